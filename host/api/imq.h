@@ -14,4 +14,5 @@ public:
 };
 
 // The library's entry "GetMQService": a service for a queue name and the database connection string.
-using GetMQServiceFunc = qn::HResult (*)(QnRef<IMQ>* service, const QString* name, const QString* connectionString);
+using GetMQServiceFunc = qn::HResult (*)(QnRef<IMQ>* service, const QString* name,
+                                         const QString* connectionString);

@@ -6,8 +6,9 @@
 #include <QVariant>
 
 struct IQNParamInfo {
-    enum Kinds { Text = 0, Integer = 1, Float = 2, Wide = 3 };
-    int Kind = Text;
+    // Kind 3 carries a 64-bit integer both ways (set from a 64-bit value, read back as one).
+    enum Kinds { KindText = 0, KindInteger = 1, KindFloat = 2, KindInt64 = 3 };
+    int Kind = KindText;
     QString Text;
 };
 

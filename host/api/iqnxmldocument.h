@@ -34,7 +34,8 @@ public:
     virtual qn::HResult DocumentElement(QnRef<IQNXMLNode>& root) noexcept = 0;
     // Replaces the document by an empty one whose root element is named name.
     virtual qn::HResult NewRoot(const QString& name, QnRef<IQNXMLNode>& root) noexcept = 0;
-    virtual qn::HResult AddChild(IQNXMLNode* parent, const QString& name, QnRef<IQNXMLNode>& child) noexcept = 0;
+    virtual qn::HResult AddChild(IQNXMLNode* parent, const QString& name,
+                                 QnRef<IQNXMLNode>& child) noexcept = 0;
     virtual qn::HResult SelectNode(const QString& path, QnRef<IQNXMLNode>& node) noexcept = 0;
     virtual qn::HResult SelectNodes(const QString& path, QList<QnRef<IQNXMLNode>>& nodes) noexcept = 0;
     // Finds the element at an absolute path, creating the missing elements on the way.

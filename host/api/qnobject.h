@@ -10,8 +10,10 @@ public:
     int AddRef() noexcept override { return ++refs_; }
     int Release() noexcept override {
         const int left = --refs_;
-        if (left == 0)
+        if (left == 0) {
+            BeforeDestruction();
             delete this;
+        }
         return left;
     }
     qn::HResult QueryInterface(const QUuid& iid, void** object) noexcept override {
@@ -27,6 +29,9 @@ public:
 
 protected:
     virtual ~QnObject() = default;
+    // Runs once the last reference is gone, while the object is still whole (virtual calls
+    // reach the most derived class here, unlike in a destructor).
+    virtual void BeforeDestruction() noexcept {}
     // Interfaces answered beyond the listed ones (for instance the bases of an interface).
     virtual void* QueryExtra(const QUuid& iid) { return nullptr; }
 

@@ -14,7 +14,9 @@ inline constexpr HResult QN_FALSE = 1;
 inline constexpr HResult QN_FAIL = qint32(0x80004005);
 inline constexpr HResult QN_NOINTERFACE = qint32(0x80004002);
 
-inline bool Succeeded(HResult hr) { return hr >= 0; }
+inline bool Succeeded(HResult hr) {
+    return hr >= 0;
+}
 
 } // namespace qn
 

@@ -1,0 +1,52 @@
+#pragma once
+// The base of every business window: its function identifier and program number, the
+// parameter text the host hands it, its result text, and the log of its life.
+
+#include <QDialog>
+
+class TQnForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TQnForm(QWidget* parent = nullptr);
+    ~TQnForm() override;
+
+    // Runs once the window is fully built (the constructors of subclasses are done).
+    virtual void AfterConstruction();
+
+    int FunctionId() const { return functionId_; }
+    int ProgramId() const { return programId_; }
+    int IconNo() const { return iconNo_; }
+    void SetFunctionId(int id);
+    bool Closed() const { return closed_; }
+    bool NotifyHost() const { return notifyHost_; }
+    void SetNotifyHost(bool value) { notifyHost_ = value; }
+
+    virtual void SetParams(const QString& param) { params_ = param; }
+    const QString& Params() const { return params_; }
+    virtual QString GetResult() const { return QString(); }
+
+    // Host system commands: 3023 shows the window and brings it to the front.
+    virtual void SystemCommand(int command);
+    // Ends a modal run with a modal result (1 OK, 2 Cancel, ...).
+    void SetModalResult(int result) { done(result); }
+
+    // The class name the registry and the logs know the window by.
+    QString ClassName() const { return QString::fromLatin1(metaObject()->className()); }
+    // Every business window object alive in the process, oldest first.
+    static QList<TQnForm*> LiveForms();
+
+protected:
+    virtual void FunctionChanged() {}
+    virtual void FirstShow() {}
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    int functionId_ = 0;
+    int programId_ = 0;
+    int iconNo_ = 0;
+    bool notifyHost_ = true;
+    bool closed_ = false;
+    bool shown_ = false;
+    QString params_;
+};
