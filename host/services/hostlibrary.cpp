@@ -1,0 +1,122 @@
+#include "host/services/hostlibrary.h"
+
+#include "host/services/workstation.h"
+#include "host/services/xmldocument.h"
+
+namespace qnhost {
+
+namespace {
+const QString NotConnected = QStringLiteral("数据库未连接");
+}
+
+HostLibrary::HostLibrary(std::shared_ptr<HostConfig> config, std::shared_ptr<HostLog> log)
+    : config_(std::move(config)), log_(std::move(log)) {}
+
+QnRef<HostLibrary> HostLibrary::Create(std::shared_ptr<HostConfig> config, std::shared_ptr<HostLog> log) {
+    return QnRef<HostLibrary>(new HostLibrary(std::move(config), std::move(log)));
+}
+
+void* HostLibrary::QueryExtra(const QUuid& iid) {
+    if (iid == IQNLibrary2::IID)
+        return static_cast<IQNLibrary2*>(this);
+    return nullptr;
+}
+
+qn::HResult HostLibrary::GetVersion(double& version) noexcept {
+    version = 3.0;
+    return qn::QN_OK;
+}
+
+qn::HResult HostLibrary::GetName(QString& name) noexcept {
+    name = QStringLiteral("QNLibrary");
+    return qn::QN_OK;
+}
+
+qn::HResult HostLibrary::GetLastError(QString& text) noexcept {
+    text = lastError_;
+    return qn::QN_OK;
+}
+
+// The package tells a missing script by the words of the text, so the call itself succeeds.
+qn::HResult HostLibrary::ReadScript(int no, QString& text) noexcept {
+    text = QStringLiteral("脚本[%1]不存在").arg(no);
+    lastError_ = text;
+    return qn::QN_OK;
+}
+
+qn::HResult HostLibrary::ReadUserParameter(int, int, int, int, QString& value) noexcept {
+    value.clear();
+    return qn::QN_OK;
+}
+
+qn::HResult HostLibrary::WriteUserParameter(int, int, int, int, const QString&, const QString&,
+                                            const QString&, bool& ok) noexcept {
+    ok = false;
+    lastError_ = NotConnected;
+    return qn::QN_OK;
+}
+
+qn::HResult HostLibrary::ReadConfig(const QString& key, QString& value, int& found) noexcept {
+    const std::optional<QString> answer = config_->ReadKey(key);
+    value = answer.value_or(QString());
+    found = answer ? 1 : 0;
+    return qn::QN_OK;
+}
+
+qn::HResult HostLibrary::GetConnectionString(QString& text) noexcept {
+    text = config_->ConnectionString();
+    return qn::QN_OK;
+}
+
+qn::HResult HostLibrary::GetReadConnectionString(QString& text) noexcept {
+    text = config_->ReadConnectionString();
+    return qn::QN_OK;
+}
+
+qn::HResult HostLibrary::GetConnectMode(int& mode) noexcept {
+    mode = config_->ConnectMode();
+    return qn::QN_OK;
+}
+
+qn::HResult HostLibrary::NewXmlDocument(QnRef<IQNXMLDocument>& doc) noexcept {
+    doc = XmlDocument::Create();
+    return qn::QN_OK;
+}
+
+qn::HResult HostLibrary::WriteLog(int level, const QString& module, const QString& category,
+                                  const QString& action, const QString& detail) noexcept {
+    log_->Write(level, module, category, action, detail);
+    return qn::QN_OK;
+}
+
+qn::HResult HostLibrary::NewId(const QString&, const QString&, const QString&, int& id) noexcept {
+    id = 0;
+    lastError_ = NotConnected;
+    return qn::QN_FAIL;
+}
+
+qn::HResult HostLibrary::NextNumber(const QString&, const QString&, int, int& value) noexcept {
+    value = 0;
+    lastError_ = NotConnected;
+    return qn::QN_FAIL;
+}
+
+qn::HResult HostLibrary::UserValue(const QString&, QString& value) noexcept {
+    value.clear();
+    return qn::QN_OK;
+}
+
+qn::HResult HostLibrary::GetWorkstation(QString& name, QString& ip, QString& mac) noexcept {
+    const Workstation w = ThisWorkstation();
+    name = w.name;
+    ip = w.ip;
+    mac = w.mac;
+    return qn::QN_OK;
+}
+
+qn::HResult HostLibrary::ResourceText(const QString&, QString& text) noexcept {
+    text.clear();
+    return qn::QN_OK;
+}
+
+} // namespace qnhost

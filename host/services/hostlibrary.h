@@ -1,0 +1,57 @@
+#pragma once
+// The framework library the host hands the package (IQNLibrary3, answering IQNLibrary2 too).
+//
+// Until the database layer arrives: every script is missing ("脚本[n]不存在"), stored user
+// parameters read empty and cannot be written, identifiers and next numbers fail with
+// "数据库未连接", and there is no logged-in user, so every user value is empty.
+
+#include "host/api/iqnlibrary.h"
+#include "host/api/qnobject.h"
+#include "host/services/hostconfig.h"
+#include "host/services/hostlog.h"
+
+#include <memory>
+
+namespace qnhost {
+
+class HostLibrary final : public QnObject<IQNLibrary3> {
+public:
+    HostLibrary(std::shared_ptr<HostConfig> config, std::shared_ptr<HostLog> log);
+
+    static QnRef<HostLibrary> Create(std::shared_ptr<HostConfig> config, std::shared_ptr<HostLog> log);
+
+    qn::HResult GetVersion(double& version) noexcept override;
+    qn::HResult GetName(QString& name) noexcept override;
+    qn::HResult GetLastError(QString& text) noexcept override;
+
+    qn::HResult ReadScript(int no, QString& text) noexcept override;
+    qn::HResult ReadUserParameter(int productId, int programId, int paramNo, int kind,
+                                  QString& value) noexcept override;
+    qn::HResult WriteUserParameter(int productId, int programId, int paramNo, int kind, const QString& name,
+                                   const QString& value, const QString& description,
+                                   bool& ok) noexcept override;
+    qn::HResult ReadConfig(const QString& key, QString& value, int& found) noexcept override;
+    qn::HResult GetConnectionString(QString& text) noexcept override;
+    qn::HResult GetConnectMode(int& mode) noexcept override;
+    qn::HResult NewXmlDocument(QnRef<IQNXMLDocument>& doc) noexcept override;
+    qn::HResult WriteLog(int level, const QString& module, const QString& category, const QString& action,
+                         const QString& detail) noexcept override;
+    qn::HResult NewId(const QString& table, const QString& column, const QString& extra,
+                      int& id) noexcept override;
+    qn::HResult NextNumber(const QString& table, const QString& column, int count,
+                           int& value) noexcept override;
+    qn::HResult UserValue(const QString& key, QString& value) noexcept override;
+    qn::HResult GetWorkstation(QString& name, QString& ip, QString& mac) noexcept override;
+    qn::HResult ResourceText(const QString& name, QString& text) noexcept override;
+    qn::HResult GetReadConnectionString(QString& text) noexcept override;
+
+protected:
+    void* QueryExtra(const QUuid& iid) override;
+
+private:
+    std::shared_ptr<HostConfig> config_;
+    std::shared_ptr<HostLog> log_;
+    QString lastError_;
+};
+
+} // namespace qnhost

@@ -1,0 +1,72 @@
+#include "host/shell/commandline.h"
+
+#include "host/services/hostapplication.h"
+#include "host/shell/shellcontext.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+#include <cstring>
+
+namespace quinel {
+
+bool WantsConsoleMode(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        for (const char* option : {"--functions", "--version", "--help", "-h", "--help-all"})
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+    return false;
+}
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Quinel 医院信息系统"));
+    parser.addHelpOption();
+    const QCommandLineOption functions(QStringLiteral("functions"),
+                                       QStringLiteral("输出功能包的功能列表(XML)后退出"));
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QStringLiteral("输出主程序和功能包的版本后退出"));
+    const QCommandLineOption config(QStringLiteral("config"), QStringLiteral("使用指定的配置文件"),
+                                    QStringLiteral("file"));
+    const QCommandLineOption package(QStringLiteral("package"), QStringLiteral("加载指定的功能包文件"),
+                                     QStringLiteral("file"));
+    parser.addOptions({functions, version, config, package});
+    parser.process(arguments);
+
+    CommandLine line;
+    line.functions = parser.isSet(functions);
+    line.version = parser.isSet(version);
+    line.configPath = parser.value(config);
+    line.packageFile = parser.value(package);
+    return line;
+}
+
+int PrintFunctions(ShellContext& context, QTextStream& out, QTextStream& err) {
+    if (!context.LoadPackage()) {
+        err << context.Package().Error() << Qt::endl;
+        return 1;
+    }
+    QString data;
+    const int answer = context.Execute(-1, 0, data);
+    if (answer == qn::ResultFailed || data.isEmpty()) {
+        QString reason = context.Package().PackageError();
+        err << (reason.isEmpty() ? QStringLiteral("功能包没有给出功能列表") : reason) << Qt::endl;
+        return 1;
+    }
+    out << data << Qt::endl;
+    return 0;
+}
+
+int PrintVersion(ShellContext& context, QTextStream& out, QTextStream& err) {
+    out << "quinel " << QString::number(qnhost::HostApplication::Version, 'f', 1) << Qt::endl;
+    if (!context.LoadPackage()) {
+        err << context.Package().Error() << Qt::endl;
+        return 1;
+    }
+    out << context.PackageVersionText() << " (" << QFileInfo(context.PackageFile()).fileName() << ')'
+        << Qt::endl;
+    return 0;
+}
+
+} // namespace quinel

@@ -1,0 +1,53 @@
+// quinel: the host shell of the patient-administration package.
+#include "host/services/fontinfo.h"
+#include "host/services/hostapplication.h"
+#include "host/shell/appicon.h"
+#include "host/shell/commandline.h"
+#include "host/shell/mainwindow.h"
+#include "host/shell/shellcontext.h"
+#include "host/shell/shellui.h"
+
+#include <QApplication>
+#include <QTextStream>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    // The printing modes run where there is no display; the package still needs a widget application.
+    const bool console = quinel::WantsConsoleMode(argc, argv);
+    if (console && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("quinel"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quinel"));
+    QApplication::setApplicationVersion(QString::number(qnhost::HostApplication::Version, 'f', 1));
+    QApplication::setWindowIcon(quinel::AppIcon());
+
+    const quinel::CommandLine line = quinel::ParseCommandLine(QApplication::arguments());
+    quinel::ShellContext context(line.configPath, line.packageFile);
+
+    if (line.functions || line.version) {
+        qnhost::DialogHostUi ui;
+        context.App().SetUi(&ui);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        const int code = line.functions ? quinel::PrintFunctions(context, out, err)
+                                        : quinel::PrintVersion(context, out, err);
+        context.Shutdown();
+        context.App().SetUi(nullptr);
+        return code;
+    }
+
+    if (context.Config().FontInfo().CustomFont)
+        QApplication::setFont(qnhost::FontOf(context.Config().FontInfo()));
+
+    quinel::MainWindow window(context);
+    quinel::ShellUi ui(window);
+    context.App().SetUi(&ui);
+    window.show();
+    window.StartPackage();
+    const int code = QApplication::exec();
+    context.Shutdown();
+    context.App().SetUi(nullptr);
+    return code;
+}

@@ -1,0 +1,231 @@
+#include "host/shell/mainwindow.h"
+
+#include "host/services/fontinfo.h"
+#include "host/services/formlist.h"
+#include "host/services/hostapplication.h"
+#include "host/shell/functiontree.h"
+#include "host/shell/logview.h"
+#include "host/shell/settingsdialog.h"
+#include "host/shell/shellcontext.h"
+#include "host/shell/workspace.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace quinel {
+
+MainWindow::MainWindow(ShellContext& context, QWidget* parent) : QMainWindow(parent), context_(context) {
+    setWindowTitle(qnhost::HostApplication::Title());
+    setWindowIcon(QApplication::windowIcon());
+    resize(1200, 800);
+
+    workspace_ = new Workspace;
+    setCentralWidget(workspace_);
+
+    tree_ = new FunctionTree;
+    auto* functions = new QDockWidget(QStringLiteral("功能"));
+    functions->setObjectName(QStringLiteral("functions"));
+    functions->setWidget(tree_);
+    functions->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    addDockWidget(Qt::LeftDockWidgetArea, functions);
+    connect(tree_, &FunctionTree::FunctionChosen, this, &MainWindow::OpenFunction);
+
+    log_ = new LogView;
+    auto* logDock = new QDockWidget(QStringLiteral("日志"));
+    logDock->setObjectName(QStringLiteral("log"));
+    logDock->setWidget(log_);
+    addDockWidget(Qt::BottomDockWidgetArea, logDock);
+    connect(&context_.Log(), &qnhost::HostLog::EntryWritten, log_, &LogView::Append);
+
+    connection_ = new QLabel(QStringLiteral("未连接"));
+    statusBar()->addPermanentWidget(connection_);
+
+    BuildMenus();
+    tree_->setFocus();
+}
+
+void MainWindow::BuildMenus() {
+    QMenu* system = menuBar()->addMenu(QStringLiteral("系统(&S)"));
+    QAction* reload =
+        system->addAction(QStringLiteral("刷新功能列表(&R)"), this, &MainWindow::ReloadFunctions);
+    reload->setShortcut(QKeySequence(Qt::Key_F5));
+    system->addAction(QStringLiteral("设置(&O)..."), this, &MainWindow::ShowSettings);
+    system->addSeparator();
+    QAction* quit = system->addAction(QStringLiteral("退出(&X)"), this, &QWidget::close);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    windowMenu_ = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
+    connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::RebuildWindowMenu);
+    RebuildWindowMenu();
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    help->addAction(QStringLiteral("关于(&A)..."), this, &MainWindow::ShowAbout);
+}
+
+void MainWindow::ShowError(const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box.exec();
+}
+
+bool MainWindow::StartPackage() {
+    if (!context_.LoadPackage()) {
+        statusBar()->showMessage(QStringLiteral("功能包未加载"));
+        ShowError(QStringLiteral("功能包加载失败"), context_.Package().Error());
+        return false;
+    }
+    ReloadFunctions();
+    return true;
+}
+
+void MainWindow::ReloadFunctions() {
+    if (!context_.Package().IsLoaded())
+        return;
+    QString data;
+    const int answer = context_.Execute(-1, 0, data);
+    if (answer == qn::ResultFailed) {
+        ShowError(QStringLiteral("功能列表"), context_.Package().PackageError());
+        return;
+    }
+    QString error;
+    const std::optional<qnhost::FormList> list = qnhost::ParseFormList(data, &error);
+    if (!list) {
+        ShowError(QStringLiteral("功能列表"), error);
+        return;
+    }
+    tree_->SetFunctions(context_.PackageVersionText(), *list);
+    context_.Note(QStringLiteral("功能包"), QStringLiteral("功能列表"),
+                  QStringLiteral("%1 个功能").arg(list->items.size()));
+}
+
+void MainWindow::OpenFunction(int id) {
+    QString data;
+    context_.Note(QStringLiteral("功能"), QStringLiteral("打开"), QString::number(id));
+    const int answer = context_.Execute(id, 0, data);
+    switch (answer) {
+    case qn::ResultFailed:
+        ShowError(QStringLiteral("打开功能"), context_.Package().PackageError());
+        break;
+    case qn::ResultDone:
+        if (!data.isEmpty())
+            statusBar()->showMessage(data, 15000);
+        break;
+    case qn::ResultNotHandled:
+        statusBar()->showMessage(QStringLiteral("功能[%1]没有执行").arg(id), 5000);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::FormNotified(const IQNFormInfo& info) {
+    switch (info.Kind) {
+    case IQNFormInfo::Shown:
+        if (context_.Config().WindowMode() != 2)
+            workspace_->Embed(info.Handle);
+        break;
+    case IQNFormInfo::Activated:
+        if (QWidget* w = workspace_->WidgetOf(info.Handle))
+            if (QMdiSubWindow* sub = workspace_->SubWindowOf(w))
+                workspace_->setActiveSubWindow(sub);
+        break;
+    case IQNFormInfo::Closed:
+        workspace_->Release(info.Handle);
+        break;
+    }
+    QTimer::singleShot(0, this, &MainWindow::RebuildWindowMenu);
+}
+
+void MainWindow::RebuildWindowMenu() {
+    windowMenu_->clear();
+    struct Entry {
+        QString caption;
+        quintptr handle;
+    };
+    QList<Entry> entries;
+    QString data;
+    if (context_.Execute(-3, 0, data) != qn::ResultFailed && !data.isEmpty()) {
+        if (const auto list = qnhost::ParseFormList(data))
+            for (const qnhost::FormListItem& item : list->items)
+                if (item.visible)
+                    entries.append({item.caption, item.handle});
+    } else {
+        for (const IQNFormInfo& f : context_.App().OpenForms())
+            entries.append({f.Caption, f.Handle});
+    }
+    int number = 0;
+    for (const Entry& e : entries) {
+        ++number;
+        const QString text = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(e.caption) : e.caption;
+        const quintptr handle = e.handle;
+        windowMenu_->addAction(text, this, [this, handle] {
+            if (!workspace_->Activate(handle))
+                statusBar()->showMessage(QStringLiteral("窗口已经关闭"), 5000);
+        });
+    }
+    if (entries.isEmpty())
+        windowMenu_->addAction(QStringLiteral("(没有打开的窗口)"))->setEnabled(false);
+}
+
+void MainWindow::ShowSettings() {
+    SettingsDialog dialog(context_.Config(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const SettingsDialog::Changes changes = dialog.ApplyTo(context_.Config());
+    if (!changes.Any())
+        return;
+    QString error;
+    if (!context_.Config().Save(&error))
+        ShowError(QStringLiteral("设置"), QStringLiteral("设置不能保存: %1").arg(error));
+    QString data;
+    if (changes.font) {
+        QApplication::setFont(qnhost::FontOf(context_.Config().FontInfo()));
+        context_.Execute(-2, 1, data);
+    }
+    if (changes.display) {
+        data.clear();
+        context_.Execute(-2, 2, data);
+    }
+    context_.Note(QStringLiteral("设置"), QStringLiteral("保存"), context_.Config().Path());
+}
+
+void MainWindow::ShowAbout() {
+    QString package = context_.PackageVersionText();
+    if (package.isEmpty())
+        package = QStringLiteral("(未加载)");
+    QMessageBox::about(this, QStringLiteral("关于 Quinel"),
+                       QStringLiteral("<p><b>Quinel 医院信息系统</b> %1</p><p>功能包: %2<br>%3</p>")
+                           .arg(QString::number(qnhost::HostApplication::Version, 'f', 1),
+                                package.toHtmlEscaped(),
+                                QFileInfo(context_.PackageFile()).fileName().toHtmlEscaped()));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    QString reason;
+    if (!context_.MayClose(&reason)) {
+        event->ignore();
+        ShowError(QStringLiteral("不能退出"), reason);
+        return;
+    }
+    // Windows still in the workspace go back to the package before it ends, so that it deletes
+    // them itself while its code is there.
+    workspace_->ReleaseAll();
+    context_.Shutdown();
+    closed_ = true;
+    event->accept();
+}
+
+} // namespace quinel

@@ -1,0 +1,58 @@
+#pragma once
+// The shell's main window: the function tree on the left, the workspace with the package's windows
+// in the middle, the log at the bottom, and the menus 系统, 窗口 and 帮助.
+
+#include "host/api/records.h"
+
+#include <QMainWindow>
+
+class QLabel;
+class QMenu;
+
+namespace quinel {
+
+class FunctionTree;
+class LogView;
+class ShellContext;
+class Workspace;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(ShellContext& context, QWidget* parent = nullptr);
+
+    Workspace* Space() const { return workspace_; }
+    FunctionTree* Tree() const { return tree_; }
+    LogView* Log() const { return log_; }
+    QMenu* WindowMenu() const { return windowMenu_; }
+
+    // Loads the package and its function list; reports a failure in a message box.
+    bool StartPackage();
+    // Asks the package for its function list again (F5).
+    void ReloadFunctions();
+    // Opens a function of the package; the package's error text comes back in a message box.
+    void OpenFunction(int id);
+    // A package window was shown, activated or closed.
+    void FormNotified(const IQNFormInfo& info);
+    // Lists the package's open windows in the 窗口 menu.
+    void RebuildWindowMenu();
+    void ShowSettings();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void ShowAbout();
+    void ShowError(const QString& title, const QString& text);
+
+    ShellContext& context_;
+    FunctionTree* tree_;
+    Workspace* workspace_;
+    LogView* log_;
+    QMenu* windowMenu_ = nullptr;
+    QLabel* connection_;
+    bool closed_ = false;
+};
+
+} // namespace quinel
