@@ -37,6 +37,7 @@
 inline constexpr QChar FormatDecimalSeparator = u'.';
 inline constexpr QStringView FormatThousandSeparator = u"";
 inline constexpr QStringView FormatCurrencyString = u"";
-inline constexpr int FormatCurrencyDecimals = 2;
+// The package fixes six currency decimals for the whole process.
+inline constexpr int FormatCurrencyDecimals = 6;
 
 QString Format(const QString& pattern, const TArgList& args);

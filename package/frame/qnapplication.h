@@ -5,6 +5,7 @@
 
 #include "host/api/iqnapplication.h"
 #include "host/api/iqncheckuser.h"
+#include "package/frame/format.h"
 #include "package/frame/qnerror.h"
 #include "package/frame/varrec.h"
 
@@ -25,12 +26,12 @@ inline constexpr int EventTerminating = 2;
 // Date and number formats fixed for the whole package; every text made of a date or an
 // amount follows them.
 struct TFormatSettings {
-    QString CurrencyString;
-    QString ThousandSeparator;
-    int CurrencyDecimals = 6;
+    QString CurrencyString = FormatCurrencyString.toString();
+    QString ThousandSeparator = FormatThousandSeparator.toString();
+    int CurrencyDecimals = FormatCurrencyDecimals;
     QChar DateSeparator = u'-';
     QChar TimeSeparator = u':';
-    QChar DecimalSeparator = u'.';
+    QChar DecimalSeparator = FormatDecimalSeparator;
     QString LongDateFormat = QStringLiteral("YYYY-MM-DD HH:NN:SS");
     QString ShortDateFormat = QStringLiteral("YYYY-MM-DD");
     QString LongTimeFormat = QStringLiteral("HH:NN:SS");
