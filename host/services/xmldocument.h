@@ -1,8 +1,9 @@
 #pragma once
 // The host's XML document over QDomDocument.
 //
-// Text comes back without indentation or line breaks (and without an XML declaration unless the
-// loaded text had one), so that equal documents give equal texts byte for byte.
+// Text comes back without indentation or line breaks, so that equal documents give equal texts byte
+// for byte. There is no XML declaration unless the loaded text had one; then it comes first, in
+// single quotes and followed by one line break (<?xml version='1.0' encoding='UTF-8'?>\n<Root/>).
 
 #include "host/api/iqnxmldocument.h"
 #include "host/api/qnobject.h"

@@ -1,0 +1,85 @@
+// The built quinel in its printing modes, as a user or a script runs it.
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class HostShellProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        quinel_ = QStringLiteral(QN_TEST_BIN_DIR "/quinel");
+        if (!QFile::exists(quinel_))
+            GTEST_SKIP() << "quinel has not been built";
+    }
+
+    // Runs quinel with its own configuration and data folders and without a display.
+    Outcome Start(QStringList arguments) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home_.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home_.path());
+        process.setProcessEnvironment(env);
+        arguments << QStringLiteral("--config") << home_.filePath(QStringLiteral("quinel.ini"));
+        process.start(quinel_, arguments);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    bool PackageBuilt() const { return QFile::exists(QStringLiteral(QN_TEST_BIN_DIR "/libQNPatient.so")); }
+
+    QString quinel_;
+    QTemporaryDir home_;
+};
+
+TEST_F(HostShellProcess, FunctionsPrintsTheFormList) {
+    if (!PackageBuilt())
+        GTEST_SKIP() << "the package has not been built";
+    const Outcome run = Start({QStringLiteral("--functions")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(run.out)) << run.out.toStdString();
+    const QDomElement root = doc.documentElement();
+    EXPECT_EQ(root.tagName(), QStringLiteral("FormList"));
+    EXPECT_EQ(root.attribute(QStringLiteral("Ver")), QStringLiteral("2.8"));
+    EXPECT_EQ(root.elementsByTagName(QStringLiteral("Item")).size(), 13);
+    EXPECT_TRUE(QDir(home_.filePath(QStringLiteral("data/quinel/log"))).exists())
+        << "the log went to the data folder";
+}
+
+TEST_F(HostShellProcess, VersionNamesHostAndPackage) {
+    if (!PackageBuilt())
+        GTEST_SKIP() << "the package has not been built";
+    const Outcome run = Start({QStringLiteral("--version")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList lines = run.out.trimmed().split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << run.out.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("quinel 8.0"));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" (libQNPatient.so)"))) << lines[1].toStdString();
+}
+
+TEST_F(HostShellProcess, MissingPackageFailsWithTheReason) {
+    const QString missing = home_.filePath(QStringLiteral("nowhere/libQNPatient.so"));
+    for (const char* mode : {"--functions", "--version"}) {
+        const Outcome run = Start({QString::fromLatin1(mode), QStringLiteral("--package"), missing});
+        EXPECT_EQ(run.exitCode, 1) << mode;
+        EXPECT_TRUE(run.err.contains(missing + QStringLiteral("]不存在"))) << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains(QStringLiteral("FormList"))) << mode;
+    }
+}
+
+} // namespace
