@@ -48,7 +48,7 @@ struct HostState {
     double Version = 8.0;
     QString Name = QStringLiteral("Quinel");
     IQnUserInfo User;
-    IQnSystemInfo System{QStringLiteral("测试主程序")};
+    IQnSystemInfo System{QStringLiteral("测试主程序"), 0, QIcon(), 0, 0};
     IQnPathInfo Paths;
     IQnConfigInfo Config;
     IQNFontInfo Font;
