@@ -2,6 +2,7 @@
 // Money: fixed point with four decimals, an integer count of ten-thousandths.
 // No binary floating point ever holds an amount.
 
+#include <QMetaType>
 #include <QString>
 #include <QtGlobal>
 #include <compare>
@@ -120,3 +121,6 @@ private:
 };
 
 } // namespace qn
+
+// Money travels in QVariant between tables, statements and services.
+Q_DECLARE_METATYPE(qn::Money)

@@ -1,0 +1,311 @@
+#include "database/engine/connection.h"
+
+#include "database/engine/columncatalogue.h"
+#include "database/engine/sqltext.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <atomic>
+
+namespace qndb {
+
+namespace {
+std::atomic<int> g_connectionCount{0};
+
+QVariant Bindable(const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    if (value.metaType() == QMetaType::fromType<qn::Money>())
+        return QVariant(value.value<qn::Money>().Units());
+    switch (value.metaType().id()) {
+    case QMetaType::QDateTime:
+        return DateTimeToText(value.toDateTime());
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    default:
+        return value;
+    }
+}
+
+bool LooksLost(const QString& text) {
+    static const char* const signs[] = {"server closed the connection", "terminating connection",
+                                        "no connection to the server",  "connection to server",
+                                        "could not receive data",       "could not send data"};
+    for (const char* sign : signs)
+        if (text.contains(QLatin1String(sign), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+} // namespace
+
+QStringList SplitStatements(const QString& sql) {
+    QStringList statements;
+    QString current;
+    for (const sqltext::Piece& piece : sqltext::Split(sql)) {
+        if (piece.kind != sqltext::Piece::Code) {
+            current += piece.text;
+            continue;
+        }
+        const QStringList parts = piece.text.split(u';');
+        for (int i = 0; i < parts.size(); ++i) {
+            if (i > 0) {
+                statements.append(current);
+                current.clear();
+            }
+            current += parts[i];
+        }
+    }
+    statements.append(current);
+    QStringList kept;
+    for (const QString& s : statements) {
+        // A piece holding nothing but blanks and comments is no statement.
+        bool hasCode = false;
+        for (const sqltext::Piece& piece : sqltext::Split(s))
+            hasCode = hasCode || (piece.kind != sqltext::Piece::Comment && !piece.text.trimmed().isEmpty());
+        if (hasCode)
+            kept.append(s);
+    }
+    return kept;
+}
+
+Connection::Connection(ConnectionSettings settings)
+    : settings_(std::move(settings)), name_(QStringLiteral("qn_db_%1").arg(++g_connectionCount)) {}
+
+Connection::~Connection() {
+    Close();
+    QSqlDatabase::removeDatabase(name_);
+}
+
+void Connection::Open() {
+    if (IsOpen())
+        return;
+    const bool sqlite = settings_.backend == Backend::SQLite;
+    QSqlDatabase db =
+        QSqlDatabase::contains(name_)
+            ? QSqlDatabase::database(name_, false)
+            : QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), name_);
+    if (!db.isValid())
+        throw EDbError(QStringLiteral("数据库驱动[%1]不可用.").arg(sqlite ? "QSQLITE" : "QPSQL"));
+    db.setDatabaseName(settings_.database);
+    if (sqlite) {
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings_.busyTimeoutMs));
+    } else {
+        db.setHostName(settings_.host);
+        if (settings_.port)
+            db.setPort(settings_.port);
+        db.setUserName(settings_.user);
+        db.setPassword(settings_.password);
+        db.setConnectOptions(settings_.options.isEmpty() ? QStringLiteral("connect_timeout=10")
+                                                         : settings_.options);
+    }
+    if (!db.open()) {
+        const EDbError error = ErrorOf(db.lastError());
+        throw EDbError(QStringLiteral("连接数据库失败: ") + error.Message(), error.Number(), error.Source(),
+                       true);
+    }
+    depth_ = 0;
+    if (sqlite) {
+        Exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        Exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+        Exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    } else {
+        Exec(QStringLiteral("SET client_min_messages TO WARNING"));
+        SetCommandTimeout(commandTimeout_);
+    }
+}
+
+void Connection::Close() {
+    if (!QSqlDatabase::contains(name_))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    if (db.isOpen())
+        db.close();
+    depth_ = 0;
+}
+
+bool Connection::IsOpen() const {
+    return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen();
+}
+
+void Connection::SetCommandTimeout(int seconds) {
+    commandTimeout_ = seconds;
+    if (IsOpen() && settings_.backend == Backend::PostgreSQL)
+        Exec(QStringLiteral("SET statement_timeout = %1").arg(qMax(0, seconds) * 1000));
+}
+
+QString Connection::Exec(const QString& sql) {
+    QSqlQuery q(QSqlDatabase::database(name_, false));
+    if (!q.exec(sql))
+        Fail(ErrorOf(q.lastError()));
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+EDbError Connection::ErrorOf(const QSqlError& error) const {
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    const bool lost = error.type() == QSqlError::ConnectionError || LooksLost(error.text());
+    return EDbError(text.trimmed(), error.nativeErrorCode(), error.driverText(), lost);
+}
+
+void Connection::Fail(const EDbError& error) {
+    ++failures_;
+    if (OnError)
+        OnError(error);
+    if (error.ConnectionLost() && IsOpen()) {
+        Close();
+        if (OnConnectionLost)
+            OnConnectionLost();
+    }
+    throw error;
+}
+
+RowSet Connection::RunTranslated(const QString& sql, const QVariantList& values, int* rowsAffected) {
+    return Run(sqltext::Translate(sql, settings_.backend), values, rowsAffected);
+}
+
+RowSet Connection::Run(const QString& sql, const QVariantList& values, int* rowsAffected) {
+    if (!IsOpen())
+        Fail(EDbError(QStringLiteral("数据库连接已关闭."), QString(), QString(), true));
+    const QStringList statements = SplitStatements(sql);
+    RowSet rows;
+    int affected = 0;
+    int valueIndex = 0;
+    for (const QString& statement : statements) {
+        // Hand each statement the values of its own placeholders, in order.
+        int placeholders = 0;
+        for (const sqltext::Piece& piece : sqltext::Split(statement))
+            if (piece.kind == sqltext::Piece::Code)
+                placeholders += int(piece.text.count(u'?'));
+        const QVariantList own = values.mid(valueIndex, placeholders);
+        valueIndex += placeholders;
+        int n = 0;
+        RowSet result = RunOne(statement, own, &n);
+        affected += qMax(0, n);
+        if (!result.columns.isEmpty())
+            rows = std::move(result);
+    }
+    if (rowsAffected)
+        *rowsAffected = affected;
+    return rows;
+}
+
+RowSet Connection::RunOne(const QString& sql, const QVariantList& values, int* rowsAffected) {
+    if (BeforeExecute)
+        BeforeExecute(sql);
+    QSqlQuery q(QSqlDatabase::database(name_, false));
+    q.setForwardOnly(true);
+    bool ok;
+    if (values.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        if (ok) {
+            for (const QVariant& v : values)
+                q.addBindValue(Bindable(v));
+            ok = q.exec();
+        }
+    }
+    if (!ok)
+        Fail(ErrorOf(q.lastError()));
+    if (rowsAffected)
+        *rowsAffected = q.numRowsAffected();
+    RowSet rows;
+    if (!q.isSelect())
+        return rows;
+    const QSqlRecord record = q.record();
+    const bool foldsCase = settings_.backend == Backend::PostgreSQL;
+    const QHash<QString, QString> written =
+        foldsCase ? sqltext::NamesAsWritten(sql) : QHash<QString, QString>();
+    const ColumnCatalogue& catalogue = ColumnCatalogue::Instance();
+    for (int i = 0; i < record.count(); ++i) {
+        QString name = record.fieldName(i);
+        if (foldsCase) {
+            const QString canonical = catalogue.CanonicalName(name);
+            name = written.value(name.toLower(), canonical.isEmpty() ? name : canonical);
+        }
+        if (name == u"?column?")
+            name.clear();
+        rows.columns.append({name, catalogue.TypeOf(name)});
+    }
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(record.count());
+        for (int i = 0; i < record.count(); ++i) {
+            QVariant v = q.value(i);
+            if (!v.isNull()) {
+                switch (rows.columns[i].type) {
+                case FieldType::Money:
+                    v = QVariant::fromValue(MoneyFromStored(v));
+                    break;
+                case FieldType::DateTime:
+                    v = ToDateTime(v);
+                    break;
+                default:
+                    break;
+                }
+            }
+            row.append(v);
+        }
+        rows.rows.append(row);
+    }
+    return rows;
+}
+
+void Connection::Begin() {
+    if (depth_ == 0)
+        Exec(settings_.backend == Backend::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
+                                                  : QStringLiteral("BEGIN"));
+    else
+        Exec(QStringLiteral("SAVEPOINT qn_sp_%1").arg(depth_));
+    ++depth_;
+}
+
+void Connection::Commit() {
+    if (depth_ <= 0)
+        return;
+    --depth_;
+    if (depth_ == 0)
+        Exec(QStringLiteral("COMMIT"));
+    else
+        Exec(QStringLiteral("RELEASE SAVEPOINT qn_sp_%1").arg(depth_));
+}
+
+void Connection::Rollback() {
+    if (depth_ <= 0)
+        return;
+    --depth_;
+    if (depth_ == 0) {
+        Exec(QStringLiteral("ROLLBACK"));
+    } else {
+        Exec(QStringLiteral("ROLLBACK TO SAVEPOINT qn_sp_%1").arg(depth_));
+        Exec(QStringLiteral("RELEASE SAVEPOINT qn_sp_%1").arg(depth_));
+    }
+}
+
+void Connection::RollbackAll() {
+    if (depth_ <= 0 || !IsOpen())
+        return;
+    depth_ = 0;
+    Exec(QStringLiteral("ROLLBACK"));
+}
+
+void Connection::InTransaction(const std::function<void()>& work) {
+    Begin();
+    try {
+        work();
+    } catch (...) {
+        if (IsOpen()) {
+            try {
+                Rollback();
+            } catch (const EDbError&) {
+                depth_ = 0; // the server ended the transaction itself
+            }
+        }
+        throw;
+    }
+    Commit();
+}
+
+} // namespace qndb

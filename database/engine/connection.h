@@ -1,0 +1,74 @@
+#pragma once
+// One connection to the database over Qt SQL: SQLite (a file, WAL, a busy time-out, foreign
+// keys on) or PostgreSQL. Statements run here one at a time on the caller's thread.
+
+#include "database/engine/connectionsettings.h"
+#include "database/engine/dberror.h"
+#include "database/engine/rowset.h"
+
+#include <QSqlDatabase>
+#include <QVariantList>
+#include <functional>
+
+namespace qndb {
+
+class Connection {
+public:
+    explicit Connection(ConnectionSettings settings);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void Open();
+    void Close();
+    bool IsOpen() const;
+    Backend GetBackend() const { return settings_.backend; }
+    const ConnectionSettings& Settings() const { return settings_; }
+    int CommandTimeout() const { return commandTimeout_; }
+    void SetCommandTimeout(int seconds);
+
+    // Runs statement text on the backend as it stands (translated idioms, "?" placeholders bound
+    // in order). Several statements separated by ";" run in turn; the rows are the last ones a
+    // statement returned. Raises EDbError.
+    RowSet Run(const QString& sql, const QVariantList& values = {}, int* rowsAffected = nullptr);
+    // Translates the package's idioms first.
+    RowSet RunTranslated(const QString& sql, const QVariantList& values = {}, int* rowsAffected = nullptr);
+
+    // Transactions: the outermost begins and commits, inner ones are save points.
+    void Begin();
+    void Commit();
+    void Rollback();
+    int TransactionDepth() const { return depth_; }
+    // Rolls back whatever is open ("IF @@TRANCOUNT>0 ROLLBACK TRAN").
+    void RollbackAll();
+    // Runs work in one transaction: committed when it returns, rolled back when it raises.
+    void InTransaction(const std::function<void()>& work);
+
+    // Told before each statement runs, and of each failure.
+    std::function<void(const QString& sql)> BeforeExecute;
+    std::function<void(const EDbError& error)> OnError;
+    // Told when the backend reports the connection gone; the connection is closed by then.
+    std::function<void()> OnConnectionLost;
+
+    // Reports a failure to the listeners (and closes a lost connection) and raises it.
+    [[noreturn]] void Fail(const EDbError& error);
+    // How many failures were reported; a caller that catches an error can tell whether the
+    // listeners heard of it already.
+    int FailureCount() const { return failures_; }
+
+private:
+    RowSet RunOne(const QString& sql, const QVariantList& values, int* rowsAffected);
+    EDbError ErrorOf(const class QSqlError& error) const;
+    QString Exec(const QString& sql);
+
+    ConnectionSettings settings_;
+    QString name_;
+    int commandTimeout_ = 30;
+    int depth_ = 0;
+    int failures_ = 0;
+};
+
+// The statements of a text, cut at ";" outside literals and comments; empty ones dropped.
+QStringList SplitStatements(const QString& sql);
+
+} // namespace qndb

@@ -1,0 +1,148 @@
+// The schema's migrations, in order. Once a migration has shipped it is never edited: a change
+// to the schema is a new migration.
+
+#include "database/schema/migration.h"
+
+namespace qndb {
+
+namespace {
+
+// Identifiers, numbers and sequences; stored user parameters.
+const char* const kCore = R"SQL(
+CREATE TABLE Core_IDs (
+    ObjectName VARCHAR(128) NOT NULL,
+    ColName VARCHAR(128) NOT NULL,
+    Value BIGINT NOT NULL,
+    PRIMARY KEY (ObjectName, ColName)
+);
+CREATE TABLE Core_Numbers (
+    ObjectName VARCHAR(128) NOT NULL,
+    ColName VARCHAR(128) NOT NULL,
+    Value BIGINT NOT NULL,
+    PRIMARY KEY (ObjectName, ColName)
+);
+CREATE TABLE Core_SequenceObjects (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    Code VARCHAR(64),
+    ObjectName VARCHAR(128) NOT NULL,
+    ColName VARCHAR(128) NOT NULL,
+    Description VARCHAR(255),
+    MinValue BIGINT NOT NULL DEFAULT 1,
+    MaxValue BIGINT NOT NULL DEFAULT 999999999,
+    UNIQUE (ObjectName, ColName)
+);
+CREATE TABLE Core_Sequences (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    Value BIGINT NOT NULL
+);
+CREATE TABLE Sys_UserParameters (
+    ProductID INTEGER NOT NULL,
+    ProgramID INTEGER NOT NULL,
+    ParamNo INTEGER NOT NULL,
+    Privilege INTEGER NOT NULL,
+    UserID INTEGER NOT NULL,
+    PName VARCHAR(128) NOT NULL,
+    PValue TEXT,
+    PDescrip VARCHAR(255),
+    ChangedAt {DATETIME},
+    PRIMARY KEY (ProductID, ProgramID, ParamNo, Privilege, UserID)
+);
+)SQL";
+
+// Departments, employees, log-in users and workstations.
+const char* const kOrganisation = R"SQL(
+CREATE TABLE BCK1 (
+    BCK01 INTEGER NOT NULL PRIMARY KEY,
+    BCK02 VARCHAR(20) NOT NULL UNIQUE,
+    BCK03 VARCHAR(64) NOT NULL,
+    BCK04 INTEGER NOT NULL DEFAULT 0,
+    ABBRP VARCHAR(20),
+    ABBRW VARCHAR(20),
+    ISDEF INTEGER NOT NULL DEFAULT 0,
+    Stopped INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE BCE1 (
+    BCE01 INTEGER NOT NULL PRIMARY KEY,
+    BCE02 VARCHAR(20) NOT NULL UNIQUE,
+    BCE03 VARCHAR(20) NOT NULL,
+    BCK01 INTEGER REFERENCES BCK1(BCK01),
+    ABBRP VARCHAR(20),
+    ABBRW VARCHAR(20),
+    Stopped INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE Sys_Users (
+    UserID INTEGER NOT NULL PRIMARY KEY,
+    UserCode VARCHAR(32) NOT NULL UNIQUE,
+    UserName VARCHAR(32) NOT NULL,
+    BCE01 INTEGER REFERENCES BCE1(BCE01),
+    PasswordHash VARCHAR(255) NOT NULL,
+    IsAdmin INTEGER NOT NULL DEFAULT 0,
+    Stopped INTEGER NOT NULL DEFAULT 0,
+    CreatedAt {DATETIME},
+    LastLoginAt {DATETIME}
+);
+CREATE TABLE Sys_Workstations (
+    HostId INTEGER NOT NULL PRIMARY KEY,
+    HostName VARCHAR(128) NOT NULL UNIQUE,
+    RateMode INTEGER NOT NULL DEFAULT 0,
+    LastSeenAt {DATETIME}
+);
+)SQL";
+
+// The log, for an administrator to search.
+const char* const kLog = R"SQL(
+CREATE TABLE Sys_Log (
+    LogID {AUTOID},
+    LogTime {DATETIME} NOT NULL,
+    LogLevel INTEGER NOT NULL,
+    Module VARCHAR(64),
+    Category VARCHAR(128),
+    Action VARCHAR(128),
+    Detail TEXT,
+    UserID INTEGER,
+    HostName VARCHAR(128)
+);
+CREATE INDEX IX_Sys_Log_Time ON Sys_Log(LogTime);
+)SQL";
+
+// Network payment records: scanned-code and terminal payments and their refunds.
+const char* const kNetPay = R"SQL(
+CREATE TABLE FHN1 (
+    FHN01 INTEGER NOT NULL PRIMARY KEY,
+    VAA01 INTEGER,
+    VAA07 INTEGER,
+    VBL01 INTEGER,
+    ACF01 INTEGER,
+    FHN05 VARCHAR(64),
+    FHN06 VARCHAR(128),
+    FHN07 INTEGER,
+    FHN08 INTEGER,
+    FHN09 VARCHAR(64),
+    FHN12 VARCHAR(255),
+    FHN14 {MONEY},
+    FHN20 VARCHAR(1000),
+    FHN21 INTEGER,
+    OFHN06 VARCHAR(128),
+    FHN30 INTEGER,
+    FHN31 VARCHAR(32),
+    FHN32 VARCHAR(128),
+    FHN33 {DATETIME},
+    FHN34 {DATETIME}
+);
+CREATE INDEX IX_FHN1_VBL01 ON FHN1(VBL01);
+CREATE INDEX IX_FHN1_FHN05 ON FHN1(FHN05);
+)SQL";
+
+} // namespace
+
+const QList<Migration>& SchemaMigrations() {
+    static const QList<Migration> migrations = {
+        {1, QStringLiteral("core"), QString::fromUtf8(kCore)},
+        {2, QStringLiteral("organisation"), QString::fromUtf8(kOrganisation)},
+        {3, QStringLiteral("log"), QString::fromUtf8(kLog)},
+        {4, QStringLiteral("network payments"), QString::fromUtf8(kNetPay)},
+    };
+    return migrations;
+}
+
+} // namespace qndb
