@@ -45,8 +45,19 @@ qn::HResult HostApplication::GetLastError(QString& text) noexcept {
 }
 
 qn::HResult HostApplication::GetUserInfo(IQnUserInfo& info) noexcept {
-    info = IQnUserInfo();
+    info = session_ ? session_->User() : IQnUserInfo();
     return qn::QN_OK;
+}
+
+void HostApplication::SetSession(std::shared_ptr<HostSession> session) {
+    if (session_)
+        QObject::disconnect(log_.get(), nullptr, session_.get(), nullptr);
+    session_ = std::move(session);
+    library_->SetSession(session_);
+    if (session_) {
+        session_->SetStatementsInLogTable(config_->StatementsInLogTable());
+        QObject::connect(log_.get(), &HostLog::EntryWritten, session_.get(), &HostSession::QueueLog);
+    }
 }
 
 qn::HResult HostApplication::GetSystemInfo(IQnSystemInfo& info) noexcept {

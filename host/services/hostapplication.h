@@ -2,7 +2,7 @@
 // The host application object handed to the package (IQnApplication). Everything that shows
 // something goes to a HostUi, so the same object serves the shell, the command-line modes and tests.
 //
-// There is no login yet: the user record is empty and the system presents itself as not connected.
+// The user record is the database session's logged-in user; without a session it is empty.
 
 #include "host/api/iqnapplication.h"
 #include "host/api/qnobject.h"
@@ -36,6 +36,9 @@ public:
     HostConfig& Config() const { return *config_; }
     HostLog& Log() const { return *log_; }
     QnRef<HostLibrary> Library() const { return library_; }
+    // The database session behind the user record, the library's data services and the log table.
+    void SetSession(std::shared_ptr<HostSession> session);
+    HostSession* Session() const { return session_.get(); }
 
     // Services and packages the host can hand out by name.
     void RegisterProvider(const QString& serviceName, QnRef<IQNExtention> provider);
@@ -76,6 +79,7 @@ private:
     std::shared_ptr<HostConfig> config_;
     std::shared_ptr<HostLog> log_;
     QnRef<HostLibrary> library_;
+    std::shared_ptr<HostSession> session_;
     HostUi* ui_ = nullptr;
     QHash<QString, QnRef<IQNExtention>> providers_;
     QHash<QString, QnRef<IQNExtention>> packages_;

@@ -164,7 +164,28 @@ void HostConfig::SetWorkFolder(const QString& folder) {
 }
 
 QString HostConfig::ConnectionString() const {
-    return ini_.Value(Database, QStringLiteral("ConnectionString"), QString());
+    const QString text = ini_.Value(Database, QStringLiteral("ConnectionString"), QString());
+    if (!text.trimmed().isEmpty())
+        return text;
+    return QStringLiteral("Provider=SQLite;Data Source=") + DefaultDatabaseFile();
+}
+
+QString HostConfig::DefaultDatabaseFile() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return folder + QStringLiteral("/quinel.db");
+}
+
+void HostConfig::SetConnectionString(const QString& text) {
+    ini_.SetValue(Database, QStringLiteral("ConnectionString"), text);
+}
+
+QString HostConfig::ScriptFolder() const {
+    const QString folder = ini_.Value(Database, QStringLiteral("ScriptFolder"), QString());
+    return folder.isEmpty() ? ProgramFolder() + QStringLiteral("/scripts") : folder;
+}
+
+bool HostConfig::StatementsInLogTable() const {
+    return Int(QStringLiteral("Log"), QStringLiteral("StatementsInTable"), 0) != 0;
 }
 
 QString HostConfig::ReadConnectionString() const {

@@ -8,8 +8,13 @@
 //   [Font]      Name= Custom=0 Size=9 Style=0 (1 italic, 2 bold, 3 both)
 //   [Folders]   Program=                      empty: the folder of the quinel executable
 //               Work=                         empty: <user data folder>/work
-//   [Database]  ConnectionString= ReadConnectionString= ConnectMode=0
-//                                             (empty until the database layer arrives)
+//   [Database]  ConnectionString=             empty: the embedded database
+//                                             <user data folder>/quinel.db; a hospital server:
+//                                             Provider=PostgreSQL;Host=;Port=;Database=;User ID=
+//                                             (keep its password in ~/.pgpass rather than here)
+//               ReadConnectionString=         a read replica for statements marked --UseSlave
+//               ConnectMode=0 ScriptFolder=   empty: <program folder>/scripts
+//   [Log]       StatementsInTable=0           1: each statement run goes to the log table too
 //   [Programs]  Qn.Patient;301=104004;0       program number and icon of a package function;
 //                                             functions not listed answer the shipped defaults
 //
@@ -59,8 +64,12 @@ public:
     QString WorkFolder() const;
     void SetWorkFolder(const QString& folder);
 
-    // The database connection; the database layer will fill these in.
+    // The database connection: the configured one, or the embedded default.
     QString ConnectionString() const;
+    void SetConnectionString(const QString& text);
+    static QString DefaultDatabaseFile();
+    QString ScriptFolder() const;
+    bool StatementsInLogTable() const;
     QString ReadConnectionString() const;
     int ConnectMode() const;
 

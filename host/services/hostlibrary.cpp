@@ -1,5 +1,6 @@
 #include "host/services/hostlibrary.h"
 
+#include "database/engine/dberror.h"
 #include "host/services/workstation.h"
 #include "host/services/xmldocument.h"
 
@@ -39,20 +40,47 @@ qn::HResult HostLibrary::GetLastError(QString& text) noexcept {
 
 // The package tells a missing script by the words of the text, so the call itself succeeds.
 qn::HResult HostLibrary::ReadScript(int no, QString& text) noexcept {
-    text = QStringLiteral("脚本[%1]不存在").arg(no);
-    lastError_ = text;
-    return qn::QN_OK;
+    try {
+        const std::optional<QString> script = ScriptStore(config_->ScriptFolder()).Read(no);
+        text = script.value_or(ScriptStore::MissingText(no));
+        if (!script)
+            lastError_ = text;
+        return qn::QN_OK;
+    } catch (const std::exception& e) {
+        text = ScriptStore::MissingText(no);
+        lastError_ = QString::fromUtf8(e.what());
+        return qn::QN_OK;
+    }
 }
 
-qn::HResult HostLibrary::ReadUserParameter(int, int, int, int, QString& value) noexcept {
+qn::HResult HostLibrary::ReadUserParameter(int productId, int programId, int paramNo, int kind,
+                                           QString& value) noexcept {
     value.clear();
-    return qn::QN_OK;
+    if (!session_)
+        return qn::QN_OK;
+    try {
+        value = session_->ReadUserParameter(productId, programId, paramNo, kind);
+        return qn::QN_OK;
+    } catch (const qndb::EDbError& e) {
+        lastError_ = e.Message();
+        return qn::QN_FAIL;
+    }
 }
 
-qn::HResult HostLibrary::WriteUserParameter(int, int, int, int, const QString&, const QString&,
-                                            const QString&, bool& ok) noexcept {
+qn::HResult HostLibrary::WriteUserParameter(int productId, int programId, int paramNo, int kind,
+                                            const QString& name, const QString& value,
+                                            const QString& description, bool& ok) noexcept {
     ok = false;
-    lastError_ = NotConnected;
+    if (!session_) {
+        lastError_ = NotConnected;
+        return qn::QN_OK;
+    }
+    try {
+        session_->WriteUserParameter(productId, programId, paramNo, kind, name, value, description);
+        ok = true;
+    } catch (const qndb::EDbError& e) {
+        lastError_ = e.Message();
+    }
     return qn::QN_OK;
 }
 
@@ -89,20 +117,40 @@ qn::HResult HostLibrary::WriteLog(int level, const QString& module, const QStrin
     return qn::QN_OK;
 }
 
-qn::HResult HostLibrary::NewId(const QString&, const QString&, const QString&, int& id) noexcept {
+qn::HResult HostLibrary::NewId(const QString& table, const QString& column, const QString&,
+                               int& id) noexcept {
     id = 0;
-    lastError_ = NotConnected;
-    return qn::QN_FAIL;
+    if (!session_) {
+        lastError_ = NotConnected;
+        return qn::QN_FAIL;
+    }
+    try {
+        id = int(session_->NewId(table, column));
+        return qn::QN_OK;
+    } catch (const qndb::EDbError& e) {
+        lastError_ = e.Message();
+        return qn::QN_FAIL;
+    }
 }
 
-qn::HResult HostLibrary::NextNumber(const QString&, const QString&, int, int& value) noexcept {
+qn::HResult HostLibrary::NextNumber(const QString& table, const QString& column, int count,
+                                    int& value) noexcept {
     value = 0;
-    lastError_ = NotConnected;
-    return qn::QN_FAIL;
+    if (!session_) {
+        lastError_ = NotConnected;
+        return qn::QN_FAIL;
+    }
+    try {
+        value = int(session_->NextNumber(table, column, count));
+        return qn::QN_OK;
+    } catch (const qndb::EDbError& e) {
+        lastError_ = e.Message();
+        return qn::QN_FAIL;
+    }
 }
 
-qn::HResult HostLibrary::UserValue(const QString&, QString& value) noexcept {
-    value.clear();
+qn::HResult HostLibrary::UserValue(const QString& key, QString& value) noexcept {
+    value = session_ ? session_->UserValue(key) : QString();
     return qn::QN_OK;
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 // The framework library the host hands the package (IQNLibrary3, answering IQNLibrary2 too).
 //
-// Until the database layer arrives: every script is missing ("脚本[n]不存在"), stored user
-// parameters read empty and cannot be written, identifiers and next numbers fail with
-// "数据库未连接", and there is no logged-in user, so every user value is empty.
+// Scripts come from the script folder. Stored user parameters, identifiers, next numbers and the
+// user values need the database session; without one, parameters read empty and cannot be
+// written, identifiers and next numbers fail with "数据库未连接", and every user value is empty.
 
 #include "host/api/iqnlibrary.h"
 #include "host/api/qnobject.h"
 #include "host/services/hostconfig.h"
 #include "host/services/hostlog.h"
+#include "host/services/hostsession.h"
 
 #include <memory>
 
@@ -19,6 +20,9 @@ public:
     HostLibrary(std::shared_ptr<HostConfig> config, std::shared_ptr<HostLog> log);
 
     static QnRef<HostLibrary> Create(std::shared_ptr<HostConfig> config, std::shared_ptr<HostLog> log);
+
+    void SetSession(std::shared_ptr<HostSession> session) { session_ = std::move(session); }
+    HostSession* Session() const { return session_.get(); }
 
     qn::HResult GetVersion(double& version) noexcept override;
     qn::HResult GetName(QString& name) noexcept override;
@@ -51,6 +55,7 @@ protected:
 private:
     std::shared_ptr<HostConfig> config_;
     std::shared_ptr<HostLog> log_;
+    std::shared_ptr<HostSession> session_;
     QString lastError_;
 };
 

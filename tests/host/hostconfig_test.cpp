@@ -125,7 +125,9 @@ TEST_F(HostConfigTest, DefaultsWithoutAFile) {
     EXPECT_FALSE(config.FontInfo().CustomFont);
     EXPECT_EQ(config.FontInfo().Size, 9);
     EXPECT_EQ(config.ProgramFolder(), QCoreApplication::applicationDirPath());
-    EXPECT_TRUE(config.ConnectionString().isEmpty());
+    // The embedded database in the user's data folder.
+    EXPECT_TRUE(config.ConnectionString().startsWith(QStringLiteral("Provider=SQLite;Data Source=")));
+    EXPECT_TRUE(config.ConnectionString().endsWith(QStringLiteral("/quinel.db")));
     EXPECT_EQ(config.ConnectMode(), 0);
     const QString work = config.WorkFolder();
     EXPECT_TRUE(work.endsWith(QStringLiteral("/work"))) << work.toStdString();

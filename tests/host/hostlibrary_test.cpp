@@ -1,6 +1,8 @@
-// The framework library as the package sees it before the database exists.
+// The framework library as the package sees it without a database session.
 #include "host/services/hostlibrary.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -37,9 +39,17 @@ TEST_F(HostLibraryTest, AnswersBothLibraryInterfaces) {
     EXPECT_EQ(name, QStringLiteral("QNLibrary"));
 }
 
-TEST_F(HostLibraryTest, EveryScriptIsMissingByItsText) {
-    for (const int no : {1, 104, 9999}) {
-        QString text;
+TEST_F(HostLibraryTest, ScriptsComeFromTheScriptFolder) {
+    config_->SetProgramFolder(dir_.path());
+    QDir(dir_.path()).mkpath(QStringLiteral("scripts"));
+    QFile file(dir_.filePath(QStringLiteral("scripts/0104.sql")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("select VAA01\nfrom VAA1 where VAA01 = %d\n");
+    file.close();
+    QString text;
+    EXPECT_EQ(library_->ReadScript(104, text), qn::QN_OK);
+    EXPECT_EQ(text, QStringLiteral("select VAA01\r\nfrom VAA1 where VAA01 = %d"));
+    for (const int no : {1, 9999, -3}) {
         EXPECT_EQ(library_->ReadScript(no, text), qn::QN_OK);
         EXPECT_EQ(text, QStringLiteral("脚本[%1]不存在").arg(no));
     }
@@ -68,7 +78,7 @@ TEST_F(HostLibraryTest, IdentifiersFailUntilTheDatabaseExists) {
     EXPECT_EQ(LastError(), QStringLiteral("数据库未连接"));
 }
 
-TEST_F(HostLibraryTest, NoUserAndNoConnectionYet) {
+TEST_F(HostLibraryTest, NoUserWithoutASession) {
     for (const char* key : {"DeptId", "Empid", "EmpName"}) {
         QString value = QStringLiteral("stale");
         EXPECT_EQ(library_->UserValue(QString::fromLatin1(key), value), qn::QN_OK);
@@ -77,7 +87,7 @@ TEST_F(HostLibraryTest, NoUserAndNoConnectionYet) {
     QString text = QStringLiteral("stale");
     int mode = -1;
     library_->GetConnectionString(text);
-    EXPECT_TRUE(text.isEmpty());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Provider=SQLite;"))) << text.toStdString();
     text = QStringLiteral("stale");
     library_->GetReadConnectionString(text);
     EXPECT_TRUE(text.isEmpty());

@@ -1,0 +1,41 @@
+#pragma once
+// Log-in users: who may use the system, linked to an employee (and through the employee to a
+// department). Passwords are checked against their salted hashes only.
+
+#include "database/engine/connection.h"
+#include "host/api/records.h"
+
+#include <QHash>
+
+namespace qnhost {
+
+struct LoginResult {
+    IQnUserInfo user;
+    bool administrator = false;
+    // The user values of the session: DeptId, DeptNo, DeptName, EmpId, Empid, EmpNo, EmpName,
+    // HostId, RateMode, ProxyLogin, ProxyEmpNo, ProxyEmpName.
+    QHash<QString, QString> values;
+};
+
+class Accounts {
+public:
+    explicit Accounts(qndb::Connection& db) : db_(db) {}
+
+    bool HasUsers();
+    // Raises EHostError for an empty or taken code, or a password shorter than 6 characters.
+    int CreateUser(const QString& code, const QString& name, const QString& password, int employeeId,
+                   bool administrator);
+    // Raises EHostError("用户名或密码错误.") for an unknown user or a wrong password, and
+    // EHostError("用户已停用.") for a stopped one. The workstation is registered on its first log-in.
+    LoginResult Login(const QString& code, const QString& password, const QString& workstation);
+    void ChangePassword(int userId, const QString& oldPassword, const QString& newPassword);
+
+    static constexpr int MinimumPasswordLength = 6;
+
+private:
+    QHash<QString, QString> ValuesFor(int employeeId, const QString& workstation);
+
+    qndb::Connection& db_;
+};
+
+} // namespace qnhost
