@@ -1,5 +1,6 @@
 #include "host/shell/commandline.h"
 
+#include "host/services/firststart.h"
 #include "host/services/hostapplication.h"
 #include "host/shell/shellcontext.h"
 
@@ -13,7 +14,7 @@ namespace quinel {
 
 bool WantsConsoleMode(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
-        for (const char* option : {"--functions", "--version", "--help", "-h", "--help-all"})
+        for (const char* option : {"--functions", "--version", "--init", "--help", "-h", "--help-all"})
             if (std::strcmp(argv[i], option) == 0)
                 return true;
     return false;
@@ -31,12 +32,16 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                                     QStringLiteral("file"));
     const QCommandLineOption package(QStringLiteral("package"), QStringLiteral("加载指定的功能包文件"),
                                      QStringLiteral("file"));
-    parser.addOptions({functions, version, config, package});
+    const QCommandLineOption init(
+        QStringLiteral("init"),
+        QStringLiteral("无人值守地准备数据库(管理员密码取自环境变量QUINEL_ADMIN_PASSWORD)后退出"));
+    parser.addOptions({functions, version, init, config, package});
     parser.process(arguments);
 
     CommandLine line;
     line.functions = parser.isSet(functions);
     line.version = parser.isSet(version);
+    line.init = parser.isSet(init);
     line.configPath = parser.value(config);
     line.packageFile = parser.value(package);
     return line;
@@ -66,6 +71,24 @@ int PrintVersion(ShellContext& context, QTextStream& out, QTextStream& err) {
     }
     out << context.PackageVersionText() << " (" << QFileInfo(context.PackageFile()).fileName() << ')'
         << Qt::endl;
+    return 0;
+}
+
+} // namespace quinel
+
+namespace quinel {
+
+int InitialiseDatabase(ShellContext& context, QTextStream& out, QTextStream& err) {
+    QString error;
+    if (!context.OpenDatabase(qnhost::FirstStart::PasswordFromEnvironment, &error)) {
+        err << error << Qt::endl;
+        return 1;
+    }
+    context.Session()->FlushLog();
+    if (!QFileInfo::exists(context.Config().Path()))
+        context.Config().Save();
+    out << QStringLiteral("数据库已就绪: ")
+        << qndb::ConnectionSettings::Parse(context.Config().ConnectionString()).ToString() << Qt::endl;
     return 0;
 }
 

@@ -4,6 +4,9 @@
 //   quinel                     the windowed shell
 //   quinel --functions         prints the package's function list (FormList XML) and exits
 //   quinel --version           prints the host's and the package's versions and exits
+//   quinel --init              prepares the database unattended (the first start: schema, demo
+//                              organisation, the administrator with the password taken from
+//                              QUINEL_ADMIN_PASSWORD) and exits 0
 //   --config FILE              another quinel.ini (default: the user's configuration folder)
 //   --package FILE             another package library (default: libQNPatient.so in the program folder)
 //
@@ -20,6 +23,7 @@ class ShellContext;
 struct CommandLine {
     bool functions = false;
     bool version = false;
+    bool init = false;
     QString configPath;
     QString packageFile;
 };
@@ -32,5 +36,7 @@ CommandLine ParseCommandLine(const QStringList& arguments);
 // 0 with the list on out, 1 with the reason on err.
 int PrintFunctions(ShellContext& context, QTextStream& out, QTextStream& err);
 int PrintVersion(ShellContext& context, QTextStream& out, QTextStream& err);
+// 0 when the database is ready, 1 with the reason on err.
+int InitialiseDatabase(ShellContext& context, QTextStream& out, QTextStream& err);
 
 } // namespace quinel

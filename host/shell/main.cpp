@@ -3,6 +3,7 @@
 #include "host/services/hostapplication.h"
 #include "host/shell/appicon.h"
 #include "host/shell/commandline.h"
+#include "host/shell/logindialog.h"
 #include "host/shell/mainwindow.h"
 #include "host/shell/shellcontext.h"
 #include "host/shell/shellui.h"
@@ -26,13 +27,14 @@ int main(int argc, char** argv) {
     const quinel::CommandLine line = quinel::ParseCommandLine(QApplication::arguments());
     quinel::ShellContext context(line.configPath, line.packageFile);
 
-    if (line.functions || line.version) {
+    if (line.functions || line.version || line.init) {
         qnhost::DialogHostUi ui;
         context.App().SetUi(&ui);
         QTextStream out(stdout);
         QTextStream err(stderr);
-        const int code = line.functions ? quinel::PrintFunctions(context, out, err)
-                                        : quinel::PrintVersion(context, out, err);
+        const int code = line.init        ? quinel::InitialiseDatabase(context, out, err)
+                         : line.functions ? quinel::PrintFunctions(context, out, err)
+                                          : quinel::PrintVersion(context, out, err);
         context.Shutdown();
         context.App().SetUi(nullptr);
         return code;
@@ -40,6 +42,9 @@ int main(int argc, char** argv) {
 
     if (context.Config().FontInfo().CustomFont)
         QApplication::setFont(qnhost::FontOf(context.Config().FontInfo()));
+
+    if (!quinel::OpenAndLogIn(context))
+        return 1;
 
     quinel::MainWindow window(context);
     quinel::ShellUi ui(window);

@@ -1,5 +1,10 @@
 #include "host/shell/shellcontext.h"
 
+#include "host/services/accounts.h"
+#include "host/services/firststart.h"
+#include "host/services/hosterror.h"
+#include "host/services/workstation.h"
+
 namespace quinel {
 
 ShellContext::ShellContext(const QString& configPath, const QString& packageFile)
@@ -15,6 +20,48 @@ ShellContext::~ShellContext() {
 
 void ShellContext::Note(const QString& category, const QString& action, const QString& detail) {
     log_->Write(0, QStringLiteral("Quinel"), category, action, detail);
+}
+
+bool ShellContext::OpenDatabase(const std::function<std::optional<QString>()>& askPassword, QString* error) {
+    try {
+        const qndb::ConnectionSettings settings =
+            qndb::ConnectionSettings::Parse(config_->ConnectionString());
+        auto session = std::make_shared<qnhost::HostSession>(settings, config_->ScriptFolder());
+        const qnhost::FirstStartResult result = qnhost::FirstStart::Run(*session, askPassword);
+        app_->SetSession(session);
+        session_ = std::move(session);
+        Note(QStringLiteral("数据库"), QStringLiteral("连接"), settings.ToString());
+        if (result.seededOrganisation)
+            Note(QStringLiteral("数据库"), QStringLiteral("首次启动"),
+                 QStringLiteral("已建立演示科室和职员"));
+        if (result.createdAdministrator)
+            Note(QStringLiteral("数据库"), QStringLiteral("首次启动"),
+                 QStringLiteral("已建立系统管理员 admin"));
+        return true;
+    } catch (const qndb::EDbError& e) {
+        *error = e.Message();
+    } catch (const qnhost::EHostError& e) {
+        *error = e.Message();
+    }
+    Note(QStringLiteral("数据库"), QStringLiteral("连接失败"), *error);
+    return false;
+}
+
+QString ShellContext::LogIn(const QString& code, const QString& password) {
+    if (!session_)
+        return QStringLiteral("数据库未连接");
+    try {
+        const qnhost::LoginResult result =
+            qnhost::Accounts(session_->Db()).Login(code, password, qnhost::ThisWorkstation().name);
+        session_->SetUser(result.user, result.values);
+        Note(QStringLiteral("登录"), QStringLiteral("成功"), result.user.UserCode);
+        return QString();
+    } catch (const qnhost::EHostError& e) {
+        Note(QStringLiteral("登录"), QStringLiteral("失败"), code);
+        return e.Message();
+    } catch (const qndb::EDbError& e) {
+        return e.Message();
+    }
 }
 
 bool ShellContext::LoadPackage() {

@@ -3,7 +3,11 @@
 // package talks to, and the loaded package. The windowed shell and the command-line modes share it.
 
 #include "host/services/hostapplication.h"
+#include "host/services/hostsession.h"
 #include "host/services/packageloader.h"
+
+#include <functional>
+#include <optional>
 
 #include <memory>
 
@@ -32,6 +36,13 @@ public:
     // Ends the package (-8) and releases it.
     void Shutdown();
 
+    // Opens the database of the configuration and prepares it (the first start); askPassword is
+    // asked only when the first administrator has to be created. False with the reason.
+    bool OpenDatabase(const std::function<std::optional<QString>()>& askPassword, QString* error);
+    // Logs the user in; empty when done, else the reason.
+    QString LogIn(const QString& code, const QString& password);
+    qnhost::HostSession* Session() const { return session_.get(); }
+
     // Writes an entry of the shell's own.
     void Note(const QString& category, const QString& action, const QString& detail = QString());
 
@@ -39,6 +50,7 @@ private:
     std::shared_ptr<qnhost::HostConfig> config_;
     std::shared_ptr<qnhost::HostLog> log_;
     QnRef<qnhost::HostApplication> app_;
+    std::shared_ptr<qnhost::HostSession> session_;
     qnhost::PackageLoader package_;
     QString packageFile_;
 };

@@ -1,5 +1,6 @@
 // The built quinel in its printing modes, as a user or a script runs it.
 #include <QDir>
+#include <QDirIterator>
 #include <QDomDocument>
 #include <QFile>
 #include <QProcess>
@@ -23,9 +24,12 @@ protected:
     }
 
     // Runs quinel with its own configuration and data folders and without a display.
-    Outcome Start(QStringList arguments) {
+    Outcome Start(QStringList arguments, const QList<QPair<QString, QString>>& extra = {}) {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QUINEL_ADMIN_PASSWORD"));
+        for (const auto& [name, value] : extra)
+            env.insert(name, value);
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -80,6 +84,29 @@ TEST_F(HostShellProcess, MissingPackageFailsWithTheReason) {
         EXPECT_TRUE(run.err.contains(missing + QStringLiteral("]不存在"))) << run.err.toStdString();
         EXPECT_FALSE(run.out.contains(QStringLiteral("FormList"))) << mode;
     }
+}
+
+// The unattended first start: a working embedded database, and the password nowhere on disk.
+TEST_F(HostShellProcess, InitPreparesTheEmbeddedDatabase) {
+    const QString password = QStringLiteral("Init-Secret-8841");
+    const Outcome refused = Start({QStringLiteral("--init")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("QUINEL_ADMIN_PASSWORD"))) << refused.err.toStdString();
+
+    const Outcome done =
+        Start({QStringLiteral("--init")}, {{QStringLiteral("QUINEL_ADMIN_PASSWORD"), password}});
+    EXPECT_EQ(done.exitCode, 0) << done.err.toStdString();
+    const QString file = home_.filePath(QStringLiteral("data/quinel/quinel.db"));
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(done.out.contains(password));
+    QDirIterator files(home_.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile f(files.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(f.readAll().contains(password.toUtf8())) << f.fileName().toStdString();
+    }
+    // Run again: the database is kept as it is.
+    EXPECT_EQ(Start({QStringLiteral("--init")}).exitCode, 0);
 }
 
 } // namespace
