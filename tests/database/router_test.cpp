@@ -164,6 +164,32 @@ TEST_P(RouterTest, MoneyIsExactBothWays) {
     EXPECT_EQ(one.Value(0, "FHN14").value<qn::Money>().ToText(), QStringLiteral("1.1"));
 }
 
+TEST_P(RouterTest, BlobsDatesAndNullsTravelBothWays) {
+    db->Run(MigrationText(
+        QStringLiteral("CREATE TABLE T_Values (ID INTEGER, Photo {BLOB}, Taken {DATETIME}, Note "
+                       "VARCHAR(20))"),
+        GetParam()));
+    const QByteArray photo("\x0a\xff\x00\x27'", 5);
+    const QDateTime taken = QDateTime::fromString(QStringLiteral("2018-11-07 10:30:00.123"),
+                                                  QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    Query q = NewQuery(
+        QStringLiteral("INSERT INTO T_Values(ID, Photo, Taken, Note) VALUES(:ID, :Photo, :Taken, :Note)"));
+    q.Parameters().ByName("ID").SetInteger(1);
+    q.Parameters().ByName("Photo").Set(photo, FieldType::Blob);
+    q.Parameters().ByName("Taken").SetDateTime(taken);
+    q.Parameters().ByName("Note").SetNull();
+    EXPECT_EQ(q.Execute(), 1);
+    q.SetSql(QStringLiteral(
+        "SELECT Photo, Taken, Note FROM T_Values WHERE Taken between '2018-11-07 00:00:00' and "
+        "'2018-11-07 23:59:59' and ID = :ID"));
+    q.Parameters().ByName("ID").SetInteger(1);
+    q.Open();
+    ASSERT_EQ(q.Rows().RowCount(), 1);
+    EXPECT_EQ(q.Rows().Value(0, "Photo").toByteArray(), photo);
+    EXPECT_EQ(ToDateTime(q.Rows().Value(0, "Taken")), taken);
+    EXPECT_TRUE(q.Rows().Value(0, "Note").isNull());
+}
+
 QN_DB_TEST_SUITE(RouterTest);
 
 } // namespace
