@@ -30,13 +30,25 @@ public:
     }
 
     qn::HResult ReadScript(int no, QString& text) noexcept override {
-        text = s_->Scripts.value(no, QStringLiteral("脚本[%1]不存在").arg(no));
+        if (s_->Scripts.contains(no))
+            text = s_->Scripts.value(no);
+        else
+            text =
+                qnhost::ScriptStore(s_->ScriptFolder).Read(no).value_or(qnhost::ScriptStore::MissingText(no));
         return qn::QN_OK;
     }
     qn::HResult ReadUserParameter(int product, int program, int no, int kind,
                                   QString& value) noexcept override {
         value = s_->Parameters.value({product, program, no, kind});
-        return qn::QN_OK;
+        if (s_->Parameters.contains({product, program, no, kind}) || !s_->Database)
+            return qn::QN_OK;
+        try {
+            value = s_->Database->ReadUserParameter(product, program, no, kind);
+            return qn::QN_OK;
+        } catch (const std::exception& e) {
+            s_->LibraryLastError = QString::fromUtf8(e.what());
+            return qn::QN_FAIL;
+        }
     }
     qn::HResult WriteUserParameter(int product, int program, int no, int kind, const QString& name,
                                    const QString& value, const QString& description,
@@ -53,12 +65,17 @@ public:
         value = s_->ConfigValues.value(key);
         return qn::QN_OK;
     }
+    QString Connection() const {
+        if (s_->ConnectionString.isEmpty() && s_->Database)
+            return s_->Database->Db().Settings().ToString(true);
+        return s_->ConnectionString;
+    }
     qn::HResult GetConnectionString(QString& text) noexcept override {
-        text = s_->ConnectionString;
+        text = Connection();
         return qn::QN_OK;
     }
     qn::HResult GetReadConnectionString(QString& text) noexcept override {
-        text = s_->ConnectionString;
+        text = Connection();
         return qn::QN_OK;
     }
     qn::HResult GetConnectMode(int& mode) noexcept override {
@@ -74,13 +91,31 @@ public:
         s_->Log.append({level, module, category, action, detail});
         return qn::QN_OK;
     }
-    qn::HResult NewId(const QString&, const QString&, const QString&, int& id) noexcept override {
+    qn::HResult NewId(const QString& table, const QString& column, const QString&,
+                      int& id) noexcept override {
         id = 0;
-        return qn::QN_FAIL;
+        if (!s_->Database)
+            return qn::QN_FAIL;
+        try {
+            id = int(s_->Database->NewId(table, column));
+            return qn::QN_OK;
+        } catch (const std::exception& e) {
+            s_->LibraryLastError = QString::fromUtf8(e.what());
+            return qn::QN_FAIL;
+        }
     }
-    qn::HResult NextNumber(const QString&, const QString&, int, int& value) noexcept override {
+    qn::HResult NextNumber(const QString& table, const QString& column, int count,
+                           int& value) noexcept override {
         value = 0;
-        return qn::QN_FAIL;
+        if (!s_->Database)
+            return qn::QN_FAIL;
+        try {
+            value = int(s_->Database->NextNumber(table, column, count));
+            return qn::QN_OK;
+        } catch (const std::exception& e) {
+            s_->LibraryLastError = QString::fromUtf8(e.what());
+            return qn::QN_FAIL;
+        }
     }
     qn::HResult UserValue(const QString& key, QString& value) noexcept override {
         ++s_->UserValueReads;

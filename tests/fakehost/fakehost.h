@@ -5,6 +5,7 @@
 
 #include "host/api/iqnapplication.h"
 #include "host/api/qnobject.h"
+#include "host/services/hostsession.h"
 
 #include <QHash>
 #include <QList>
@@ -55,7 +56,11 @@ struct HostState {
     bool ProvidesLibrary = true;
     bool LibraryVersion3 = true;
     double LibraryVersion = 3.0;
-    QMap<int, QString> Scripts;
+    QMap<int, QString> Scripts; // answered first
+    QString ScriptFolder;       // then the numbered script files of this folder
+    // A test database behind identifiers, next numbers and stored parameters (those the test did
+    // not put in Parameters); its settings are the connection string unless one is given.
+    std::shared_ptr<qnhost::HostSession> Database;
     QMap<ParamKey, QString> Parameters;
     QHash<QString, QString> ConfigValues;
     QHash<QString, QString> UserValues;
