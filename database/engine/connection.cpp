@@ -4,6 +4,7 @@
 #include "database/engine/sqltext.h"
 
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <atomic>
@@ -27,6 +28,33 @@ QVariant Bindable(const QVariant& value) {
         return value.toBool() ? 1 : 0;
     default:
         return value;
+    }
+}
+
+FieldType TypeOfValue(QMetaType type) {
+    switch (type.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return FieldType::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Float;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+        return FieldType::DateTime;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    case QMetaType::Bool:
+        return FieldType::Boolean;
+    case QMetaType::QString:
+        return FieldType::Text;
+    default:
+        return FieldType::Unknown;
     }
 }
 
@@ -227,7 +255,10 @@ RowSet Connection::RunOne(const QString& sql, const QVariantList& values, int* r
         }
         if (name == u"?column?")
             name.clear();
-        rows.columns.append({name, catalogue.TypeOf(name)});
+        const FieldType known = catalogue.TypeOf(name);
+        const QSqlField field = record.field(i);
+        rows.columns.append({name, known != FieldType::Unknown ? known : TypeOfValue(field.metaType()),
+                             field.length() > 0 ? field.length() : 0});
     }
     while (q.next()) {
         QVariantList row;

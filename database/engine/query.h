@@ -34,6 +34,11 @@ public:
 
     const RowSet& Rows() const { return rows_; }
     RowSet TakeRows();
+    // Opens the query on rows obtained elsewhere (a statement handed straight to the connection).
+    void SetRows(RowSet rows) {
+        rows_ = std::move(rows);
+        active_ = true;
+    }
     int RowsAffected() const { return rowsAffected_; }
 
 private:

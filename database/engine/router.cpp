@@ -33,6 +33,19 @@ QVariant ParamValue(Params& params, const QString& name) {
     return ValueFor(params.ByName(name));
 }
 
+// Keeps the statement listener quiet for a while.
+class QuietStatements {
+public:
+    explicit QuietStatements(Connection& db) : db_(db), kept_(std::move(db.BeforeExecute)) {
+        db.BeforeExecute = nullptr;
+    }
+    ~QuietStatements() { db_.BeforeExecute = std::move(kept_); }
+
+private:
+    Connection& db_;
+    std::function<void(const QString&)> kept_;
+};
+
 class BatchRun {
 public:
     BatchRun(Connection& connection, Params& params) : db_(connection), params_(params) {}
@@ -96,10 +109,10 @@ private:
                          : a.kind == BatchArg::Variable ? u'@' + a.name
                                                         : a.value.toString(),
                          ValueOf(a), a.output});
-        if (db_.BeforeExecute)
-            db_.BeforeExecute(QStringLiteral("Exec ") + s.procedure);
         const int failures = db_.FailureCount();
         try {
+            // A procedure's own statements are the server's business, not the caller's to log.
+            QuietStatements quiet(db_);
             db_.InTransaction([&] {
                 ProcedureCall call(db_, args);
                 (*procedure)(call);
@@ -160,6 +173,7 @@ std::optional<RouteResult> CallFunction(Connection& db, const QString& sql, Para
     QVariant value;
     const int failures = db.FailureCount();
     try {
+        QuietStatements quiet(db);
         value = (*function)(db, args);
     } catch (const EDbError& e) {
         if (db.FailureCount() == failures)
@@ -197,8 +211,11 @@ RouteResult StatementRouter::Run(Connection& connection, const QString& sql, Par
     } catch (const EDbError& e) {
         connection.Fail(e);
     }
-    if (batch)
+    if (batch) {
+        if (connection.BeforeExecute)
+            connection.BeforeExecute(sql);
         return BatchRun(connection, params).Run(*batch);
+    }
     return RunPlain(connection, sql, params, paramCheck);
 }
 

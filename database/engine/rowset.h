@@ -12,6 +12,7 @@ namespace qndb {
 struct Column {
     QString name;
     FieldType type = FieldType::Unknown;
+    int size = 0; // characters of a text column when the backend says, else 0
 };
 
 class RowSet {

@@ -1,5 +1,7 @@
 #include "package/frame/casepackage.h"
 
+#include "package/data/coredm.h"
+
 #include "package/frame/format.h"
 #include "package/frame/packagemodule.h"
 #include "package/frame/qnapplication.h"
@@ -152,7 +154,40 @@ void TCasePackage::Initialize() {
     SetVersion(QnPackageVersion);
     entries_.clear();
     windows_.clear();
+    TQnApplication& gateway = QnApplication();
+    if (gateway.HostSet())
+        ConnectDatabase();
     TQNExtentionAdapter::Initialize();
+    if (gateway.HostSet() && CoreDM())
+        CoreDM()->LogEnvironment();
+}
+
+// The package opens its own connections from the host's connection string (a host connection
+// object cannot cross to this process's database layer, so connect mode 1 is served the same
+// way), with the command time-out of the host's ".TimeOut".
+void TCasePackage::ConnectDatabase() {
+    TCoreDM* dm = CoreDM();
+    if (!dm)
+        return;
+    TQnApplication& gateway = QnApplication();
+    QString timeout;
+    bool ok = false;
+    int seconds = 30;
+    if (gateway.ReadConfig(QStringLiteral(".TimeOut"), timeout) == 1) {
+        const int value = timeout.trimmed().toInt(&ok);
+        if (ok)
+            seconds = value;
+    }
+    dm->SetCommandTimeout(seconds);
+    dm->SetConnectionString(gateway.GetConnectionString());
+    double libraryVersion = 0;
+    if (gateway.Library3() && qn::Succeeded(gateway.Library()->GetVersion(libraryVersion)) &&
+        libraryVersion >= 3.0) {
+        QString read;
+        gateway.Library3()->GetReadConnectionString(read);
+        dm->SetReadConnectionString(read);
+    }
+    dm->Connect();
 }
 
 void TCasePackage::Finalize() {
@@ -192,16 +227,27 @@ void TCasePackage::SettingsChanged(int& result, int kind) {
 void TCasePackage::ApplySettingsKind(int kind) {
     switch (kind) {
     case 1: // fonts
+        if (CoreDM()) {
+            const IQNFontInfo font = QnApplication().GetFontInfo();
+            CoreDM()->ApplyEditorFont(font.CustomFont, font.FontName, QnApplication().GetSystemFont(),
+                                      font.StyleCode, font.Size);
+        }
         for (TQnForm* window : QList<TQnForm*>(windows_))
             ApplyHostFont(window, false);
+        break;
+    case 2: // display configuration
+        if (CoreDM())
+            CoreDM()->ApplyStyleCode(QnApplication().GetConfigInfo().StyleCode);
         break;
     case 9: // input method
         for (TQnForm* window : QList<TQnForm*>(windows_))
             ApplyIme(window);
         break;
+    case 10: // reconnect
+        if (CoreDM())
+            CoreDM()->Reconnect();
+        break;
     default:
-        // 2 (display configuration) and 10 (reconnect) concern the data module's editors and
-        // connection; every other kind changes nothing.
         break;
     }
 }

@@ -60,6 +60,7 @@ protected:
 private:
     int ShowFunctionWindow(TQnForm* window, int mode, QString& data);
     void ApplySettingsKind(int kind);
+    void ConnectDatabase();
 
     std::vector<std::unique_ptr<TDllRegFormClass>> entries_;
     QList<TQnForm*> windows_;

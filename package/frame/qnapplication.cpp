@@ -268,6 +268,14 @@ QString TQnApplication::UserValue(const QString& key) {
     return value;
 }
 
+void TQnApplication::GetWorkstation(QString& name, QString& ip, QString& mac) {
+    name.clear();
+    ip.clear();
+    mac.clear();
+    if (LibrarySet())
+        library_->GetWorkstation(name, ip, mac);
+}
+
 // ---- records ------------------------------------------------------------------------------
 
 IQnConfigInfo TQnApplication::GetConfigInfo() {

@@ -105,6 +105,8 @@ public:
     bool GetProgramInfo(int functionId, int& programId, int& iconNo);
     QString HostMD5(const QString& text);
     QString UserValue(const QString& key);
+    // This workstation's name, IP and MAC address as the host library knows them.
+    void GetWorkstation(QString& name, QString& ip, QString& mac);
 
     // Records and plain values; a failing host call raises.
     IQnConfigInfo GetConfigInfo();

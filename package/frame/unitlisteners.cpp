@@ -1,9 +1,9 @@
 #include "package/frame/unitlisteners.h"
 
+#include "package/data/coredm.h"
 #include "package/frame/qnapplication.h"
 
 void RegisterUnitListeners(TQnApplication& gateway) {
-    // No unit of the package keeps a life-cycle listener yet; the order above is the order in
-    // which they are to be added.
-    (void)gateway;
+    // Units still to come take their places before the core data module, in the order above.
+    gateway.AddListener(CoreDMListener);
 }

@@ -1,0 +1,45 @@
+// The editor font and button style the windows share, and the environment report.
+
+#include "package/data/coredm.h"
+#include "package/frame/qnapplication.h"
+
+void TCoreDM::ApplyEditorFont(bool custom, const QString& name, const QFont& systemFont, int style,
+                              int size) {
+    QFont font = systemFont;
+    if (custom) {
+        font.setFamily(name);
+        if (size > 0)
+            font.setPointSize(size);
+        font.setItalic(style == 1 || style == 3);
+        font.setBold(style == 2 || style == 3);
+    }
+    editorFont_ = font;
+    hintFont_ = font;
+    hintFont_.setBold(true);
+    if (hintFont_.pointSize() > 16)
+        hintFont_.setPointSize(16);
+}
+
+void TCoreDM::ApplyStyleCode(int code) {
+    if (code >= 0 && code <= 3)
+        buttonStyle_ = code;
+}
+
+void TCoreDM::LogEnvironment() {
+    const TFormatSettings& f = QnApplication().FormatSettings();
+    auto report = [&](const QString& stage) {
+        const QString text =
+            QStringLiteral("CurrencyString:") + f.CurrencyString + QStringLiteral("\r\nCurrencyDecimals:") +
+            QString::number(f.CurrencyDecimals) + QStringLiteral("\r\nDateSeparator:") + f.DateSeparator +
+            QStringLiteral("\r\nTimeSeparator:") + f.TimeSeparator + QStringLiteral("\r\nLongDateFormat:") +
+            f.LongDateFormat + QStringLiteral("\r\nShortDateFormat") + f.ShortDateFormat +
+            QStringLiteral("\r\nLongTimeFormat:") + f.LongTimeFormat +
+            QStringLiteral("\r\nShortTimeFormat:") + f.ShortTimeFormat +
+            QStringLiteral("\r\n编辑器格式:\r\nDateFormat:") + f.ShortDateFormat +
+            QStringLiteral("\r\nDateTimeFormat:") + f.LongDateFormat;
+        Log(0, QStringLiteral("(") + stage + QStringLiteral(")系统环境变量"), text);
+    };
+    // The editors take the process-wide formats; the second report shows them taken.
+    report(QStringLiteral("系统"));
+    report(QStringLiteral("修正后"));
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Records travelling to the database as XML: rows of a table written as elements whose
+// attributes are the field values, and the operator block saying who did it from where.
+
+#include "host/api/iqnxmldocument.h"
+
+class TMemTable;
+
+// Writes the table's rows under ForceNode(path), one itemName element each, with RecordID first.
+void DataSetToXml(TMemTable& table, IQNXMLDocument& doc, const QString& path, const QString& itemName,
+                  bool asAttributes = true, int maxRecords = 0, bool advanceAfterLimit = true,
+                  bool visibleOnly = false);
+// Appends the OperInfo element to the root.
+void AddOperInfo(IQNXMLDocument& doc);
+// Sets an attribute through the host, raising "XML节点赋值失败." with the node's reason.
+void SetXmlAttribute(IQNXMLNode& node, const QString& name, const QVariant& value);
