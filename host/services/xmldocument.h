@@ -7,6 +7,7 @@
 
 #include "host/api/iqnxmldocument.h"
 #include "host/api/qnobject.h"
+#include "host/services/xmlattributeorder.h"
 
 #include <QDomDocument>
 
@@ -14,11 +15,11 @@ namespace qnhost {
 
 class XmlDocument final : public QnObject<IQNXMLDocument> {
 public:
-    XmlDocument() = default;
+    XmlDocument();
 
     static QnRef<IQNXMLDocument> Create();
 
-    const QDomDocument& Dom() const { return doc_; }
+    const QDomDocument& Dom() const { return state_->doc; }
 
     // QN_FALSE and an empty node when the document has no root.
     qn::HResult DocumentElement(QnRef<IQNXMLNode>& root) noexcept override;
@@ -41,7 +42,7 @@ public:
 private:
     qn::HResult Fail(const QString& text);
 
-    QDomDocument doc_;
+    XmlDocStatePtr state_;
     QString lastError_;
 };
 

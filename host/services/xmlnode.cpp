@@ -7,25 +7,16 @@
 
 namespace qnhost {
 
-QString XmlMarkup(const QDomNode& node) {
-    if (node.isDocument())
-        return node.toDocument().toString(-1);
-    QString text;
-    QTextStream stream(&text);
-    node.save(stream, -1);
-    return text;
-}
-
-XmlNode::XmlNode(QDomDocument doc, QDomElement element)
+XmlNode::XmlNode(XmlDocStatePtr doc, QDomElement element)
     : doc_(std::move(doc)), element_(std::move(element)) {}
 
-QnRef<IQNXMLNode> XmlNode::Wrap(const QDomDocument& doc, const QDomElement& element) {
+QnRef<IQNXMLNode> XmlNode::Wrap(const XmlDocStatePtr& doc, const QDomElement& element) {
     if (element.isNull())
         return {};
     return QnRef<IQNXMLNode>(new XmlNode(doc, element));
 }
 
-QList<QnRef<IQNXMLNode>> XmlNode::WrapAll(const QDomDocument& doc, const QList<QDomElement>& elements) {
+QList<QnRef<IQNXMLNode>> XmlNode::WrapAll(const XmlDocStatePtr& doc, const QList<QDomElement>& elements) {
     QList<QnRef<IQNXMLNode>> nodes;
     nodes.reserve(elements.size());
     for (const QDomElement& e : elements)
@@ -53,7 +44,7 @@ qn::HResult XmlNode::SetText(const QString& text) noexcept {
     while (!element_.firstChild().isNull())
         element_.removeChild(element_.firstChild());
     if (!text.isEmpty())
-        element_.appendChild(doc_.createTextNode(text));
+        element_.appendChild(doc_->doc.createTextNode(text));
     return qn::QN_OK;
 }
 
@@ -68,6 +59,7 @@ qn::HResult XmlNode::GetAttribute(const QString& name, QString& value) noexcept 
 
 qn::HResult XmlNode::SetAttribute(const QString& name, const QString& value) noexcept {
     element_.setAttribute(name, value);
+    doc_->order.Note(element_, name);
     return qn::QN_OK;
 }
 
@@ -80,6 +72,7 @@ qn::HResult XmlNode::SetAttributeValue(const QString& name, const QVariant& valu
         return qn::QN_OK;
     }
     element_.setAttribute(name, *text);
+    doc_->order.Note(element_, name);
     return qn::QN_OK;
 }
 
@@ -90,7 +83,7 @@ qn::HResult XmlNode::AddChild(const QString& name, QnRef<IQNXMLNode>& child) noe
         child = {};
         return qn::QN_FAIL;
     }
-    child = Wrap(doc_, element_.appendChild(doc_.createElement(tag)).toElement());
+    child = Wrap(doc_, element_.appendChild(doc_->doc.createElement(tag)).toElement());
     return qn::QN_OK;
 }
 
@@ -103,18 +96,18 @@ qn::HResult XmlNode::ChildNodes(QList<QnRef<IQNXMLNode>>& children) noexcept {
 }
 
 qn::HResult XmlNode::SelectNode(const QString& path, QnRef<IQNXMLNode>& node) noexcept {
-    const QList<QDomElement> found = SelectXmlElements(doc_, element_, path);
+    const QList<QDomElement> found = SelectXmlElements(doc_->doc, element_, path);
     node = found.isEmpty() ? QnRef<IQNXMLNode>() : Wrap(doc_, found.first());
     return found.isEmpty() ? qn::QN_FALSE : qn::QN_OK;
 }
 
 qn::HResult XmlNode::SelectNodes(const QString& path, QList<QnRef<IQNXMLNode>>& nodes) noexcept {
-    nodes = WrapAll(doc_, SelectXmlElements(doc_, element_, path));
+    nodes = WrapAll(doc_, SelectXmlElements(doc_->doc, element_, path));
     return qn::QN_OK;
 }
 
 qn::HResult XmlNode::GetXml(QString& xml) noexcept {
-    xml = XmlMarkup(element_);
+    xml = XmlMarkup(element_, doc_->order);
     return qn::QN_OK;
 }
 

@@ -3,6 +3,7 @@
 
 #include "host/api/iqnxmldocument.h"
 #include "host/api/qnobject.h"
+#include "host/services/xmlattributeorder.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -13,10 +14,10 @@ class XmlNode final : public QnObject<IQNXMLNode> {
 public:
     // The node keeps its document alive, so it stays valid after the document object is gone or
     // has loaded another text.
-    XmlNode(QDomDocument doc, QDomElement element);
+    XmlNode(XmlDocStatePtr doc, QDomElement element);
 
-    static QnRef<IQNXMLNode> Wrap(const QDomDocument& doc, const QDomElement& element);
-    static QList<QnRef<IQNXMLNode>> WrapAll(const QDomDocument& doc, const QList<QDomElement>& elements);
+    static QnRef<IQNXMLNode> Wrap(const XmlDocStatePtr& doc, const QDomElement& element);
+    static QList<QnRef<IQNXMLNode>> WrapAll(const XmlDocStatePtr& doc, const QList<QDomElement>& elements);
     // The element behind a node of this kind; null for a foreign implementation.
     static QDomElement ElementOf(IQNXMLNode* node);
 
@@ -38,12 +39,9 @@ public:
     qn::HResult GetLastError(QString& text) noexcept override;
 
 private:
-    QDomDocument doc_;
+    XmlDocStatePtr doc_;
     QDomElement element_;
     QString lastError_;
 };
-
-// The markup of a node without indentation or line breaks, the form every host document uses.
-QString XmlMarkup(const QDomNode& node);
 
 } // namespace qnhost
