@@ -1,9 +1,10 @@
 #pragma once
 // The host's framework library: scripts, stored parameters, configuration, logging,
-// XML documents, identifiers and user values.
+// XML documents, identifiers, user values and the text services for names and amounts.
 
 #include "host/api/iqninterface.h"
 #include "host/api/iqnxmldocument.h"
+#include "host/api/money.h"
 
 class IQNLibrary2 : public IQNInterface {
 public:
@@ -35,6 +36,13 @@ public:
     virtual qn::HResult GetWorkstation(QString& name, QString& ip, QString& mac) noexcept = 0;
     // A text resource of the library, such as the toolkit localisation "DEVRES4.3".
     virtual qn::HResult ResourceText(const QString& name, QString& text) noexcept = 0;
+    // The input code of a text: kind 2 wubi keys, kind 1 and every other kind pinyin initials.
+    // flag says the text is a person's name (its first character is read as a surname). Without
+    // wubi tables kind 2 gives an empty code and says why in the last error.
+    virtual qn::HResult InputCode(const QString& text, int kind, bool flag, QString& code) noexcept = 0;
+    // The amount in words, rounded to the fen: kind 2 capital figures ("壹拾元伍角"), other
+    // kinds plain ones ("一十元五角").
+    virtual qn::HResult AmountInWords(int kind, qn::Money amount, QString& text) noexcept = 0;
 };
 
 // The third version of the library adds a read connection for statements marked "--UseSlave".

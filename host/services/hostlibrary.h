@@ -4,12 +4,14 @@
 // Scripts come from the script folder. Stored user parameters, identifiers, next numbers and the
 // user values need the database session; without one, parameters read empty and cannot be
 // written, identifiers and next numbers fail with "数据库未连接", and every user value is empty.
+// Input codes are made on first use (ICU's transform, the wubi tables) and kept.
 
 #include "host/api/iqnlibrary.h"
 #include "host/api/qnobject.h"
 #include "host/services/hostconfig.h"
 #include "host/services/hostlog.h"
 #include "host/services/hostsession.h"
+#include "host/services/inputcode.h"
 
 #include <memory>
 
@@ -47,6 +49,8 @@ public:
     qn::HResult UserValue(const QString& key, QString& value) noexcept override;
     qn::HResult GetWorkstation(QString& name, QString& ip, QString& mac) noexcept override;
     qn::HResult ResourceText(const QString& name, QString& text) noexcept override;
+    qn::HResult InputCode(const QString& text, int kind, bool flag, QString& code) noexcept override;
+    qn::HResult AmountInWords(int kind, qn::Money amount, QString& text) noexcept override;
     qn::HResult GetReadConnectionString(QString& text) noexcept override;
 
 protected:
@@ -56,6 +60,7 @@ private:
     std::shared_ptr<HostConfig> config_;
     std::shared_ptr<HostLog> log_;
     std::shared_ptr<HostSession> session_;
+    std::unique_ptr<InputCodes> inputCodes_;
     QString lastError_;
 };
 

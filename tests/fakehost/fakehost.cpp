@@ -1,5 +1,7 @@
 #include "tests/fakehost/fakehost.h"
 
+#include "host/services/amountinwords.h"
+#include "host/services/inputcode.h"
 #include "host/services/xmldocument.h"
 
 namespace fakehost {
@@ -10,6 +12,10 @@ QList<LogEntry> HostState::LogOf(const QString& action) const {
         if (entry.Action == action)
             found.append(entry);
     return found;
+}
+
+QString HostState::InputCodeKey(int kind, const QString& text) {
+    return QString::number(kind > 2 ? 1 : kind) + u':' + text;
 }
 
 class FakeLibrary final : public QnObject<IQNLibrary3> {
@@ -132,6 +138,32 @@ public:
         text.clear();
         return qn::QN_OK;
     }
+    qn::HResult InputCode(const QString& text, int kind, bool flag, QString& code) noexcept override {
+        const QString key = HostState::InputCodeKey(kind, text);
+        code = s_->InputCodes.value(key);
+        if (s_->InputCodes.contains(key))
+            return qn::QN_OK;
+        try {
+            if (!codes_)
+                codes_ = std::make_unique<qnhost::InputCodes>();
+            code = codes_->Code(text, kind, flag);
+            if (std::optional<QString> notice = codes_->TakeNotice())
+                s_->LibraryLastError = *notice;
+            return qn::QN_OK;
+        } catch (const std::exception& e) {
+            s_->LibraryLastError = QString::fromUtf8(e.what());
+            return qn::QN_FAIL;
+        }
+    }
+    qn::HResult AmountInWords(int kind, qn::Money amount, QString& text) noexcept override {
+        try {
+            text = qnhost::AmountInWords(amount, qnhost::FigureStyleOfKind(kind));
+            return qn::QN_OK;
+        } catch (const std::exception& e) {
+            s_->LibraryLastError = QString::fromUtf8(e.what());
+            return qn::QN_FAIL;
+        }
+    }
 
 protected:
     void* QueryExtra(const QUuid& iid) override {
@@ -142,6 +174,7 @@ protected:
 
 private:
     std::shared_ptr<HostState> s_;
+    std::unique_ptr<qnhost::InputCodes> codes_;
 };
 
 // The same library without its third version.
@@ -171,6 +204,8 @@ public:
     QN_FORWARD(UserValue(const QString& k, QString& v), UserValue(k, v))
     QN_FORWARD(GetWorkstation(QString& n, QString& i, QString& m), GetWorkstation(n, i, m))
     QN_FORWARD(ResourceText(const QString& n, QString& t), ResourceText(n, t))
+    QN_FORWARD(InputCode(const QString& t, int k, bool f, QString& c), InputCode(t, k, f, c))
+    QN_FORWARD(AmountInWords(int k, qn::Money a, QString& t), AmountInWords(k, a, t))
 #undef QN_FORWARD
 
 private:

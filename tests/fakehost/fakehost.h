@@ -64,6 +64,8 @@ struct HostState {
     QMap<ParamKey, QString> Parameters;
     QHash<QString, QString> ConfigValues;
     QHash<QString, QString> UserValues;
+    // Input codes answered first, keyed by InputCodeKey; other texts get the host's real codes.
+    QHash<QString, QString> InputCodes;
     QString ConnectionString;
     int ConnectMode = 0;
     bool WriteParameterFails = false;
@@ -89,6 +91,8 @@ struct HostState {
     int UserValueReads = 0;
 
     QList<LogEntry> LogOf(const QString& action) const;
+    // "1:张三" for the pinyin code of 张三; a kind above 2 is asked as kind 1.
+    static QString InputCodeKey(int kind, const QString& text);
 };
 
 class FakeLibrary;
