@@ -7,6 +7,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUrl>
 #include <atomic>
 
 namespace qndb {
@@ -119,7 +120,14 @@ void Connection::Open() {
         throw EDbError(QStringLiteral("数据库驱动[%1]不可用.").arg(sqlite ? "QSQLITE" : "QPSQL"));
     db.setDatabaseName(settings_.database);
     if (sqlite) {
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings_.busyTimeoutMs));
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings_.busyTimeoutMs);
+        if (!settings_.createIfMissing) {
+            db.setDatabaseName(QStringLiteral("file:") +
+                               QString::fromLatin1(QUrl::toPercentEncoding(settings_.database, "/")) +
+                               QStringLiteral("?mode=rw"));
+            options += QStringLiteral(";QSQLITE_OPEN_URI");
+        }
+        db.setConnectOptions(options);
     } else {
         db.setHostName(settings_.host);
         if (settings_.port)

@@ -19,6 +19,9 @@ struct ConnectionSettings {
     QString password;
     QString options;
     int busyTimeoutMs = 10000;
+    // SQLite: a missing file is created. Off for connections that must find the database the
+    // host prepared, so a wrong path fails instead of starting an empty database.
+    bool createIfMissing = true;
 
     // Raises EDbError for an unknown provider or a missing database.
     static ConnectionSettings Parse(const QString& text);

@@ -1,6 +1,7 @@
 #include "host/services/hostlibrary.h"
 
 #include "database/engine/dberror.h"
+#include "host/services/amountinwords.h"
 #include "host/services/workstation.h"
 #include "host/services/xmldocument.h"
 
@@ -91,13 +92,15 @@ qn::HResult HostLibrary::ReadConfig(const QString& key, QString& value, int& fou
     return qn::QN_OK;
 }
 
+// The package is given the database only once the host has it open (and so prepared); without a
+// session it runs without one.
 qn::HResult HostLibrary::GetConnectionString(QString& text) noexcept {
-    text = config_->ConnectionString();
+    text = session_ ? session_->Db().Settings().ToString(true) : QString();
     return qn::QN_OK;
 }
 
 qn::HResult HostLibrary::GetReadConnectionString(QString& text) noexcept {
-    text = config_->ReadConnectionString();
+    text = session_ ? config_->ReadConnectionString() : QString();
     return qn::QN_OK;
 }
 
@@ -165,6 +168,32 @@ qn::HResult HostLibrary::GetWorkstation(QString& name, QString& ip, QString& mac
 qn::HResult HostLibrary::ResourceText(const QString&, QString& text) noexcept {
     text.clear();
     return qn::QN_OK;
+}
+
+qn::HResult HostLibrary::InputCode(const QString& text, int kind, bool flag, QString& code) noexcept {
+    code.clear();
+    try {
+        if (!inputCodes_)
+            inputCodes_ = std::make_unique<InputCodes>();
+        code = inputCodes_->Code(text, kind, flag);
+        if (std::optional<QString> notice = inputCodes_->TakeNotice())
+            lastError_ = *notice;
+        return qn::QN_OK;
+    } catch (const std::exception& e) {
+        lastError_ = QString::fromUtf8(e.what());
+        return qn::QN_FAIL;
+    }
+}
+
+qn::HResult HostLibrary::AmountInWords(int kind, qn::Money amount, QString& text) noexcept {
+    try {
+        text = qnhost::AmountInWords(amount, FigureStyleOfKind(kind));
+        return qn::QN_OK;
+    } catch (const std::exception& e) {
+        text.clear();
+        lastError_ = QString::fromUtf8(e.what());
+        return qn::QN_FAIL;
+    }
 }
 
 } // namespace qnhost

@@ -3,6 +3,7 @@
 #include "database/engine/columncatalogue.h"
 #include "database/engine/sqltext.h"
 #include "package/data/coredm.h"
+#include "package/frame/qnapplication.h"
 #include "package/frame/qnerror.h"
 
 namespace {
@@ -103,6 +104,14 @@ int TCommonUtil::NextSequenceValue(qndb::Query& query, const QString& objectName
         throw;
     }
     return ValueOf(query);
+}
+
+void TCommonUtil::InputCode(const QString& text, int kind, QString& code, bool flag) {
+    code = QnApplication().InputCode(text, kind, flag);
+}
+
+void TCommonUtil::AmountInWords(int kind, QString& text, qn::Money amount) {
+    text = QnApplication().AmountInWords(kind, amount);
 }
 
 void TCommonUtil::SplitText(const QString& text, QChar delimiter, QStringList& parts) {

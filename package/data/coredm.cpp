@@ -25,6 +25,12 @@ private:
     qndb::Query& query_;
     qndb::Connection* kept_;
 };
+// The package uses the database the host prepared; it never creates one.
+qndb::ConnectionSettings Existing(const QString& text) {
+    qndb::ConnectionSettings settings = qndb::ConnectionSettings::Parse(text);
+    settings.createIfMissing = false;
+    return settings;
+}
 } // namespace
 
 TCoreDM* CoreDM() {
@@ -57,7 +63,7 @@ void TCoreDM::SetConnectionString(const QString& text) {
     main_.reset();
     if (text.trimmed().isEmpty())
         return;
-    main_ = std::make_unique<qndb::Connection>(qndb::ConnectionSettings::Parse(text));
+    main_ = std::make_unique<qndb::Connection>(Existing(text));
     Hook(*main_);
 }
 
@@ -65,7 +71,7 @@ void TCoreDM::SetReadConnectionString(const QString& text) {
     replica_.reset();
     if (text.trimmed().isEmpty() || !main_)
         return;
-    replica_ = std::make_unique<qndb::Connection>(qndb::ConnectionSettings::Parse(text));
+    replica_ = std::make_unique<qndb::Connection>(Existing(text));
     Hook(*replica_);
 }
 

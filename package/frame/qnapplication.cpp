@@ -192,6 +192,28 @@ int TQnApplication::NextNumber(const QString& table, const QString& column, int 
     return value;
 }
 
+QString TQnApplication::InputCode(const QString& text, int kind, bool flag) {
+    if (!LibrarySet())
+        throw EQnError(QStringLiteral("加载核心接口失败。"));
+    double version = 0;
+    library_->GetVersion(version);
+    // Libraries before 2.7 know the first two kinds only.
+    const int asked = kind > 2 && version < 2.7 ? 1 : kind;
+    QString code;
+    if (!qn::Succeeded(library_->InputCode(text, asked, flag, code)))
+        throw EQnError(HostErrorText(library_.get(), "InputCode"));
+    return code;
+}
+
+QString TQnApplication::AmountInWords(int kind, qn::Money amount) {
+    if (!LibrarySet())
+        throw EQnError(QStringLiteral("加载核心接口失败。"));
+    QString text;
+    if (!qn::Succeeded(library_->AmountInWords(kind, amount, text)))
+        throw EQnError(HostErrorText(library_.get(), "AmountInWords"));
+    return text;
+}
+
 // ---- scripts and parameters ---------------------------------------------------------------
 
 QString TQnApplication::ReadScript(int no) {

@@ -5,6 +5,7 @@
 
 #include "host/api/iqnapplication.h"
 #include "host/api/iqncheckuser.h"
+#include "host/api/money.h"
 #include "package/frame/format.h"
 #include "package/frame/qnerror.h"
 #include "package/frame/varrec.h"
@@ -94,6 +95,9 @@ public:
     QnRef<IQNXMLDocument> NewXmlDocument();
     int NewId(const QString& table, const QString& column, const QString& extra);
     int NextNumber(const QString& table, const QString& column, int count);
+    // The host's text services: the input code of a name, an amount in words.
+    QString InputCode(const QString& text, int kind, bool flag);
+    QString AmountInWords(int kind, qn::Money amount);
 
     // Scripts and parameters.
     QString ReadScript(int no);

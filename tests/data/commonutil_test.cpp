@@ -48,6 +48,19 @@ TEST_P(TCommonUtilTest, CoreNewIdNumbersEachTableApart) {
     EXPECT_EQ(CommonUtil().CoreNewId(*query, QStringLiteral("VAE1"), QStringLiteral("VAE01")), 1);
 }
 
+TEST_P(TCommonUtilTest, TextServicesAreTheHosts) {
+    QString code;
+    CommonUtil().InputCode(QStringLiteral("单雄信"), 1, code, true);
+    EXPECT_EQ(code, "SXX");
+    state.InputCodes.insert(fakehost::HostState::InputCodeKey(2, QStringLiteral("王芳")),
+                            QStringLiteral("GA"));
+    CommonUtil().InputCode(QStringLiteral("王芳"), 2, code, true);
+    EXPECT_EQ(code, "GA");
+    QString words;
+    CommonUtil().AmountInWords(2, words, qn::Money::Parse(QStringLiteral("1005.30")).value());
+    EXPECT_EQ(words, QStringLiteral("壹仟零伍元叁角"));
+}
+
 QN_DB_TEST_SUITE(TCommonUtilTest);
 
 TEST(SplitTextTest, PartsAsTheyStand) {

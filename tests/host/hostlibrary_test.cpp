@@ -87,7 +87,7 @@ TEST_F(HostLibraryTest, NoUserWithoutASession) {
     QString text = QStringLiteral("stale");
     int mode = -1;
     library_->GetConnectionString(text);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Provider=SQLite;"))) << text.toStdString();
+    EXPECT_TRUE(text.isEmpty()) << text.toStdString(); // no database until the host has one open
     text = QStringLiteral("stale");
     library_->GetReadConnectionString(text);
     EXPECT_TRUE(text.isEmpty());

@@ -1,0 +1,38 @@
+// Opening connections: a database the host has not prepared is not created behind its back.
+
+#include "database/engine/connection.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qndb;
+
+TEST(ConnectionTest, ExistingOnlyWhenAsked) {
+    QTemporaryDir dir;
+    ConnectionSettings settings;
+    settings.database = dir.filePath(QStringLiteral("病人 数据.db"));
+    settings.createIfMissing = false;
+    Connection strict(settings);
+    EXPECT_THROW(strict.Open(), EDbError);
+    EXPECT_FALSE(QFile::exists(settings.database));
+
+    settings.createIfMissing = true;
+    Connection creating(settings);
+    creating.Open();
+    creating.Run(QStringLiteral("CREATE TABLE T (X INTEGER)"));
+    creating.Close();
+
+    strict.Open(); // now it is there: a path with blanks and Chinese opens as a URI too
+    EXPECT_TRUE(strict.Run(QStringLiteral("SELECT COUNT(*) FROM T")).Value(0, 0).toInt() == 0);
+}
+
+TEST(ConnectionTest, SettingsTextMasksThePassword) {
+    const ConnectionSettings s = ConnectionSettings::Parse(
+        QStringLiteral("Provider=PostgreSQL;Host=db;Port=5433;Database=quinel;User ID=qn;Password=\"p;w\""));
+    EXPECT_EQ(s.password, QStringLiteral("p;w"));
+    EXPECT_EQ(s.port, 5433);
+    EXPECT_FALSE(s.ToString().contains(QStringLiteral("p;w")));
+    EXPECT_EQ(ConnectionSettings::Parse(s.ToString(true)).password, QStringLiteral("p;w"));
+    EXPECT_THROW(ConnectionSettings::Parse(QStringLiteral("Provider=Oracle;Data Source=x")), EDbError);
+}
