@@ -32,33 +32,6 @@ QVariant Bindable(const QVariant& value) {
     }
 }
 
-FieldType TypeOfValue(QMetaType type) {
-    switch (type.id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return FieldType::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return FieldType::Float;
-    case QMetaType::QDateTime:
-    case QMetaType::QDate:
-    case QMetaType::QTime:
-        return FieldType::DateTime;
-    case QMetaType::QByteArray:
-        return FieldType::Blob;
-    case QMetaType::Bool:
-        return FieldType::Boolean;
-    case QMetaType::QString:
-        return FieldType::Text;
-    default:
-        return FieldType::Unknown;
-    }
-}
-
 bool LooksLost(const QString& text) {
     static const char* const signs[] = {"server closed the connection", "terminating connection",
                                         "no connection to the server",  "connection to server",
@@ -265,7 +238,7 @@ RowSet Connection::RunOne(const QString& sql, const QVariantList& values, int* r
             name.clear();
         const FieldType known = catalogue.TypeOf(name);
         const QSqlField field = record.field(i);
-        rows.columns.append({name, known != FieldType::Unknown ? known : TypeOfValue(field.metaType()),
+        rows.columns.append({name, known != FieldType::Unknown ? known : FieldTypeOf(field.metaType()),
                              field.length() > 0 ? field.length() : 0});
     }
     while (q.next()) {

@@ -2,6 +2,35 @@
 
 namespace qndb {
 
+FieldType FieldTypeOf(QMetaType type) {
+    if (type == QMetaType::fromType<qn::Money>())
+        return FieldType::Money;
+    switch (type.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return FieldType::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Float;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+        return FieldType::DateTime;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    case QMetaType::Bool:
+        return FieldType::Boolean;
+    case QMetaType::QString:
+        return FieldType::Text;
+    default:
+        return FieldType::Unknown;
+    }
+}
+
 QString DateTimeToText(const QDateTime& value) {
     return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }

@@ -10,6 +10,9 @@ namespace qndb {
 
 enum class FieldType { Unknown, Integer, Money, Float, Text, DateTime, Blob, Boolean };
 
+// The kind of a value of that type (money is told by its own type); Unknown for others.
+FieldType FieldTypeOf(QMetaType type);
+
 // Date-times travel as text with milliseconds: "yyyy-MM-dd HH:mm:ss.zzz".
 QString DateTimeToText(const QDateTime& value);
 // Reads a date-time from what a backend hands back (a date-time, or text in the form above or

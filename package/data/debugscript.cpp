@@ -7,31 +7,8 @@ using qndb::FieldType;
 FieldType EffectiveType(const qndb::Param& param) {
     if (param.type != FieldType::Unknown || param.IsNull())
         return param.type;
-    const QVariant& v = param.value;
-    if (v.metaType() == QMetaType::fromType<qn::Money>())
-        return FieldType::Money;
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return FieldType::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return FieldType::Float;
-    case QMetaType::QDateTime:
-    case QMetaType::QDate:
-    case QMetaType::QTime:
-        return FieldType::DateTime;
-    case QMetaType::QByteArray:
-        return FieldType::Blob;
-    case QMetaType::Bool:
-        return FieldType::Boolean;
-    default:
-        return FieldType::Text;
-    }
+    const FieldType type = qndb::FieldTypeOf(param.value.metaType());
+    return type == FieldType::Unknown ? FieldType::Text : type;
 }
 
 QString DebugDeclaration(const QString& variable, FieldType type) {
