@@ -1,10 +1,13 @@
 #pragma once
 // The base of every business window: its function identifier and program number, the
-// parameter text the host hands it, its result text, and the log of its life.
+// parameter text the host hands it, its result text, and the log of its life. A modal run ends
+// with Cancel when the package is being terminated.
 
-#include <QDialog>
+#include "package/ui/qnbaseform.h"
 
-class TQnForm : public QDialog {
+class QTimer;
+
+class TQnForm : public TQnBaseForm {
     Q_OBJECT
 public:
     explicit TQnForm(QWidget* parent = nullptr);
@@ -16,6 +19,7 @@ public:
     int FunctionId() const { return functionId_; }
     int ProgramId() const { return programId_; }
     int IconNo() const { return iconNo_; }
+    // A new identifier reads the program number and icon of the function from the host.
     void SetFunctionId(int id);
     bool Closed() const { return closed_; }
     bool NotifyHost() const { return notifyHost_; }
@@ -25,10 +29,18 @@ public:
     const QString& Params() const { return params_; }
     virtual QString GetResult() const { return QString(); }
 
+    // The host's server script of this number.
+    QString GetScript(int no) const;
+
     // Host system commands: 3023 shows the window and brings it to the front.
     virtual void SystemCommand(int command);
     // Ends a modal run with a modal result (1 OK, 2 Cancel, ...).
     void SetModalResult(int result) { done(result); }
+    // A modal run of the window's own: the window that was active is disabled meanwhile. Answers
+    // the modal result; Cancel when the window closed without one or the package terminated.
+    virtual int ShowModalEx();
+    // Shown modally by exec() or by ShowModalEx().
+    bool InModalRun() const { return isModal() || inModalEx_; }
 
     // The class name the registry and the logs know the window by.
     QString ClassName() const { return QString::fromLatin1(metaObject()->className()); }
@@ -37,16 +49,21 @@ public:
 
 protected:
     virtual void FunctionChanged() {}
-    virtual void FirstShow() {}
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void WatchTermination(bool on);
+    void LoadFunctionIcon();
+
     int functionId_ = 0;
     int programId_ = 0;
     int iconNo_ = 0;
     bool notifyHost_ = true;
     bool closed_ = false;
-    bool shown_ = false;
+    bool logShown_ = false;
+    bool inModalEx_ = false;
     QString params_;
+    QTimer* terminationWatch_ = nullptr;
 };
