@@ -1,0 +1,203 @@
+#include "package/ui/grids/roweditor.h"
+
+#include "package/data/memfield.h"
+#include "package/frame/qnerror.h"
+#include "package/ui/grids/gridstyles.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+
+namespace {
+
+// What a line editor lets through while typing; the field checks the finished value.
+QString TypingPattern(TEditorKind kind) {
+    switch (kind) {
+    case TEditorKind::Integer:
+        return QStringLiteral("-?\\d{0,18}");
+    case TEditorKind::Float:
+        return QStringLiteral("-?\\d*\\.?\\d*");
+    case TEditorKind::Money:
+        return QStringLiteral("-?\\d{0,14}(\\.\\d{0,4})?");
+    case TEditorKind::Date:
+        return QStringLiteral("[\\d/-]{0,10}");
+    case TEditorKind::DateTime:
+        return QStringLiteral("[\\d/: .-]{0,23}");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+TRowEditor::TRowEditor(const TEditorRowDef& def, QWidget* parent) : kind_(def.Kind) {
+    switch (kind_) {
+    case TEditorKind::FixedList:
+        CreateCombo(parent);
+        SetItems(def.Items);
+        break;
+    case TEditorKind::ValueList:
+        CreateCombo(parent);
+        SetValueList(def.Values);
+        break;
+    case TEditorKind::Check:
+        check_ = new QCheckBox(parent);
+        widget_ = check_;
+        break;
+    case TEditorKind::Button:
+        CreateButton(def, parent);
+        break;
+    case TEditorKind::Memo:
+        memo_ = new QPlainTextEdit(parent);
+        memo_->setTabChangesFocus(true);
+        memo_->setFixedHeight(memo_->fontMetrics().lineSpacing() * 3 + 12);
+        widget_ = memo_;
+        break;
+    default:
+        CreateLine(def, parent);
+        break;
+    }
+}
+
+void TRowEditor::CreateLine(const TEditorRowDef& def, QWidget* parent) {
+    line_ = new QLineEdit(parent);
+    widget_ = line_;
+    if (def.MaxLength > 0)
+        line_->setMaxLength(def.MaxLength);
+    const QString pattern = TypingPattern(kind_);
+    if (!pattern.isEmpty())
+        line_->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), line_));
+    if (IsNumericKind(kind_))
+        line_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (kind_ == TEditorKind::Money)
+        line_->setStyleSheet(
+            QStringLiteral("QLineEdit{%1}").arg(StyleSheetOf(QnGridStyles().S_MoneyBackground)));
+}
+
+void TRowEditor::CreateButton(const TEditorRowDef& def, QWidget* parent) {
+    widget_ = new QWidget(parent);
+    auto* layout = new QHBoxLayout(widget_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    line_ = new QLineEdit(widget_);
+    if (def.MaxLength > 0)
+        line_->setMaxLength(def.MaxLength);
+    buttonTextEditable_ = def.ButtonTextEditable;
+    line_->setReadOnly(!buttonTextEditable_);
+    button_ = new QToolButton(widget_);
+    button_->setText(QStringLiteral("…"));
+    // The button leaves the focus in the text, so the row stays the current one.
+    button_->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(line_, 1);
+    layout->addWidget(button_);
+}
+
+void TRowEditor::CreateCombo(QWidget* parent) {
+    combo_ = new QComboBox(parent);
+    combo_->setEditable(false);
+    widget_ = combo_;
+}
+
+bool TRowEditor::IsNumericKind(TEditorKind kind) {
+    return kind == TEditorKind::Integer || kind == TEditorKind::Float || kind == TEditorKind::Money;
+}
+
+QWidget* TRowEditor::FocusWidget() const {
+    if (line_)
+        return line_;
+    return widget_;
+}
+
+void TRowEditor::SetReadOnly(bool readOnly) {
+    if (line_) {
+        line_->setReadOnly(readOnly || (button_ && !buttonTextEditable_));
+        if (button_)
+            button_->setEnabled(!readOnly);
+    } else if (memo_) {
+        memo_->setReadOnly(readOnly);
+    } else {
+        widget_->setEnabled(!readOnly);
+    }
+}
+
+void TRowEditor::SetItems(const QStringList& items) {
+    if (!combo_)
+        return;
+    combo_->clear();
+    combo_->addItems(items);
+    combo_->setCurrentIndex(-1);
+}
+
+void TRowEditor::SetValueList(const TValueList& values) {
+    if (!combo_)
+        return;
+    combo_->clear();
+    for (const TValueItem& item : values.items)
+        combo_->addItem(item.description, item.value);
+    combo_->setCurrentIndex(-1);
+}
+
+void TRowEditor::Load(const TMemField* field) {
+    const QSignalBlocker blocker(widget_);
+    const QString text = field ? FieldText(*field) : QString();
+    if (line_) {
+        const QSignalBlocker lineBlocker(line_);
+        line_->setText(text);
+        line_->setCursorPosition(0);
+    } else if (memo_) {
+        memo_->setPlainText(text);
+    } else if (check_) {
+        checkAsBoolean_ = !field || field->DataType() == ftBoolean;
+        check_->setChecked(field && FieldChecked(*field));
+    } else if (kind_ == TEditorKind::ValueList) {
+        combo_->setCurrentIndex(text.isEmpty() ? -1 : combo_->findData(text));
+    } else {
+        combo_->setCurrentIndex(text.isEmpty() ? -1 : combo_->findText(text));
+    }
+}
+
+QVariant TRowEditor::Value() const {
+    if (check_)
+        return checkAsBoolean_ ? QVariant(check_->isChecked()) : QVariant(check_->isChecked() ? 1 : 0);
+    if (kind_ == TEditorKind::ValueList)
+        return combo_->currentIndex() < 0 ? QString() : combo_->currentData().toString();
+    return Text();
+}
+
+QString TRowEditor::Text() const {
+    if (line_)
+        return line_->text();
+    if (memo_)
+        return memo_->toPlainText();
+    if (combo_)
+        return combo_->currentIndex() < 0 ? QString() : combo_->currentText();
+    return QString();
+}
+
+bool TRowEditor::Differs(const TMemField& field) const {
+    if (check_)
+        return check_->isChecked() != FieldChecked(field);
+    return Value().toString() != FieldText(field);
+}
+
+// Line editors show what the grid shows (amounts with their decimals); lists compare the stored
+// text.
+QString TRowEditor::FieldText(const TMemField& field) const {
+    try {
+        return line_ ? field.DisplayText() : field.AsString();
+    } catch (const EQnError&) {
+        return QString();
+    }
+}
+
+bool TRowEditor::FieldChecked(const TMemField& field) const {
+    try {
+        return field.AsBoolean();
+    } catch (const EQnError&) {
+        return field.AsString() == QStringLiteral("1");
+    }
+}

@@ -1,0 +1,151 @@
+// The data grid over a table: columns, current row both ways, keys, sorting, grouping, footers.
+#include "package/ui/grids/datagrid.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QVariant Yuan(const char* text) {
+    return QVariant::fromValue(*qn::Money::Parse(QString::fromUtf8(text)));
+}
+
+class DataGridTest : public testing::Test {
+protected:
+    void SetUp() override {
+        table.LoadFrom(
+            {{"VAA01", ftInteger}, {"VAA05", ftString, 32}, {"InWard", ftString, 16}, {"VBL13", ftCurrency}},
+            {{1, QStringLiteral("张三"), QStringLiteral("内科病区"), Yuan("100.5")},
+             {2, QStringLiteral("李四"), QStringLiteral("外科病区"), Yuan("20")},
+             {3, QStringLiteral("王五"), QStringLiteral("内科病区"), Yuan("0.0001")},
+             {4, QStringLiteral("赵六"), QStringLiteral("外科病区"), Yuan("-3")}});
+        grid = std::make_unique<TQnDataGrid>(table);
+        grid->SetColumns({{"VAA01", QStringLiteral("病人ID")},
+                          {"VAA05", QStringLiteral("姓名")},
+                          {"InWard", QStringLiteral("住院病区")},
+                          {"VBL13", QStringLiteral("金额")}});
+        grid->resize(480, 260);
+    }
+    QTableView* view() { return grid->View(); }
+    QString Cell(int line, int column) { return view()->model()->index(line, column).data().toString(); }
+    void Key(Qt::Key key) { QTest::keyClick(view(), key); }
+
+    TMemTable table;
+    std::unique_ptr<TQnDataGrid> grid;
+};
+
+TEST_F(DataGridTest, ColumnsShowTheirCaptionsAndHidingKeepsTheRest) {
+    EXPECT_EQ(grid->ColumnCaption(1), QStringLiteral("姓名"));
+    EXPECT_EQ(Cell(0, 3), QStringLiteral("100.50"));
+    grid->SetColumnVisible(2, false);
+    EXPECT_TRUE(view()->isColumnHidden(2));
+    grid->MoveColumn(3, 0);
+    EXPECT_EQ(grid->Column(0).FieldName, QStringLiteral("VBL13"));
+    EXPECT_EQ(grid->ColumnCaption(0), QStringLiteral("金额"));
+    EXPECT_TRUE(view()->isColumnHidden(3));
+}
+
+TEST_F(DataGridTest, TheCurrentRowFollowsTheTableBothWays) {
+    table.SetRecNo(3);
+    EXPECT_EQ(view()->currentIndex().row(), 2);
+    view()->setCurrentIndex(view()->model()->index(1, 1));
+    EXPECT_EQ(table.RecNo(), 2);
+}
+
+TEST_F(DataGridTest, KeysMoveTheTableRow) {
+    struct Step {
+        Qt::Key key;
+        int recNo;
+    };
+    const QList<Step> steps = {{Qt::Key_Down, 2}, {Qt::Key_Return, 3},   {Qt::Key_End, 4},  {Qt::Key_Up, 3},
+                               {Qt::Key_Home, 1}, {Qt::Key_PageDown, 4}, {Qt::Key_Enter, 4}};
+    grid->show();
+    view()->setFocus();
+    for (const Step& s : steps) {
+        Key(s.key);
+        EXPECT_EQ(table.RecNo(), s.recNo) << "key " << s.key;
+    }
+}
+
+TEST_F(DataGridTest, ClickingACaptionSortsAndKeepsTheCurrentRow) {
+    table.SetRecNo(2); // 李四
+    view()->horizontalHeader()->sectionClicked(3);
+    EXPECT_EQ(Cell(0, 1), QStringLiteral("赵六"));
+    EXPECT_EQ(Cell(3, 1), QStringLiteral("张三"));
+    EXPECT_EQ(Cell(view()->currentIndex().row(), 1), QStringLiteral("李四"));
+    view()->horizontalHeader()->sectionClicked(3);
+    EXPECT_EQ(grid->SortOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(Cell(0, 1), QStringLiteral("张三"));
+    Key(Qt::Key_Home);
+    EXPECT_EQ(table.FieldByName("VAA05").AsString(), QStringLiteral("张三"));
+}
+
+TEST_F(DataGridTest, GroupingShowsHeaderLinesThatTheCursorPasses) {
+    grid->SetGroupByBoxVisible(true);
+    grid->SetGroupColumn(2);
+    EXPECT_EQ(Cell(0, 0), QStringLiteral("住院病区: 内科病区 (2)"));
+    EXPECT_EQ(Cell(1, 1), QStringLiteral("张三"));
+    EXPECT_EQ(Cell(3, 0), QStringLiteral("住院病区: 外科病区 (2)"));
+    table.SetRecNo(3); // 王五, the second of 内科病区
+    EXPECT_EQ(view()->currentIndex().row(), 2);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(table.RecNo(), 2); // 李四, past the header line
+}
+
+TEST_F(DataGridTest, FootersTotalTheShownRowsAndFollowChanges) {
+    grid->SetFooterVisible(true);
+    EXPECT_TRUE(grid->AddFooter({"VAA01", TFooterKind::Count, QStringLiteral("0位")}));
+    EXPECT_TRUE(grid->AddFooter({"VBL13", TFooterKind::Sum, QString()}));
+    EXPECT_FALSE(grid->AddFooter({"VAA05", TFooterKind::Sum, QString()}));
+    EXPECT_EQ(grid->FooterText(0), QStringLiteral("4位"));
+    EXPECT_EQ(grid->FooterText(3), QStringLiteral("117.5001"));
+    grid->SetFooterFormat(true);
+    EXPECT_EQ(grid->FooterText(3), QStringLiteral("合计(117.5001)"));
+    table.SetRecNo(4);
+    table.Edit();
+    table.FieldByName("VBL13").SetAsMoney(qn::Money::FromInteger(7));
+    table.Post();
+    EXPECT_EQ(grid->FooterText(3), QStringLiteral("合计(127.5001)"));
+    table.Delete();
+    EXPECT_EQ(grid->FooterText(0), QStringLiteral("3位"));
+}
+
+TEST_F(DataGridTest, RowColourRulesColourTheCells) {
+    grid->RowColors().AddFieldEquals(QStringLiteral("VAA01"), 2, {QColor(Qt::yellow), QColor(Qt::red)});
+    const QModelIndex marked = view()->model()->index(1, 0);
+    EXPECT_EQ(marked.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
+    EXPECT_EQ(marked.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    EXPECT_EQ(view()->model()->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
+              QColor(Qt::white));
+}
+
+TEST_F(DataGridTest, EditingGoesToTheTableUnlessTheColumnIsReadOnly) {
+    TQnGridColumn name = grid->Column(1);
+    name.ReadOnly = true;
+    grid->SetColumn(1, name);
+    EXPECT_FALSE(view()->model()->setData(view()->model()->index(0, 1), QStringLiteral("x")));
+    EXPECT_TRUE(view()->model()->setData(view()->model()->index(0, 3), QStringLiteral("8.25")));
+    table.First();
+    EXPECT_EQ(table.FieldByName("VBL13").AsMoney(), qn::Money::FromUnits(82500));
+}
+
+TEST_F(DataGridTest, ScreenshotWithFooter) {
+    grid->SetFooterVisible(true);
+    grid->SetFooterFormat(true);
+    grid->SetIndicatorSerial(true);
+    grid->AddFooter({"VAA01", TFooterKind::Count, QStringLiteral("共有病人:")});
+    grid->AddFooter({"VAA05", TFooterKind::Count, QStringLiteral("0位")});
+    grid->AddFooter({"VBL13", TFooterKind::Sum, QString()});
+    grid->SetColumnWidth(3, 140);
+    grid->show();
+    table.SetRecNo(2);
+    QApplication::processEvents();
+    const QString dir = QStringLiteral(QN_TEST_BIN_DIR "/../artifacts");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(grid->grab().save(dir + QStringLiteral("/datagrid.png")));
+}
+
+} // namespace
