@@ -133,6 +133,51 @@ CREATE INDEX IX_FHN1_VBL01 ON FHN1(VBL01);
 CREATE INDEX IX_FHN1_FHN05 ON FHN1(FHN05);
 )SQL";
 
+// Grid layouts the users arranged, one per module, window class, grid and user.
+const char* const kGridLayouts = R"SQL(
+CREATE TABLE Sys_GridLayouts (
+    Module VARCHAR(64) NOT NULL,
+    WindowClass VARCHAR(128) NOT NULL,
+    GridName VARCHAR(128) NOT NULL,
+    UserID INTEGER NOT NULL,
+    Layout TEXT,
+    ChangedAt {DATETIME},
+    PRIMARY KEY (Module, WindowClass, GridName, UserID)
+);
+)SQL";
+
+// Roles, what they grant, and the actions the windows check.
+const char* const kPrivileges = R"SQL(
+CREATE TABLE Sys_Roles (
+    RoleID INTEGER NOT NULL PRIMARY KEY,
+    RoleName VARCHAR(64) NOT NULL UNIQUE
+);
+CREATE TABLE Sys_UserRoles (
+    UserID INTEGER NOT NULL REFERENCES Sys_Users(UserID),
+    RoleID INTEGER NOT NULL REFERENCES Sys_Roles(RoleID),
+    PRIMARY KEY (UserID, RoleID)
+);
+CREATE TABLE Sys_RoleRights (
+    RoleID INTEGER NOT NULL REFERENCES Sys_Roles(RoleID),
+    Kind INTEGER NOT NULL,
+    Module VARCHAR(64) NOT NULL DEFAULT '',
+    Name VARCHAR(128) NOT NULL,
+    PRIMARY KEY (RoleID, Kind, Module, Name)
+);
+CREATE TABLE Sys_Actions (
+    Name VARCHAR(128) NOT NULL PRIMARY KEY,
+    Caption VARCHAR(128)
+);
+INSERT INTO Sys_Actions(Name, Caption) VALUES
+    ('Act_BlackList', '标记黑名单'), ('Act_BlackList_Cancel', '取消黑名单'),
+    ('Act_OnlyWardInhos', '只管理本病区的入院'), ('Act_ModifyManage', '修改入院管理信息'),
+    ('Act_UpdateBase', '修改病人基本信息'), ('Act_UpdateVAE26', '修改病案首页状态'),
+    ('Act_OnlyWardPrePay', '只收本病区的预交款'), ('Act_RefundMySelf', '只退本人收的预交款'),
+    ('Act_PayInCanPrint', '缴款后可重打收据'), ('Action_Add', '新增'), ('Action_Browse', '浏览'),
+    ('Action_Delete', '删除'), ('Action_Reprint', '重打'), ('Action_BjZ', '调整报警值'),
+    ('Action_Xyed', '调整信用额度'), ('Action_ZylgToZy', '留观转住院');
+)SQL";
+
 } // namespace
 
 const QList<Migration>& SchemaMigrations() {
@@ -141,6 +186,8 @@ const QList<Migration>& SchemaMigrations() {
         {2, QStringLiteral("organisation"), QString::fromUtf8(kOrganisation)},
         {3, QStringLiteral("log"), QString::fromUtf8(kLog)},
         {4, QStringLiteral("network payments"), QString::fromUtf8(kNetPay)},
+        {5, QStringLiteral("grid layouts"), QString::fromUtf8(kGridLayouts)},
+        {6, QStringLiteral("privileges"), QString::fromUtf8(kPrivileges)},
     };
     return migrations;
 }

@@ -117,3 +117,38 @@ void Accounts::ChangePassword(int userId, const QString& oldPassword, const QStr
 }
 
 } // namespace qnhost
+
+namespace qnhost {
+
+QList<Accounts::UserRow> Accounts::Users() {
+    QList<UserRow> users;
+    const qndb::RowSet rows =
+        db_.Run(QStringLiteral("SELECT u.UserID, u.UserCode, u.UserName, e.BCE03, u.IsAdmin, "
+                               "u.Stopped FROM Sys_Users u LEFT JOIN BCE1 e ON e.BCE01 = "
+                               "u.BCE01 ORDER BY u.UserCode"));
+    for (const QVariantList& r : rows.rows)
+        users.append({r[0].toInt(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toInt() != 0,
+                      r[5].toInt() != 0});
+    return users;
+}
+
+void Accounts::ResetPassword(int userId, const QString& newPassword) {
+    CheckPassword(newPassword);
+    db_.Run(QStringLiteral("UPDATE Sys_Users SET PasswordHash = ? WHERE UserID = ?"),
+            {HashPassword(newPassword), userId});
+}
+
+void Accounts::SetStopped(int userId, bool stopped) {
+    db_.Run(QStringLiteral("UPDATE Sys_Users SET Stopped = ? WHERE UserID = ?"), {stopped ? 1 : 0, userId});
+}
+
+QList<QPair<int, QString>> Accounts::Employees() {
+    QList<QPair<int, QString>> list;
+    for (const QVariantList& r :
+         db_.Run(QStringLiteral("SELECT BCE01, BCE02, BCE03 FROM BCE1 WHERE Stopped = 0 ORDER BY BCE02"))
+             .rows)
+        list.append({r[0].toInt(), r[1].toString() + u' ' + r[2].toString()});
+    return list;
+}
+
+} // namespace qnhost

@@ -30,6 +30,18 @@ public:
     LoginResult Login(const QString& code, const QString& password, const QString& workstation);
     void ChangePassword(int userId, const QString& oldPassword, const QString& newPassword);
 
+    // For the administrator's window.
+    struct UserRow {
+        int id = 0;
+        QString code, name, employee;
+        bool administrator = false, stopped = false;
+    };
+    QList<UserRow> Users();
+    void ResetPassword(int userId, const QString& newPassword);
+    void SetStopped(int userId, bool stopped);
+    // Employees as (id, "number name") for linking a user.
+    QList<QPair<int, QString>> Employees();
+
     static constexpr int MinimumPasswordLength = 6;
 
 private:

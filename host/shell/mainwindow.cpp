@@ -1,5 +1,7 @@
 #include "host/shell/mainwindow.h"
 
+#include "host/shell/adminwindow.h"
+
 #include "host/services/fontinfo.h"
 #include "host/services/formlist.h"
 #include "host/services/hostapplication.h"
@@ -59,6 +61,8 @@ void MainWindow::BuildMenus() {
         system->addAction(QStringLiteral("刷新功能列表(&R)"), this, &MainWindow::ReloadFunctions);
     reload->setShortcut(QKeySequence(Qt::Key_F5));
     system->addAction(QStringLiteral("设置(&O)..."), this, &MainWindow::ShowSettings);
+    if (context_.IsAdministrator())
+        system->addAction(QStringLiteral("用户与权限(&U)..."), this, &MainWindow::ShowAdministration);
     system->addSeparator();
     QAction* quit = system->addAction(QStringLiteral("退出(&X)"), this, &QWidget::close);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -103,8 +107,16 @@ void MainWindow::ReloadFunctions() {
         return;
     }
     tree_->SetFunctions(context_.PackageVersionText(), *list);
+    functions_ = list->items;
     context_.Note(QStringLiteral("功能包"), QStringLiteral("功能列表"),
                   QStringLiteral("%1 个功能").arg(list->items.size()));
+}
+
+void MainWindow::ShowAdministration() {
+    if (!context_.Session())
+        return;
+    AdminWindow window(context_.Session()->Db(), functions_, QStringLiteral("Qn.Patient"), this);
+    window.exec();
 }
 
 void MainWindow::OpenFunction(int id) {

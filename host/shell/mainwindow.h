@@ -3,6 +3,7 @@
 // in the middle, the log at the bottom, and the menus 系统, 窗口 and 帮助.
 
 #include "host/api/records.h"
+#include "host/services/formlist.h"
 
 #include <QMainWindow>
 
@@ -32,6 +33,7 @@ public:
     void ReloadFunctions();
     // Opens a function of the package; the package's error text comes back in a message box.
     void OpenFunction(int id);
+    void ShowAdministration();
     // A package window was shown, activated or closed.
     void FormNotified(const IQNFormInfo& info);
     // Lists the package's open windows in the 窗口 menu.
@@ -47,6 +49,7 @@ private:
     void ShowError(const QString& title, const QString& text);
 
     ShellContext& context_;
+    QList<qnhost::FormListItem> functions_;
     FunctionTree* tree_;
     Workspace* workspace_;
     LogView* log_;

@@ -2,8 +2,10 @@
 
 #include "host/services/accounts.h"
 #include "host/services/firststart.h"
+#include "host/services/gridconfig.h"
 #include "host/services/hosterror.h"
 #include "host/services/workstation.h"
+#include "host/shell/shellservices.h"
 
 namespace quinel {
 
@@ -29,6 +31,10 @@ bool ShellContext::OpenDatabase(const std::function<std::optional<QString>()>& a
         auto session = std::make_shared<qnhost::HostSession>(settings, config_->ScriptFolder());
         const qnhost::FirstStartResult result = qnhost::FirstStart::Run(*session, askPassword);
         app_->SetSession(session);
+        // Grid layouts are kept in this database, per logged-in user.
+        app_->RegisterProvider(QStringLiteral("IQNGridConfig"),
+                               QnRef<IQNExtention>(new qnhost::GridConfigProvider(session)));
+        RegisterHostServices(*app_, session);
         session_ = std::move(session);
         Note(QStringLiteral("数据库"), QStringLiteral("连接"), settings.ToString());
         if (result.seededOrganisation)
@@ -54,6 +60,7 @@ QString ShellContext::LogIn(const QString& code, const QString& password) {
         const qnhost::LoginResult result =
             qnhost::Accounts(session_->Db()).Login(code, password, qnhost::ThisWorkstation().name);
         session_->SetUser(result.user, result.values);
+        administrator_ = result.administrator;
         Note(QStringLiteral("登录"), QStringLiteral("成功"), result.user.UserCode);
         return QString();
     } catch (const qnhost::EHostError& e) {

@@ -42,6 +42,7 @@ public:
     // Logs the user in; empty when done, else the reason.
     QString LogIn(const QString& code, const QString& password);
     qnhost::HostSession* Session() const { return session_.get(); }
+    bool IsAdministrator() const { return administrator_; }
 
     // Writes an entry of the shell's own.
     void Note(const QString& category, const QString& action, const QString& detail = QString());
@@ -51,6 +52,7 @@ private:
     std::shared_ptr<qnhost::HostLog> log_;
     QnRef<qnhost::HostApplication> app_;
     std::shared_ptr<qnhost::HostSession> session_;
+    bool administrator_ = false;
     qnhost::PackageLoader package_;
     QString packageFile_;
 };

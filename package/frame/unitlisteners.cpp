@@ -2,8 +2,12 @@
 
 #include "package/data/coredm.h"
 #include "package/frame/qnapplication.h"
+#include "package/ui/datapicker.h"
+#include "package/ui/privileges.h"
 
 void RegisterUnitListeners(TQnApplication& gateway) {
-    // Units still to come take their places before the core data module, in the order above.
+    // Units still to come take their places in the order above.
+    gateway.AddListener(DataPickerListener);
+    gateway.AddListener(PrivilegesListener);
     gateway.AddListener(CoreDMListener);
 }

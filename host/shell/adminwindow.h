@@ -1,0 +1,44 @@
+#pragma once
+// The administrator's window: users (add, reset a password, stop), roles and what each grants
+// (the package's functions and the actions the windows check), and the roles of each user.
+
+#include "database/engine/connection.h"
+#include "host/services/formlist.h"
+
+#include <QDialog>
+
+class QListWidget;
+class QTableWidget;
+class QTreeWidget;
+
+namespace quinel {
+
+class AdminWindow : public QDialog {
+    Q_OBJECT
+public:
+    AdminWindow(qndb::Connection& db, QList<qnhost::FormListItem> functions, QString module,
+                QWidget* parent = nullptr);
+
+private:
+    QWidget* UsersPage();
+    QWidget* RolesPage();
+    void LoadUsers();
+    void LoadRoles();
+    void ShowRights();
+    void SaveRights();
+    void AddUser();
+    void ResetPassword();
+    void ToggleStopped();
+    void EditUserRoles();
+    int CurrentUserId() const;
+    void Report(const std::exception& e);
+
+    qndb::Connection& db_;
+    QList<qnhost::FormListItem> functions_;
+    QString module_;
+    QTableWidget* users_ = nullptr;
+    QListWidget* roles_ = nullptr;
+    QTreeWidget* rights_ = nullptr;
+};
+
+} // namespace quinel

@@ -1,0 +1,28 @@
+#include "host/shell/shellservices.h"
+
+#include "host/services/datapickerservice.h"
+#include "host/services/finddialogservice.h"
+#include "host/services/privilegesservice.h"
+#include "host/services/serviceprovider.h"
+
+namespace quinel {
+
+void RegisterHostServices(qnhost::HostApplication& app, const std::shared_ptr<qnhost::HostSession>& session) {
+    using qnhost::ServiceProvider;
+    // Every look-up gets its own window state; the find dialog is one window for the whole shell.
+    app.RegisterProvider(QStringLiteral("IQNDataPicker"),
+                         QnRef<IQNExtention>(new ServiceProvider(QStringLiteral("IQNDataPicker"), [session] {
+                             return QnRef<IQNUnknown>(new qnhost::DataPickerService(session.get()));
+                         })));
+    auto find = QnRef<qnhost::FindDialogService>(new qnhost::FindDialogService);
+    app.RegisterProvider(QStringLiteral("IQNFindDialog"),
+                         QnRef<IQNExtention>(new ServiceProvider(QStringLiteral("IQNFindDialog"), [find] {
+                             return QnRef<IQNUnknown>(find.get());
+                         })));
+    app.RegisterProvider(QStringLiteral("IQNPrivileges"),
+                         QnRef<IQNExtention>(new ServiceProvider(QStringLiteral("IQNPrivileges"), [session] {
+                             return QnRef<IQNUnknown>(new qnhost::PrivilegesService(session.get()));
+                         })));
+}
+
+} // namespace quinel

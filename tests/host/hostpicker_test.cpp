@@ -1,0 +1,191 @@
+// The host's look-up window as a service, its lists and the picked row; the find dialog's own
+// data-set search; formatting scripts with list items.
+
+#include "host/services/datapickerservice.h"
+#include "host/services/finddialogservice.h"
+#include "host/services/pickerwindow.h"
+#include "host/services/rowsetdataset.h"
+#include "host/services/scriptformat.h"
+#include "tests/database/testdatabase.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace qnhost;
+
+namespace {
+
+class HostPickerTest : public testing::TestWithParam<qndb::Backend> {
+protected:
+    void SetUp() override {
+        database = std::make_unique<testdb::TestDatabase>(GetParam());
+        session = std::make_unique<HostSession>(database->Settings(), scripts.path());
+        session->Open();
+        session->Db().Run(
+            QStringLiteral("INSERT INTO BCK1(BCK01, BCK02, BCK03, BCK04, ABBRP) VALUES (1, '1001', "
+                           "'内科', 1, 'NK'), (2, '1002', '外科', 1, 'WK'), (3, '2001', '内科病区', 2, "
+                           "'NKBQ')"));
+        WriteScript(622, "select BCK01, BCK02, BCK03, ABBRP from BCK1 where BCK04 = %d order by BCK01");
+        service = QnRef<DataPickerService>(new DataPickerService(session.get()));
+        service->SetComplaint([this](const QString& text, QWidget*) { complaints.append(text); });
+        service->SetChooser([this](const qndb::RowSet& rows, const QString&, QWidget*) {
+            shownRows = rows.RowCount();
+            return chosen;
+        });
+    }
+    void WriteScript(int no, const char* text) {
+        QFile f(QDir(scripts.path()).filePath(QStringLiteral("%1.sql").arg(no, 4, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    void SetListB(const QVariantList& items) {
+        QnRef<IQNParamList> b;
+        service->GetListB(b);
+        b->SetCount(int(items.size()));
+        for (int i = 0; i < items.size(); ++i)
+            b->SetItem(i, items[i]);
+    }
+    QString Picked(const char* field) {
+        QnRef<IQNDataSet> row;
+        service->GetPickedRow(row);
+        QnRef<IQNField> f;
+        row->FieldByName(QString::fromLatin1(field), f);
+        QString text;
+        if (f)
+            f->GetAsWideString(text);
+        return text;
+    }
+
+    QTemporaryDir scripts;
+    std::unique_ptr<testdb::TestDatabase> database;
+    std::unique_ptr<HostSession> session;
+    QnRef<DataPickerService> service;
+    QStringList complaints;
+    int chosen = -1;
+    int shownRows = -1;
+};
+
+TEST_P(HostPickerTest, ScriptFormattedWithListBAndRowPicked) {
+    SetListB({1});
+    chosen = 1;
+    bool picked = false;
+    EXPECT_EQ(service->Execute(0, 622, 0x180001, QString(), picked), qn::QN_OK);
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(shownRows, 2);
+    EXPECT_EQ(Picked("BCK03"), QStringLiteral("外科"));
+    EXPECT_EQ(Picked("bck01"), "2");
+}
+
+TEST_P(HostPickerTest, OneMatchPicksWithoutTheWindow) {
+    SetListB({1});
+    bool picked = false;
+    service->Execute(0, 622, 1, QStringLiteral("wk"), picked);
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(shownRows, -1); // never shown
+    EXPECT_EQ(Picked("BCK02"), "1002");
+}
+
+TEST_P(HostPickerTest, CancelledAndFailedPicks) {
+    SetListB({1});
+    bool picked = true;
+    service->Execute(0, 622, 1, QString(), picked); // the user cancels
+    EXPECT_FALSE(picked);
+    EXPECT_EQ(service->Execute(0, 9999, 1, QString(), picked), qn::QN_FAIL);
+    EXPECT_EQ(complaints, QStringList{QStringLiteral("脚本[9999]不存在")});
+    SetListB({});
+    EXPECT_EQ(service->Execute(0, 622, 1, QString(), picked), qn::QN_FAIL); // missing argument
+    EXPECT_EQ(complaints.size(), 2);
+}
+
+TEST_P(HostPickerTest, StatementOfTheConfiguration) {
+    service->SetOption(
+        IQNDataPicker::OptionConfigXml,
+        QStringLiteral("<Configs><Win SZ=\"1\"/><Grid Head=\"1\" RecNo=\"1\" AWS=\"1\"><Sql>select "
+                       "BCK03 as &quot;Name&quot; from BCK1 where BCK01 &lt; 3</Sql></Grid></Configs>"));
+    chosen = 0;
+    bool picked = false;
+    service->Execute(0, 0, 1, QString(), picked);
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(shownRows, 2);
+    EXPECT_EQ(Picked("Name"), QStringLiteral("内科"));
+}
+
+QN_DB_TEST_SUITE(HostPickerTest);
+
+TEST(PickerWindowTest, TypingNarrowsAndEnterPicks) {
+    qndb::RowSet rows;
+    rows.columns = {{"BCK02"}, {"BCK03"}, {"ABBRP"}};
+    rows.rows = {{"1001", QStringLiteral("内科"), "NK"},
+                 {"1002", QStringLiteral("外科"), "WK"},
+                 {"2001", QStringLiteral("内科病区"), "NKBQ"}};
+    EXPECT_EQ(PickerWindow::Matching(rows, QStringLiteral("nk")), (QList<int>{0, 2}));
+    EXPECT_EQ(PickerWindow::Matching(rows, QString()).size(), 3);
+    PickerWindow window(rows, QStringLiteral("nk"));
+    window.show();
+    auto* search = window.findChild<QLineEdit*>();
+    ASSERT_NE(search, nullptr);
+    QTest::keyClick(search, Qt::Key_Down); // the list moves while the cursor stays in the text
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(window.PickedRow(), 2);
+}
+
+TEST(RowSetDataSetTest, ReadsEveryRowWhileNotEof) {
+    qndb::RowSet rows;
+    rows.columns = {{"A", qndb::FieldType::Integer}, {"M", qndb::FieldType::Money}};
+    rows.rows = {{1, QVariant::fromValue(qn::Money::Parse("1.5").value())}, {2, QVariant()}};
+    QnRef<IQNDataSet> set(new RowSetDataSet(rows));
+    QStringList seen;
+    bool eof = false;
+    for (set->First(); set->GetEof(eof), !eof; set->Next()) {
+        QVariant a, m;
+        set->GetFieldValue("A", a);
+        set->GetFieldValue("M", m);
+        seen.append(a.toString() + u'/' + m.toString());
+    }
+    EXPECT_EQ(seen, (QStringList{"1/1.5", "2/"}));
+    EXPECT_EQ(set->Edit(), qn::QN_FAIL);
+    QnRef<IQNField> missing;
+    set->FindField("X", missing);
+    EXPECT_FALSE(missing);
+}
+
+TEST(RowSetDataSetTest, FindDialogSearchesDownAndUp) {
+    qndb::RowSet rows;
+    rows.columns = {{"VAA05", qndb::FieldType::Text}};
+    rows.rows = {{QStringLiteral("张三")}, {QStringLiteral("李四")}, {QStringLiteral("张三丰")}};
+    QnRef<IQNDataSet> set(new RowSetDataSet(rows));
+    EXPECT_TRUE(FindInDataSet(*set, QStringLiteral("张三"), false, true));
+    int recNo = 0;
+    set->GetRecNo(recNo);
+    EXPECT_EQ(recNo, 3);
+    EXPECT_FALSE(FindInDataSet(*set, QStringLiteral("张三"), false, true));
+    set->GetRecNo(recNo);
+    EXPECT_EQ(recNo, 3); // stays where it was
+    EXPECT_TRUE(FindInDataSet(*set, QStringLiteral("李"), false, false));
+}
+
+TEST(ScriptFormatTest, ConversionsAndFailures) {
+    struct Case {
+        const char* pattern;
+        QVariantList args;
+        const char* out;
+    } cases[] = {
+        {"where a = %d and b like %s", {5, QStringLiteral("'张%'")}, "where a = 5 and b like '张%'"},
+        {"%1:s-%0:s %%", {"a", "b"}, "b-a %"},
+        {"%.3d|%5s|%-3s|", {7, "ab", "c"}, "007|   ab|c  |"},
+        {"%g %.2f %x", {1500.0, 2.5, 255}, "1500 2.50 FF"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatScript(QString::fromUtf8(c.pattern), c.args).value_or("<failed>"),
+                  QString::fromUtf8(c.out));
+    QString error;
+    EXPECT_FALSE(FormatScript("%d", {"x"}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(FormatScript("%s %s", {"x"}));
+}
+
+} // namespace

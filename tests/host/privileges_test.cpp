@@ -1,0 +1,84 @@
+// The host's privileges over roles: the administrator holds every right, others what their
+// roles grant.
+
+#include "host/services/accounts.h"
+#include "host/services/firststart.h"
+#include "host/services/privilegesservice.h"
+#include "host/services/roles.h"
+#include "tests/database/testdatabase.h"
+
+using namespace qnhost;
+
+namespace {
+
+class HostPrivilegesTest : public testing::TestWithParam<qndb::Backend> {
+protected:
+    void SetUp() override {
+        database = std::make_unique<testdb::TestDatabase>(GetParam());
+        session = std::make_unique<HostSession>(database->Settings(), QString());
+        FirstStart::Run(*session, [] { return std::optional<QString>(QStringLiteral("admin-pass-1")); });
+        Accounts(session->Db())
+            .CreateUser(QStringLiteral("clerk"), QStringLiteral("张敏"), QStringLiteral("clerk-pass"), 2,
+                        false);
+        service = QnRef<PrivilegesService>(new PrivilegesService(session.get()));
+    }
+    void LogIn(const char* code, const char* password) {
+        const LoginResult r =
+            Accounts(session->Db())
+                .Login(QString::fromLatin1(code), QString::fromLatin1(password), QStringLiteral("WS"));
+        session->SetUser(r.user, r.values);
+    }
+    int Module(int kind) {
+        int right = -1;
+        service->ModuleRight(kind, QStringLiteral("Qn.Patient"), -1, right);
+        return right;
+    }
+    bool Action(const char* name) {
+        bool allowed = true;
+        service->ActionRight(QString::fromLatin1(name), allowed);
+        return allowed;
+    }
+
+    std::unique_ptr<testdb::TestDatabase> database;
+    std::unique_ptr<HostSession> session;
+    QnRef<PrivilegesService> service;
+};
+
+TEST_P(HostPrivilegesTest, AdministratorHoldsEveryRight) {
+    LogIn("admin", "admin-pass-1");
+    EXPECT_EQ(Module(300), 1);
+    EXPECT_TRUE(Action("Act_BlackList"));
+    EXPECT_TRUE(Action("Anything_At_All"));
+}
+
+TEST_P(HostPrivilegesTest, OthersHoldWhatTheirRolesGrant) {
+    Roles roles(session->Db());
+    const int admission = roles.Create(QStringLiteral("住院处"));
+    EXPECT_THROW(roles.Create(QStringLiteral("住院处")), std::exception);
+    roles.SetRights(admission, {{0, QStringLiteral("Qn.Patient"), QStringLiteral("300")},
+                                {1, QString(), QStringLiteral("Action_Add")}});
+    const int clerk = Accounts(session->Db()).Users().last().id;
+    LogIn("clerk", "clerk-pass");
+    EXPECT_EQ(Module(300), 0); // no role yet
+    roles.SetRolesOf(clerk, {admission});
+    EXPECT_EQ(Module(300), 1);
+    EXPECT_EQ(Module(304), 0);
+    EXPECT_TRUE(Action("Action_Add"));
+    EXPECT_FALSE(Action("Act_BlackList"));
+    bool defined = false;
+    service->IsActionDefined(QStringLiteral("Act_BlackList"), defined);
+    EXPECT_TRUE(defined);
+    service->IsActionDefined(QStringLiteral("No_Such_Action"), defined);
+    EXPECT_FALSE(defined);
+    EXPECT_EQ(roles.RightsOf(admission).size(), 2);
+    EXPECT_EQ(roles.RolesOf(clerk), QSet<int>{admission});
+}
+
+TEST_P(HostPrivilegesTest, NobodyLoggedInHoldsNothing) {
+    EXPECT_EQ(Module(300), 0);
+    EXPECT_FALSE(Action("Action_Add"));
+}
+
+QN_DB_TEST_SUITE(HostPrivilegesTest);
+
+} // namespace
