@@ -7,6 +7,7 @@
 #include "database/engine/connection.h"
 #include "database/engine/query.h"
 #include "package/frame/varrec.h"
+#include "package/ui/qnres.h"
 
 #include <QFont>
 #include <QList>
@@ -101,6 +102,10 @@ public:
     // 0 flat, 1 Office 2003, 2 default, 3 ultra flat.
     int ButtonStyle() const { return buttonStyle_; }
     void LogEnvironment();
+    // The toolbar icons (16 and 24 pixels), filled once from the icon set.
+    void FillImageLists();
+    const TImageList& Images16() const { return images16_; }
+    const TImageList& Images24() const { return images24_; }
 
 private:
     struct TSavedEvents;
@@ -120,6 +125,8 @@ private:
     QFont editorFont_;
     QFont hintFont_;
     int buttonStyle_ = 2;
+    TImageList images16_{16, {}};
+    TImageList images24_{24, {}};
 };
 
 // The module of the running package; null before the host library is attached and after it is

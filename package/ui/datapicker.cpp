@@ -4,6 +4,7 @@
 #include "package/frame/paramsadapter.h"
 #include "package/frame/qnapplication.h"
 #include "package/frame/qnerror.h"
+#include "package/ui/showmsg.h"
 
 #include <QWidget>
 #include <memory>
@@ -54,7 +55,7 @@ IQNDataPicker& TQNDataPicker::Service() {
         }
         service_ = any.As<IQNDataPicker>();
         if (!service_) {
-            QnApplication().ShowHostMessageApp(QStringLiteral("公共检索窗口启动失败."), 16);
+            ShowMsgApp(QStringLiteral("公共检索窗口启动失败."), 16);
             throw EQnSilentAbort();
         }
     }

@@ -3,6 +3,7 @@
 #include "package/data/datasetadapter.h"
 #include "package/frame/qnapplication.h"
 #include "package/frame/qnerror.h"
+#include "package/ui/showmsg.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ qn::HResult TQNFindEventAdapter::Find(const QString& text, bool matchCase, bool 
         const QString message = search_.Find(*view_, text, matchCase, down, columnOnly);
         found = message.isEmpty();
         if (!found)
-            QnApplication().ShowHostMessage(message, QStringLiteral("提示"), 16);
+            ShowMsg(message, QStringLiteral("提示"), 16);
         return qn::QN_OK;
     } catch (const std::exception&) {
         return qn::QN_FAIL;

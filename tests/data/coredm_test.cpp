@@ -207,6 +207,13 @@ TEST_P(TCoreDMTest, UserParametersAndNetPayRecords) {
     EXPECT_TRUE(QFile::exists(QDir(state.Paths.WorkFolder).filePath("NetPay.xml")));
 }
 
+TEST_P(TCoreDMTest, ToolbarIconsKeepTheirIndexes) {
+    dm->FillImageLists();
+    EXPECT_EQ(dm->Images16().Images.size(), 31);
+    EXPECT_EQ(dm->Images24().Images.size(), 31);
+    EXPECT_EQ(dm->Images24().Images.first().width(), 24);
+}
+
 QN_DB_TEST_SUITE(TCoreDMTest);
 
 } // namespace

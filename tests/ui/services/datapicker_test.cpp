@@ -2,6 +2,7 @@
 // picked row's fields.
 
 #include "package/ui/datapicker.h"
+#include "package/ui/msgboxanswers.h"
 #include "tests/fakehost/fakeservices.h"
 #include "tests/fakehost/packagefixture.h"
 
@@ -74,9 +75,13 @@ class NoPickerTest : public PackageFixture {};
 
 TEST_F(NoPickerTest, MissingServiceTellsTheUserOnceAndAbortsSilently) {
     CreatePackage();
+    TMsgBoxAnswers::QueueResult(1);
     EXPECT_THROW(DataPicker().PickSimple(nullptr, 207, QString(), 1), EQnSilentAbort);
-    ASSERT_EQ(state.Messages.size(), 1);
-    EXPECT_EQ(state.Messages[0].Text, QStringLiteral("公共检索窗口启动失败."));
+    EXPECT_FALSE(TMsgBoxAnswers::Pending());
+    const auto shown = state.LogOf(QStringLiteral("对话框"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].Detail.contains(QStringLiteral("公共检索窗口启动失败.")))
+        << shown[0].Detail.toStdString();
 }
 
 } // namespace

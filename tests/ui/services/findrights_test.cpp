@@ -1,6 +1,7 @@
 // The grid search behind the find dialog, and privileges hiding what is not granted.
 
 #include "package/ui/findhelper.h"
+#include "package/ui/msgboxanswers.h"
 #include "package/ui/privileges.h"
 #include "tests/fakehost/fakeservices.h"
 #include "tests/fakehost/packagefixture.h"
@@ -117,11 +118,14 @@ TEST_F(FindAndRightsTest, FindDialogSearchesTheGridThroughTheHandler) {
     find->Handler->Find(QStringLiteral("r2c0"), false, true, false, found);
     EXPECT_TRUE(found);
     EXPECT_EQ(view.currentIndex().row(), 2);
-    find->Handler->Find(QStringLiteral("R1C1"), false, true, false, found); // hidden column: not searched
+    TMsgBoxAnswers::QueueResult(1);
+    find->Handler->Find(QStringLiteral("R1C1"), false, false, false, found); // hidden column: not searched
     EXPECT_FALSE(found);
-    ASSERT_EQ(state.Messages.size(), 1);
-    EXPECT_EQ(state.Messages[0].Caption, QStringLiteral("提示"));
-    EXPECT_EQ(state.Messages[0].Flags, 16);
+    EXPECT_FALSE(TMsgBoxAnswers::Pending());
+    const auto shown = state.LogOf(QStringLiteral("对话框"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].Detail.contains(QStringLiteral("没有找到内容 \"R1C1\"")))
+        << shown[0].Detail.toStdString();
 }
 
 TEST_F(FindAndRightsTest, TablesAreSearchedByTheDialogItself) {
