@@ -1,12 +1,14 @@
 // The grid search behind the find dialog, and privileges hiding what is not granted.
 
 #include "package/ui/findhelper.h"
+#include "package/ui/localizer.h"
 #include "package/ui/msgboxanswers.h"
 #include "package/ui/privileges.h"
 #include "tests/fakehost/fakeservices.h"
 #include "tests/fakehost/packagefixture.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -173,6 +175,25 @@ TEST_F(RightsTest, GrantedActionsStayAndOthersAreHidden) {
     const auto trace = state.LogOf(QStringLiteral("设置权限节点"));
     ASSERT_EQ(trace.size(), 3);
     EXPECT_EQ(trace[1].Detail, QStringLiteral("Action_Delete:True -> False"));
+}
+
+} // namespace
+
+namespace {
+
+class LocalizerTest : public PackageFixture {};
+
+// The toolkit speaks Chinese while the package is attached, and stops when it is released.
+TEST_F(LocalizerTest, ToolkitTextsFollowThePackage) {
+    CreatePackage();
+    if (!LocalizerActive())
+        GTEST_SKIP() << "the toolkit's Chinese translation is not installed";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    extension.reset();
+    UnloadPackageUnit();
+    EXPECT_FALSE(LocalizerActive());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    LoadPackageUnit();
 }
 
 } // namespace
