@@ -7,12 +7,14 @@ namespace qndb {
 
 void RegisterCoreProcedures(ProcedureRegistry& registry);
 void RegisterNetPayProcedures(ProcedureRegistry& registry);
+void RegisterPatientProcedures(ProcedureRegistry& registry);
 void RegisterSystemFunctions(ProcedureRegistry& registry);
 
 void RegisterDatabaseProcedures(ProcedureRegistry& registry) {
     RegisterSchemaColumns();
     RegisterCoreProcedures(registry);
     RegisterNetPayProcedures(registry);
+    RegisterPatientProcedures(registry);
     RegisterSystemFunctions(registry);
 }
 

@@ -1,5 +1,7 @@
 #include "host/services/firststart.h"
 
+#include "database/seed/demopatients.h"
+#include "database/seed/dictionaries.h"
 #include "database/seed/organisation.h"
 #include "host/services/accounts.h"
 #include "host/services/hosterror.h"
@@ -24,6 +26,9 @@ FirstStartResult FirstStart::Run(HostSession& session,
     FirstStartResult result;
     qndb::Connection& db = session.Db();
     result.seededOrganisation = qndb::SeedDemoOrganisation(db);
+    // Each seed fills only its own empty tables, so a later start adds what a newer schema brought.
+    qndb::SeedDictionaries(db);
+    qndb::SeedDemoPatients(db);
     Accounts accounts(db);
     if (accounts.HasUsers())
         return result;

@@ -1,0 +1,2 @@
+-- Ethnic groups: stored by name (GB 3304)
+SELECT ABQ01, ABQ02, ABBRP, ISDEF FROM ABQ1 ORDER BY ABQ01

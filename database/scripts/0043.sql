@@ -1,0 +1,2 @@
+-- Education: stored by name (GB/T 4658)
+SELECT AAY01, AAY02, ABBRP, ISDEF FROM AAY1 ORDER BY AAY01

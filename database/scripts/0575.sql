@@ -1,0 +1,2 @@
+-- Fee classes: stored by name
+SELECT ABC01, ABC02, ABBRP, ISDEF FROM ABC1 ORDER BY ABC01

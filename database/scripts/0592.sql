@@ -1,0 +1,2 @@
+-- Sex: code, name, default row (GB/T 2261.1)
+SELECT ABW01, ABW02, ABBRP, ISDEF FROM ABW1 ORDER BY ABW01

@@ -1,0 +1,2 @@
+-- Payment styles: stored by name
+SELECT BBP01, BBP02, ABBRP, ISDEF FROM BBP1 ORDER BY BBP01
