@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
+#include <cstdlib>
 #include <cstring>
 
 namespace quinel {
@@ -21,29 +22,20 @@ bool WantsConsoleMode(int argc, char** argv) {
 }
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Quinel 医院信息系统"));
-    parser.addHelpOption();
-    const QCommandLineOption functions(QStringLiteral("functions"),
-                                       QStringLiteral("输出功能包的功能列表(XML)后退出"));
-    const QCommandLineOption version(QStringLiteral("version"),
-                                     QStringLiteral("输出主程序和功能包的版本后退出"));
-    const QCommandLineOption config(QStringLiteral("config"), QStringLiteral("使用指定的配置文件"),
-                                    QStringLiteral("file"));
-    const QCommandLineOption package(QStringLiteral("package"), QStringLiteral("加载指定的功能包文件"),
-                                     QStringLiteral("file"));
-    const QCommandLineOption init(
-        QStringLiteral("init"),
-        QStringLiteral("无人值守地准备数据库(管理员密码取自环境变量QUINEL_ADMIN_PASSWORD)后退出"));
-    parser.addOptions({functions, version, init, config, package});
-    parser.process(arguments);
-
     CommandLine line;
-    line.functions = parser.isSet(functions);
-    line.version = parser.isSet(version);
-    line.init = parser.isSet(init);
-    line.configPath = parser.value(config);
-    line.packageFile = parser.value(package);
+    QString error;
+    if (!ParseArguments(arguments, line, error)) {
+        QTextStream err(stderr);
+        err << error << Qt::endl << Qt::endl << line.helpText;
+        err.flush();
+        std::exit(1);
+    }
+    if (line.help) {
+        QTextStream out(stdout);
+        out << line.helpText;
+        out.flush();
+        std::exit(0);
+    }
     return line;
 }
 

@@ -9,9 +9,13 @@
 //                              QUINEL_ADMIN_PASSWORD) and exits 0
 //   --config FILE              another quinel.ini (default: the user's configuration folder)
 //   --package FILE             another package library (default: libQNPatient.so in the program folder)
+//   --open ID [--params TEXT]  after the log-in, opens function ID with the parameter text TEXT
+//                              (lines name=value; the typed escapes \r \n \t \\ become the
+//                              characters), e.g. --open 309 --params "VAA01=5\r\nVAA07=12"
 //
 // The two printing modes need no display: they run on the offscreen platform unless one is named.
 
+#include <QCommandLineParser>
 #include <QStringList>
 
 class QTextStream;
@@ -24,13 +28,104 @@ struct CommandLine {
     bool functions = false;
     bool version = false;
     bool init = false;
+    bool help = false;
     QString configPath;
     QString packageFile;
+    int openFunction = 0; // 0: none
+    QString openParams;   // with the escapes turned into characters
+    QString helpText;
 };
+
+// Turns the escapes typed on a command line into the characters they stand for: "\r" carriage
+// return, "\n" line feed, "\t" tab, "\\" one backslash; any other backslash stays as typed.
+// A shell passes the two characters backslash and r, and the package wants its lines apart.
+inline QString UnescapeParamText(const QString& typed) {
+    QString text;
+    text.reserve(typed.size());
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const QChar c = typed[i];
+        if (c != QLatin1Char('\\') || i + 1 == typed.size()) {
+            text += c;
+            continue;
+        }
+        const QChar next = typed[i + 1];
+        if (next == QLatin1Char('r'))
+            text += QLatin1Char('\r');
+        else if (next == QLatin1Char('n'))
+            text += QLatin1Char('\n');
+        else if (next == QLatin1Char('t'))
+            text += QLatin1Char('\t');
+        else if (next == QLatin1Char('\\'))
+            text += QLatin1Char('\\');
+        else {
+            text += c;
+            continue;
+        }
+        ++i;
+    }
+    return text;
+}
+
+// Parses the arguments (the program name first) without acting on them: false with the reason
+// for an unknown option or a bad value. Kept here, beside the options it knows, so that it can be
+// tried without starting the shell.
+inline bool ParseArguments(const QStringList& arguments, CommandLine& line, QString& error) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Quinel 医院信息系统"));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption functions(QStringLiteral("functions"),
+                                       QStringLiteral("输出功能包的功能列表(XML)后退出"));
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QStringLiteral("输出主程序和功能包的版本后退出"));
+    const QCommandLineOption config(QStringLiteral("config"), QStringLiteral("使用指定的配置文件"),
+                                    QStringLiteral("file"));
+    const QCommandLineOption package(QStringLiteral("package"), QStringLiteral("加载指定的功能包文件"),
+                                     QStringLiteral("file"));
+    const QCommandLineOption init(
+        QStringLiteral("init"),
+        QStringLiteral("无人值守地准备数据库(管理员密码取自环境变量QUINEL_ADMIN_PASSWORD)后退出"));
+    const QCommandLineOption open(QStringLiteral("open"), QStringLiteral("登录后打开指定功能号的功能"),
+                                  QStringLiteral("id"));
+    const QCommandLineOption params(QStringLiteral("params"),
+                                    QStringLiteral("打开功能时传给它的参数(如 \"VAA01=5\\r\\nVAA07=12\")"),
+                                    QStringLiteral("text"));
+    parser.addOptions({functions, version, init, config, package, open, params});
+
+    line = CommandLine();
+    line.helpText = parser.helpText();
+    if (!parser.parse(arguments)) {
+        error = parser.errorText();
+        return false;
+    }
+    line.help = parser.isSet(help) || arguments.contains(QStringLiteral("--help-all"));
+    line.functions = parser.isSet(functions);
+    line.version = parser.isSet(version);
+    line.init = parser.isSet(init);
+    line.configPath = parser.value(config);
+    line.packageFile = parser.value(package);
+    if (parser.isSet(open)) {
+        bool number = false;
+        line.openFunction = parser.value(open).trimmed().toInt(&number);
+        if (!number || line.openFunction <= 0) {
+            error = QStringLiteral("--open 需要一个正整数的功能号: %1").arg(parser.value(open));
+            line.openFunction = 0;
+            return false;
+        }
+    }
+    if (parser.isSet(params)) {
+        if (!line.openFunction) {
+            error = QStringLiteral("--params 只能和 --open 一起使用");
+            return false;
+        }
+        line.openParams = UnescapeParamText(parser.value(params));
+    }
+    return true;
+}
 
 // True when argv asks for one of the printing modes or for help (looked at before the application exists).
 bool WantsConsoleMode(int argc, char** argv);
-// Parses the application's arguments; exits with usage text on an unknown option.
+// Parses the application's arguments; prints the help and exits, or exits with the reason and
+// the usage text on an unknown option or a bad value.
 CommandLine ParseCommandLine(const QStringList& arguments);
 
 // 0 with the list on out, 1 with the reason on err.

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QTextStream>
+#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -50,7 +51,11 @@ int main(int argc, char** argv) {
     quinel::ShellUi ui(window);
     context.App().SetUi(&ui);
     window.show();
-    window.StartPackage();
+    // A function asked for on the command line opens once the package is there, from the event
+    // loop, so that the main window is drawn behind it.
+    if (window.StartPackage() && line.openFunction > 0)
+        QTimer::singleShot(0, &window,
+                           [&window, &line] { window.OpenFunctionWith(line.openFunction, line.openParams); });
     const int code = QApplication::exec();
     context.Shutdown();
     context.App().SetUi(nullptr);

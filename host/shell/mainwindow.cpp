@@ -14,12 +14,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -63,6 +68,8 @@ void MainWindow::BuildMenus() {
     system->addAction(QStringLiteral("设置(&O)..."), this, &MainWindow::ShowSettings);
     if (context_.IsAdministrator())
         system->addAction(QStringLiteral("用户与权限(&U)..."), this, &MainWindow::ShowAdministration);
+    if (context_.IsAdministrator())
+        system->addAction(QStringLiteral("打开功能(&F)..."), this, &MainWindow::AskAndOpenFunction);
     system->addSeparator();
     QAction* quit = system->addAction(QStringLiteral("退出(&X)"), this, &QWidget::close);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -120,15 +127,51 @@ void MainWindow::ShowAdministration() {
 }
 
 void MainWindow::OpenFunction(int id) {
-    QString data;
-    context_.Note(QStringLiteral("功能"), QStringLiteral("打开"), QString::number(id));
+    OpenFunctionWith(id, QString());
+}
+
+void MainWindow::AskAndOpenFunction() {
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("打开功能"));
+    auto* form = new QFormLayout(&dialog);
+    auto* number = new QSpinBox;
+    number->setRange(1, 99999999);
+    number->setValue(309);
+    auto* params = new QPlainTextEdit;
+    params->setPlaceholderText(QStringLiteral("每行一项 名称=值，如\nVAA01=5\nVAA07=12"));
+    form->addRow(QStringLiteral("功能号:"), number);
+    form->addRow(QStringLiteral("参数:"), params);
+    auto* buttons = new QDialogButtonBox;
+    buttons->addButton(QStringLiteral("打开"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The package reads its parameter lines apart by CR LF, whatever the editor put between them.
+    QStringList lines = params->toPlainText().split(QLatin1Char('\n'));
+    for (QString& one : lines)
+        one.remove(QLatin1Char('\r'));
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    OpenFunctionWith(number->value(), lines.join(QStringLiteral("\r\n")));
+}
+
+void MainWindow::OpenFunctionWith(int id, const QString& params) {
+    QString data = params;
+    context_.Note(QStringLiteral("功能"), QStringLiteral("打开"),
+                  params.isEmpty() ? QString::number(id)
+                                   : QStringLiteral("%1 %2").arg(id).arg(QString(params).replace(
+                                         QStringLiteral("\r\n"), QStringLiteral(";"))));
     const int answer = context_.Execute(id, 0, data);
     switch (answer) {
     case qn::ResultFailed:
         ShowError(QStringLiteral("打开功能"), context_.Package().PackageError());
         break;
     case qn::ResultDone:
-        if (!data.isEmpty())
+        // A window that hands nothing back leaves the parameter text where it was.
+        if (!data.isEmpty() && data != params)
             statusBar()->showMessage(data, 15000);
         break;
     case qn::ResultNotHandled:

@@ -33,6 +33,10 @@ public:
     void ReloadFunctions();
     // Opens a function of the package; the package's error text comes back in a message box.
     void OpenFunction(int id);
+    // The same with a parameter text for the function (lines name=value joined by CR LF).
+    void OpenFunctionWith(int id, const QString& params);
+    // Administrators: asks for a function number and its parameter text, then opens it.
+    void AskAndOpenFunction();
     void ShowAdministration();
     // A package window was shown, activated or closed.
     void FormNotified(const IQNFormInfo& info);

@@ -2,6 +2,8 @@
 
 #include "host/services/datapickerservice.h"
 #include "host/services/finddialogservice.h"
+#include "host/services/idcardservice.h"
+#include "host/services/idcardsimulator.h"
 #include "host/services/privilegesservice.h"
 #include "host/services/serviceprovider.h"
 
@@ -22,6 +24,14 @@ void RegisterHostServices(qnhost::HostApplication& app, const std::shared_ptr<qn
     app.RegisterProvider(QStringLiteral("IQNPrivileges"),
                          QnRef<IQNExtention>(new ServiceProvider(QStringLiteral("IQNPrivileges"), [session] {
                              return QnRef<IQNUnknown>(new qnhost::PrivilegesService(session.get()));
+                         })));
+    // Each window gets its own reader object, so that the last card read or number decoded is
+    // the window's own; the test-card file is looked up again for every object.
+    const QString iniPath = app.Config().Path();
+    app.RegisterProvider(QStringLiteral("IQNIDCard"),
+                         QnRef<IQNExtention>(new ServiceProvider(QStringLiteral("IQNIDCard"), [iniPath] {
+                             return QnRef<IQNUnknown>(
+                                 new qnhost::IdCardService(qnhost::TestCardFilePath(iniPath)));
                          })));
 }
 

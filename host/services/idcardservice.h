@@ -1,0 +1,56 @@
+#pragma once
+// The host's card reader service "IQNIDCard". This workstation has no reader device: a card is
+// taken from the cards a test has queued, or else from the simulator window (idcardsimulator.h).
+// Numbers are decoded for real.
+
+#include "host/api/iqnidcard.h"
+#include "host/api/qnobject.h"
+
+#include <QQueue>
+
+#include <functional>
+#include <optional>
+
+namespace qnhost {
+
+class IdCardService final : public QnObject<IQNIDCard> {
+public:
+    // The one device a workstation has configured for identity cards.
+    static inline const QString DefaultDevice = QStringLiteral("Default");
+
+    using Clock = std::function<QDate()>;
+    // Asked when no card is queued: the card the clerk placed, or none.
+    using CardSource = std::function<std::optional<IQNIDCardInfo>()>;
+
+    // cardFile: the simulator's test-card file.
+    explicit IdCardService(QString cardFile = QString());
+
+    void SetClock(Clock today) { today_ = std::move(today); }
+    void SetCardSource(CardSource source) { source_ = std::move(source); }
+    // The next Read takes this card before asking the simulator.
+    void QueueCard(const IQNIDCardInfo& card) { queued_.enqueue(card); }
+    int QueuedCards() const { return int(queued_.size()); }
+
+    qn::HResult Open(const QString& device) noexcept override;
+    qn::HResult Close() noexcept override;
+    qn::HResult IsReady(bool& ready) noexcept override;
+    qn::HResult Read(int waitMs, IQNIDCardInfo& card) noexcept override;
+    qn::HResult DecodeIdNumber(const QString& number, int options, IQNIDCardInfo& info) noexcept override;
+    qn::HResult GetCardInfo(IQNIDCardInfo& info) noexcept override;
+    qn::HResult GetLastError(QString& text) noexcept override;
+
+private:
+    qn::HResult Failed(const QString& reason);
+    // Fills what a card leaves to its number (birth date, sex, age) and normalises the number.
+    IQNIDCardInfo Completed(IQNIDCardInfo card) const;
+
+    QString cardFile_;
+    Clock today_;
+    CardSource source_;
+    QQueue<IQNIDCardInfo> queued_;
+    QString device_;
+    std::optional<IQNIDCardInfo> last_;
+    QString lastError_;
+};
+
+} // namespace qnhost
