@@ -1,6 +1,7 @@
 #include "package/frame/casepackage.h"
 
 #include "package/data/coredm.h"
+#include "package/ui/hostdisplay.h"
 
 #include "package/frame/format.h"
 #include "package/frame/packagemodule.h"
@@ -41,14 +42,6 @@ QnRef<IQNXMLNode> NewFormList(IQNXMLDocument* doc) {
     return root;
 }
 
-QFont HostFont(const IQNFontInfo& info) {
-    QFont font(info.FontName);
-    if (info.Size > 0)
-        font.setPointSize(info.Size);
-    font.setItalic(info.StyleCode == 1 || info.StyleCode == 3);
-    font.setBold(info.StyleCode == 2 || info.StyleCode == 3);
-    return font;
-}
 } // namespace
 
 TCasePackage* CasePackage() {
@@ -126,7 +119,7 @@ void TCasePackage::ApplyHostFont(QWidget* window, bool withIme) {
         return;
     const IQNFontInfo info = gateway.GetFontInfo();
     if (info.CustomFont)
-        window->setFont(HostFont(info));
+        window->setFont(qn::FontOf(info));
     else if (!withIme)
         window->setFont(gateway.GetSystemFont());
     if (withIme)

@@ -9,6 +9,7 @@ namespace qn {
 
 namespace {
 TQnLook g_look = TQnLook::Standard;
+} // namespace
 
 QFont FontOf(const IQNFontInfo& info) {
     QFont font(info.FontName);
@@ -18,7 +19,6 @@ QFont FontOf(const IQNFontInfo& info) {
     font.setBold(info.StyleCode == 2 || info.StyleCode == 3);
     return font;
 }
-} // namespace
 
 TQnLook CurrentLook() {
     return g_look;

@@ -1,6 +1,8 @@
 #pragma once
 // The host's font and display configuration as the package's windows take them.
 
+#include "host/api/records.h"
+
 #include <QFont>
 
 namespace qn {
@@ -14,6 +16,8 @@ TQnLook CurrentLook();
 // The font windows take: the host's custom font (name, size and style: 1 italic, 2 bold,
 // 3 bold italic) or else the system message font; outside the host the application's.
 QFont HostWindowFont();
+// The host's font settings as a font: name, size, and style code 1 italic, 2 bold, 3 both.
+QFont FontOf(const IQNFontInfo& info);
 
 } // namespace qn
 
