@@ -2,6 +2,8 @@
 
 #include "database/engine/dberror.h"
 
+#include <deque>
+
 namespace qndb {
 
 namespace {
@@ -26,17 +28,7 @@ class Lexer {
 public:
     explicit Lexer(const QString& text) : s_(text) {}
 
-    QList<Token> Tokens() {
-        QList<Token> tokens;
-        while (true) {
-            Token t = Next();
-            tokens.append(t);
-            if (t.kind == Token::End)
-                return tokens;
-        }
-    }
-
-private:
+    // The next token; End again and again once the text is read.
     Token Next() {
         SkipBlanksAndComments();
         Token t;
@@ -82,6 +74,7 @@ private:
         return t;
     }
 
+private:
     QChar Peek(int ahead) const { return i_ + ahead < s_.size() ? s_[i_ + ahead] : QChar(); }
 
     void SkipBlanksAndComments() {
@@ -144,7 +137,15 @@ private:
 
 class Parser {
 public:
-    Parser(const QString& text, QList<Token> tokens) : text_(text), t_(std::move(tokens)) {}
+    // Tokens are read as far as the parser looks: a plain statement is told from a batch by its
+    // first words, without reading the rest of it.
+    explicit Parser(const QString& text) : text_(text), lexer_(text) {}
+
+    const Token& At(int i) const {
+        while (int(t_.size()) <= i)
+            t_.push_back(lexer_.Next());
+        return t_[i];
+    }
 
     Batch ParseBatch() {
         Batch batch;
@@ -199,10 +200,10 @@ public:
         return call;
     }
 
-    const Token& Cur() const { return t_[p_]; }
+    const Token& Cur() const { return At(p_); }
 
 private:
-    const Token& Take() { return t_[p_++]; }
+    const Token& Take() { return At(p_++); }
 
     [[noreturn]] void Fail(const QString& what) const {
         throw EDbError(
@@ -365,7 +366,7 @@ private:
             arg.value = QVariant();
             break;
         case Token::Punct:
-            if ((t.IsPunct('-') || t.IsPunct('+')) && t_[p_ + 1].kind == Token::Number) {
+            if ((t.IsPunct('-') || t.IsPunct('+')) && At(p_ + 1).kind == Token::Number) {
                 ++p_;
                 arg.numeric = true;
                 arg.value = (t.IsPunct('-') ? QStringLiteral("-") : QString()) + Cur().text;
@@ -380,7 +381,8 @@ private:
     }
 
     const QString& text_;
-    QList<Token> t_;
+    mutable Lexer lexer_;
+    mutable std::deque<Token> t_; // a deque: tokens handed out stay where they are
     int p_ = 0;
 };
 
@@ -397,10 +399,10 @@ bool StartsBatch(const Token& first, const Token& second) {
 } // namespace
 
 std::optional<Batch> Batch::Parse(const QString& text) {
-    QList<Token> tokens = Lexer(text).Tokens();
-    if (tokens.size() < 2 || !StartsBatch(tokens[0], tokens[1]))
+    Parser parser(text);
+    if (!StartsBatch(parser.At(0), parser.At(1)))
         return std::nullopt;
-    return Parser(text, std::move(tokens)).ParseBatch();
+    return parser.ParseBatch();
 }
 
 bool Batch::ReturnsRows() const {
@@ -422,8 +424,7 @@ bool IsRollbackStatement(const QString& text) {
 
 std::optional<FunctionCall> ParseFunctionCall(const QString& text) {
     try {
-        QList<Token> tokens = Lexer(text).Tokens();
-        return Parser(text, std::move(tokens)).ParseCall();
+        return Parser(text).ParseCall();
     } catch (const EDbError&) {
         return std::nullopt;
     }

@@ -24,13 +24,12 @@ struct BatchArg {
 };
 
 struct BatchStatement {
-    enum Kind { Declare, Set, Exec, SelectVariables, RollbackTransaction, Sql };
-    Kind kind = Sql;
+    enum Kind { Declare, Set, Exec, SelectVariables, RollbackTransaction };
+    Kind kind = Declare;
     QStringList variables; // Declare: the names; SelectVariables: the variables in order
     QStringList aliases;   // SelectVariables: the column names
     QString procedure;     // Exec
     QList<BatchArg> args;  // Exec; Set: the one value
-    QString sql;           // Sql: the statement text
 };
 
 class Batch {

@@ -46,31 +46,29 @@ bool LooksLost(const QString& text) {
 QStringList SplitStatements(const QString& sql) {
     QStringList statements;
     QString current;
+    bool hasCode = false; // a piece holding nothing but blanks and comments is no statement
+    auto finish = [&] {
+        if (hasCode)
+            statements.append(current);
+        current.clear();
+        hasCode = false;
+    };
     for (const sqltext::Piece& piece : sqltext::Split(sql)) {
         if (piece.kind != sqltext::Piece::Code) {
             current += piece.text;
+            hasCode = hasCode || piece.kind != sqltext::Piece::Comment;
             continue;
         }
         const QStringList parts = piece.text.split(u';');
         for (int i = 0; i < parts.size(); ++i) {
-            if (i > 0) {
-                statements.append(current);
-                current.clear();
-            }
+            if (i > 0)
+                finish();
             current += parts[i];
+            hasCode = hasCode || !parts[i].trimmed().isEmpty();
         }
     }
-    statements.append(current);
-    QStringList kept;
-    for (const QString& s : statements) {
-        // A piece holding nothing but blanks and comments is no statement.
-        bool hasCode = false;
-        for (const sqltext::Piece& piece : sqltext::Split(s))
-            hasCode = hasCode || (piece.kind != sqltext::Piece::Comment && !piece.text.trimmed().isEmpty());
-        if (hasCode)
-            kept.append(s);
-    }
-    return kept;
+    finish();
+    return statements;
 }
 
 Connection::Connection(ConnectionSettings settings)

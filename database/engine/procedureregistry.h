@@ -11,7 +11,6 @@
 namespace qndb {
 
 struct ProcArg {
-    QString source; // ":Name", "@var" or the literal as written
     QVariant value;
     bool output = false;
 };

@@ -70,9 +70,6 @@ public:
             case BatchStatement::RollbackTransaction:
                 db_.RollbackAll();
                 break;
-            case BatchStatement::Sql:
-                result.rows = db_.RunTranslated(s.sql, {}, &result.rowsAffected);
-                break;
             }
         }
         return result;
@@ -105,10 +102,7 @@ private:
                 EDbError(QStringLiteral("找不到存储过程 '%1'.").arg(s.procedure), QStringLiteral("2812")));
         QList<ProcArg> args;
         for (const BatchArg& a : s.args)
-            args.append({a.kind == BatchArg::Parameter  ? u':' + a.name
-                         : a.kind == BatchArg::Variable ? u'@' + a.name
-                                                        : a.value.toString(),
-                         ValueOf(a), a.output});
+            args.append({ValueOf(a), a.output});
         const int failures = db_.FailureCount();
         try {
             // A procedure's own statements are the server's business, not the caller's to log.

@@ -2,8 +2,7 @@
 
 #include "database/engine/procedureregistry.h"
 #include "database/procedures/counters.h"
-
-#include <QDateTime>
+#include "database/procedures/userparameters.h"
 
 namespace qndb {
 
@@ -44,18 +43,9 @@ void SavedOneUserParameters(ProcedureCall& call) {
         call.Raise(QStringLiteral("参数名称不能为空."));
     if (name.size() > 128)
         call.Raise(QStringLiteral("参数名称[%1]超过128个字符.").arg(name));
-    QString description = call.ArgText(6).trimmed();
-    if (description.isEmpty())
-        description = name;
-    call.Db().Run(
-        QStringLiteral(
-            "INSERT INTO Sys_UserParameters(ProductID, ProgramID, ParamNo, Privilege, UserID, PName, "
-            "PValue, PDescrip, ChangedAt) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?) "
-            "ON CONFLICT (ProductID, ProgramID, ParamNo, Privilege, UserID) DO UPDATE SET "
-            "PName = excluded.PName, PValue = excluded.PValue, PDescrip = excluded.PDescrip, "
-            "ChangedAt = excluded.ChangedAt"),
-        {call.ArgInt(0), call.ArgInt(1), call.ArgInt(2), call.ArgInt(7), call.ArgInt(3), name,
-         call.ArgText(5), description.left(255), QDateTime::currentDateTime()});
+    SaveUserParameterRow(call.Db(),
+                         {call.ArgInt(0), call.ArgInt(1), call.ArgInt(2), call.ArgInt(7), call.ArgInt(3)},
+                         name, call.ArgText(5), call.ArgText(6));
 }
 
 } // namespace

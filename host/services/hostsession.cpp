@@ -1,6 +1,7 @@
 #include "host/services/hostsession.h"
 
 #include "database/procedures/counters.h"
+#include "database/procedures/userparameters.h"
 #include "database/schema/migration.h"
 #include "host/services/workstation.h"
 
@@ -70,15 +71,8 @@ QString HostSession::ReadUserParameter(int productId, int programId, int paramNo
 void HostSession::WriteUserParameter(int productId, int programId, int paramNo, int kind, const QString& name,
                                      const QString& value, const QString& description) {
     const int privilege = kind == kPrivilegeUser || kind == kPrivilegeWorkstation ? kind : kPrivilegeSystem;
-    const QString trimmed = description.trimmed();
-    db_->Run(QStringLiteral(
-                 "INSERT INTO Sys_UserParameters(ProductID, ProgramID, ParamNo, Privilege, UserID, PName, "
-                 "PValue, PDescrip, ChangedAt) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                 "ON CONFLICT (ProductID, ProgramID, ParamNo, Privilege, UserID) DO UPDATE SET "
-                 "PName = excluded.PName, PValue = excluded.PValue, PDescrip = excluded.PDescrip, "
-                 "ChangedAt = excluded.ChangedAt"),
-             {productId, programId, paramNo, privilege, UserIdFor(kind), name.left(128), value,
-              (trimmed.isEmpty() ? name : trimmed).left(255), QDateTime::currentDateTime()});
+    qndb::SaveUserParameterRow(*db_, {productId, programId, paramNo, privilege, UserIdFor(kind)},
+                               name.left(128), value, description);
 }
 
 qint64 HostSession::NewId(const QString& table, const QString& column) {

@@ -1,6 +1,6 @@
 #pragma once
 // Rows the host read, handed to the package as a read-only data set (the picked row of the
-// look-up window). Navigation and reading work; every change fails with "数据集是只读的.".
+// look-up window). Navigation and reading work; every change fails.
 
 #include "database/engine/rowset.h"
 #include "host/api/iqndataset.h"

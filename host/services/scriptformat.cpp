@@ -4,7 +4,7 @@ namespace qnhost {
 
 namespace {
 
-struct Spec {
+struct Conversion {
     int index = -1;
     bool left = false;
     int width = -1;
@@ -30,14 +30,14 @@ bool IsNumber(const QVariant& v) {
     return IsWhole(v) || v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float;
 }
 
-std::optional<QString> Convert(const Spec& spec, const QVariant& v) {
-    switch (spec.type.toLower().unicode()) {
+std::optional<QString> Convert(const Conversion& conv, const QVariant& v) {
+    switch (conv.type.toLower().unicode()) {
     case 's':
-        return spec.precision >= 0 ? v.toString().left(spec.precision) : v.toString();
+        return conv.precision >= 0 ? v.toString().left(conv.precision) : v.toString();
     case 'd':
         if (!IsWhole(v))
             return std::nullopt;
-        return spec.precision > 0 ? QString::number(v.toLongLong()).rightJustified(spec.precision, u'0')
+        return conv.precision > 0 ? QString::number(v.toLongLong()).rightJustified(conv.precision, u'0')
                                   : QString::number(v.toLongLong());
     case 'x':
         if (!IsWhole(v))
@@ -46,11 +46,11 @@ std::optional<QString> Convert(const Spec& spec, const QVariant& v) {
     case 'f':
         if (!IsNumber(v))
             return std::nullopt;
-        return QString::number(v.toDouble(), 'f', spec.precision >= 0 ? spec.precision : 2);
+        return QString::number(v.toDouble(), 'f', conv.precision >= 0 ? conv.precision : 2);
     case 'g':
         if (!IsNumber(v))
             return std::nullopt;
-        return QString::number(v.toDouble(), 'g', spec.precision > 0 ? spec.precision : 15);
+        return QString::number(v.toDouble(), 'g', conv.precision > 0 ? conv.precision : 15);
     default:
         return std::nullopt;
     }
@@ -71,7 +71,7 @@ std::optional<QString> FormatScript(const QString& pattern, const QVariantList& 
             ++i;
             continue;
         }
-        Spec spec;
+        Conversion conv;
         int j = i + 1;
         auto number = [&] {
             int value = 0;
@@ -82,43 +82,43 @@ std::optional<QString> FormatScript(const QString& pattern, const QVariantList& 
         };
         int first = number();
         if (j < pattern.size() && pattern[j] == u':') {
-            spec.index = first;
+            conv.index = first;
             ++j;
             first = -1;
         }
         if (first < 0 && j < pattern.size() && pattern[j] == u'-') {
-            spec.left = true;
+            conv.left = true;
             ++j;
         }
-        spec.width = first >= 0 ? first : number();
+        conv.width = first >= 0 ? first : number();
         if (j < pattern.size() && pattern[j] == u'.') {
             ++j;
-            spec.precision = number();
+            conv.precision = number();
         }
         if (j >= pattern.size()) {
             if (error)
                 *error = QStringLiteral("格式[%1]不完整").arg(pattern);
             return std::nullopt;
         }
-        spec.type = pattern[j];
-        const int argIndex = spec.index >= 0 ? spec.index : next;
+        conv.type = pattern[j];
+        const int argIndex = conv.index >= 0 ? conv.index : next;
         if (argIndex >= args.size()) {
             if (error)
                 *error = QStringLiteral("格式[%1]缺少第%2个参数").arg(pattern).arg(argIndex + 1);
             return std::nullopt;
         }
         next = argIndex + 1;
-        const std::optional<QString> text = Convert(spec, args[argIndex]);
+        const std::optional<QString> text = Convert(conv, args[argIndex]);
         if (!text) {
             if (error)
                 *error = QStringLiteral("格式[%1]的第%2个参数不符合%%%3")
                              .arg(pattern)
                              .arg(argIndex + 1)
-                             .arg(spec.type);
+                             .arg(conv.type);
             return std::nullopt;
         }
-        out += spec.width > 0
-                   ? (spec.left ? text->leftJustified(spec.width) : text->rightJustified(spec.width))
+        out += conv.width > 0
+                   ? (conv.left ? text->leftJustified(conv.width) : text->rightJustified(conv.width))
                    : *text;
         i = j;
     }

@@ -6,16 +6,8 @@
 
 void TCoreDM::ApplyEditorFont(bool custom, const QString& name, const QFont& systemFont, int style,
                               int size) {
-    QFont font = systemFont;
-    if (custom) {
-        font.setFamily(name);
-        if (size > 0)
-            font.setPointSize(size);
-        font.setItalic(style == 1 || style == 3);
-        font.setBold(style == 2 || style == 3);
-    }
-    editorFont_ = font;
-    hintFont_ = font;
+    editorFont_ = custom ? qn::FontOf({name, true, size, style}) : systemFont;
+    hintFont_ = editorFont_;
     hintFont_.setBold(true);
     if (hintFont_.pointSize() > 16)
         hintFont_.setPointSize(16);

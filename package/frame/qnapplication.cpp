@@ -174,29 +174,29 @@ QnRef<IQNXMLDocument> TQnApplication::NewXmlDocument() {
     return doc;
 }
 
-int TQnApplication::NewId(const QString& table, const QString& column, const QString& extra) {
+IQNLibrary2& TQnApplication::RequireLibrary() {
     if (!LibrarySet())
         throw EQnError(QStringLiteral("加载核心接口失败。"));
+    return *library_;
+}
+
+int TQnApplication::NewId(const QString& table, const QString& column, const QString& extra) {
     int id = 0;
-    if (!qn::Succeeded(library_->NewId(table, column, extra, id)))
+    if (!qn::Succeeded(RequireLibrary().NewId(table, column, extra, id)))
         throw EQnError(HostErrorText(library_.get(), "NewId"));
     return id;
 }
 
 int TQnApplication::NextNumber(const QString& table, const QString& column, int count) {
-    if (!LibrarySet())
-        throw EQnError(QStringLiteral("加载核心接口失败。"));
     int value = 0;
-    if (!qn::Succeeded(library_->NextNumber(table, column, count, value)))
+    if (!qn::Succeeded(RequireLibrary().NextNumber(table, column, count, value)))
         throw EQnError(HostErrorText(library_.get(), "NextNumber"));
     return value;
 }
 
 QString TQnApplication::InputCode(const QString& text, int kind, bool flag) {
-    if (!LibrarySet())
-        throw EQnError(QStringLiteral("加载核心接口失败。"));
     double version = 0;
-    library_->GetVersion(version);
+    RequireLibrary().GetVersion(version);
     // Libraries before 2.7 know the first two kinds only.
     const int asked = kind > 2 && version < 2.7 ? 1 : kind;
     QString code;
@@ -206,10 +206,8 @@ QString TQnApplication::InputCode(const QString& text, int kind, bool flag) {
 }
 
 QString TQnApplication::AmountInWords(int kind, qn::Money amount) {
-    if (!LibrarySet())
-        throw EQnError(QStringLiteral("加载核心接口失败。"));
     QString text;
-    if (!qn::Succeeded(library_->AmountInWords(kind, amount, text)))
+    if (!qn::Succeeded(RequireLibrary().AmountInWords(kind, amount, text)))
         throw EQnError(HostErrorText(library_.get(), "AmountInWords"));
     return text;
 }

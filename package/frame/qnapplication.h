@@ -144,6 +144,8 @@ public:
 private:
     void Check(qn::HResult hr, const char* what);
     IQnApplication& RequireHost(const char* what);
+    // The host library; raises "加载核心接口失败。" when there is none.
+    IQNLibrary2& RequireLibrary();
 
     QList<TListener> listeners_;
     QnRef<IQnApplication> host_;

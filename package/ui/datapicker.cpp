@@ -83,9 +83,8 @@ void TQNDataPicker::FillList(IQNParamList& list, const TArgList& args) {
         list.SetItem(i, TQNParamsAdapter::VarRecToVariant(args[i]));
 }
 
-bool TQNDataPicker::Execute(QWidget* control, int pickerNo, int options, const QString& searchText,
-                            bool styleButtons) {
-    (void)styleButtons; // the editors' button look follows the application style here
+// The editors' button look follows the application style here; only the border changes.
+bool TQNDataPicker::Execute(QWidget* control, int pickerNo, int options, const QString& searchText) {
     PickingStyle style(control);
     const quintptr owner = control && control->window() ? control->window()->winId() : 0;
     bool picked = false;
@@ -110,7 +109,7 @@ bool TQNDataPicker::Pick(QWidget* control, int pickerNo, const QString& searchTe
         s.SetOption(IQNDataPicker::OptionInitialValue, initValue.isNull() ? QString() : initValue.toString());
     s.SetOption(IQNDataPicker::OptionKeyField, keyField);
     s.SetOption(IQNDataPicker::OptionExtra, extra);
-    return Execute(control, pickerNo, options, searchText, true);
+    return Execute(control, pickerNo, options, searchText);
 }
 
 bool TQNDataPicker::PickSimple(QWidget* control, int pickerNo, const QString& searchText, int options) {
@@ -132,7 +131,7 @@ QString TQNDataPicker::SqlConfigXml(const QString& sql) {
 bool TQNDataPicker::PickBySql(QWidget* control, int pickerNo, const QString& sql, const QString& searchText) {
     Reset();
     Service().SetOption(IQNDataPicker::OptionConfigXml, SqlConfigXml(sql));
-    return Execute(control, pickerNo, 1, searchText, false);
+    return Execute(control, pickerNo, 1, searchText);
 }
 
 QnRef<IQNField> TQNDataPicker::PickedField(const QString& name) {

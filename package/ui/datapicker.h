@@ -25,7 +25,7 @@ public:
 private:
     IQNDataPicker& Service();
     void Reset();
-    bool Execute(QWidget* control, int pickerNo, int options, const QString& searchText, bool styleButtons);
+    bool Execute(QWidget* control, int pickerNo, int options, const QString& searchText);
     static void FillList(IQNParamList& list, const TArgList& args);
 
     QnRef<IQNDataPicker> service_;
