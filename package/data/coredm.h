@@ -77,6 +77,7 @@ public:
     // The workstation's clock and, when set, a stand-in for the server's (tests set both).
     std::function<QDateTime()> LocalClock;
     std::function<QDateTime()> ServerClock;
+    QDateTime LocalNow() const;
 
     // --- Table events ---
     void MuteTableEvents(TMemTable& table);
@@ -115,7 +116,6 @@ private:
     void RouteByText(qndb::Query& query);
     void LoadRows(TMemTable& table, qndb::RowSet rows, bool keepReadOnly, bool load,
                   const TTableProc& beforeLoad);
-    QDateTime LocalNow() const;
     void Log(int level, const QString& action, const QString& detail);
 
     std::unique_ptr<qndb::Connection> main_;

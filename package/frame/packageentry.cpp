@@ -2,6 +2,7 @@
 
 #include "package/frame/casepackage.h"
 #include "package/frame/qnapplication.h"
+#include "package/patient/patienteditor.h"
 
 void RegisterPackageForms(TCasePackage& package) {
     // Windows not yet part of the package are registered by class name; opening one answers
@@ -16,7 +17,7 @@ void RegisterPackageForms(TCasePackage& package) {
     package.RegisterForm(306, TFormClass::Pending("Tfrm_QNPatient_PatInfo"), QStringLiteral("病人信息"));
     package.RegisterForm(307, TFormClass::Pending("TfrmQNPatient_VAM1_Edit"), QStringLiteral("首页编辑"));
     package.RegisterForm(308, TFormClass::Pending("Tfrm_QNpatient_Card"), QStringLiteral("就诊发卡管理"));
-    package.RegisterForm(309, TFormClass::Pending("TfrmQNPatient_VAA1_New"), QStringLiteral("病人信息编辑"));
+    package.RegisterForm(309, TFormClass::Of<TfrmQNPatient_VAA1_New>(), QStringLiteral("病人信息编辑"));
     package.RegisterForm(30502, TFormClass::Pending("Tfrm_QNPatient_ModiBjz"), QStringLiteral("调整报警值"));
     package.RegisterForm(30401, TFormClass::Pending("Tfrm_QNpatient_VALYj_Edit"),
                          QStringLiteral("预交款窗口"));

@@ -5,6 +5,7 @@
 
 #include "host/api/iqnapplication.h"
 #include "host/api/iqncheckuser.h"
+#include "host/api/iqnidcard.h"
 #include "host/api/money.h"
 #include "package/frame/format.h"
 #include "package/frame/qnerror.h"
@@ -89,6 +90,7 @@ public:
     QnRef<IQNCheckUser> GetCheckUser() {
         return GetTypedService<IQNCheckUser>(QStringLiteral("IQNCheckUser"));
     }
+    QnRef<IQNIDCard> GetIDCard() { return GetTypedService<IQNIDCard>(QStringLiteral("IQNIDCard")); }
     // Asks the password service for its verdict; a business password is tagged "WorkPass@".
     bool CheckUser(const QString& text, bool asBusinessPassword, bool flag);
 

@@ -45,6 +45,7 @@ TQnEditorGrid::TQnEditorGrid(QWidget* parent) : QScrollArea(parent) {
     layout_->setHorizontalSpacing(1);
     layout_->setVerticalSpacing(1);
     layout_->setColumnStretch(1, 1);
+    layout_->setColumnStretch(2, 0);
     outer->addLayout(layout_);
     outer->addStretch(1);
     body_->setStyleSheet(QString::fromLatin1(FocusFrame));
@@ -98,7 +99,7 @@ int TQnEditorGrid::AddCategory(const QString& caption, int parentCategory) {
                                    .arg(level * IndentStep));
     connect(item.Header, &QToolButton::clicked, this,
             [this, index] { SetCategoryExpanded(index, !rules_.Items[index].Expanded); });
-    layout_->addWidget(item.Header, index, 0, 1, 2);
+    layout_->addWidget(item.Header, index, 0, 1, 3);
     UpdateCategoryArrow(index);
     UpdateShown();
     return index;
@@ -119,18 +120,39 @@ int TQnEditorGrid::AddRow(int category, const TEditorRowDef& def) {
     item.Label->setContentsMargins(level * IndentStep + 4, 0, 4, 0);
     item.Label->setMinimumWidth(110);
     layout_->addWidget(item.Label, index, 0);
-    CreateEditor(index);
+    CreateEditor(index, index, 1, 2);
     UpdateCaptionStyle(index);
     UpdateShown();
     LoadItem(index);
     return index;
 }
 
-void TQnEditorGrid::CreateEditor(int index) {
+int TQnEditorGrid::AddCompanion(int row, const TEditorRowDef& def) {
+    if (row < 0 || row >= ItemCount() || rules_.Items[row].Category)
+        return -1;
+    TEditorRowState state;
+    state.Parent = rules_.Items[row].Parent;
+    state.Visible = def.Visible;
+    state.ReadOnly = def.ReadOnly;
+    state.CompanionOf = row;
+    TItem& item = NewItem(state, items_[row]->Level);
+    const int index = ItemCount() - 1;
+    item.Def = def;
+    // The row's editor gives up the second column to its companion.
+    QWidget* owner = items_[row]->Editor->Widget();
+    layout_->removeWidget(owner);
+    layout_->addWidget(owner, row, 1);
+    CreateEditor(index, row, 2, 1);
+    UpdateShown();
+    LoadItem(index);
+    return index;
+}
+
+void TQnEditorGrid::CreateEditor(int index, int line, int column, int span) {
     TItem& item = *items_[index];
     item.Editor = std::make_unique<TRowEditor>(item.Def, body_);
     item.Editor->SetReadOnly(item.Def.ReadOnly);
-    layout_->addWidget(item.Editor->Widget(), index, 1);
+    layout_->addWidget(item.Editor->Widget(), line, column, 1, span);
     WatchEditor(index);
 }
 
@@ -234,6 +256,13 @@ void TQnEditorGrid::SetItems(const QString& fieldName, const QStringList& items)
     LoadItem(row);
 }
 
+void TQnEditorGrid::SetValidator(const QString& fieldName,
+                                 std::function<void(const QVariant& value)> validate) {
+    const int row = RowOf(fieldName);
+    if (row >= 0)
+        items_[row]->Def.Validate = std::move(validate);
+}
+
 void TQnEditorGrid::SetValueList(const QString& fieldName, const TValueList& values) {
     const int row = RowOf(fieldName);
     if (row < 0)
@@ -284,6 +313,18 @@ void TQnEditorGrid::MovePrior() {
 
 bool TQnEditorGrid::PostEditor() {
     return current_ < 0 || CommitItem(current_);
+}
+
+bool TQnEditorGrid::LeaveCurrentRow() {
+    if (current_ < 0)
+        return true;
+    const int old = current_;
+    if (!CommitItem(old))
+        return false;
+    current_ = -1;
+    UpdateCaptionStyle(old);
+    emit RowLeft(items_[old]->Def.FieldName);
+    return true;
 }
 
 void TQnEditorGrid::Post() {
@@ -447,12 +488,16 @@ void TQnEditorGrid::UpdateShown() {
 }
 
 void TQnEditorGrid::UpdateCaptionStyle(int index) {
+    const int owner = rules_.Items[index].CompanionOf;
+    if (owner >= 0)
+        index = owner;
     TItem& item = *items_[index];
     if (!item.Label)
         return;
     const TQnGridStyles& styles = QnGridStyles();
     QString sheet;
-    if (index == current_)
+    const bool current = current_ >= 0 && (current_ == index || rules_.Items[current_].CompanionOf == index);
+    if (current)
         sheet = StyleSheetOf(styles.S_Selection);
     else if (item.Def.Required)
         sheet = StyleSheetOf(styles.S_MustInput);

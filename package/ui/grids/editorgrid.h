@@ -36,12 +36,16 @@ public:
     // item's index.
     int AddCategory(const QString& caption, int parentCategory = -1);
     int AddRow(int category, const TEditorRowDef& def);
+    // An editor beside a row's editor, on the same line, without a caption of its own; the cursor
+    // stops on it after the row.
+    int AddCompanion(int row, const TEditorRowDef& def);
     int ItemCount() const { return int(items_.size()); }
     // The row of a field (names compared without regard to case), or the category of a caption;
     // -1 when there is none.
     int RowOf(const QString& fieldName) const;
     int CategoryOf(const QString& caption) const;
     const TEditorRowDef& RowDef(int item) const;
+    const TEditorRowState& RowState(int item) const { return rules_.Items.at(item); }
     QWidget* Editor(const QString& fieldName) const;
     QLabel* CaptionLabel(const QString& fieldName) const;
 
@@ -52,6 +56,7 @@ public:
     void SetCategoryExpanded(int category, bool expanded);
     bool IsShown(int item) const { return rules_.Shown(item); }
     void SetItems(const QString& fieldName, const QStringList& items);
+    void SetValidator(const QString& fieldName, std::function<void(const QVariant& value)> validate);
     void SetValueList(const QString& fieldName, const TValueList& values);
 
     void SetCursorMode(TEditorCursorMode mode) { rules_.CursorMode = mode; }
@@ -71,6 +76,9 @@ public:
 
     // Writes the current row's editor to the table; false when the value was refused.
     bool PostEditor();
+    // Writes the current row's editor and leaves the row (RowLeft is told), so that no row is
+    // current; false when the value was refused.
+    bool LeaveCurrentRow();
     // PostEditor, then posts the table when it is editing.
     void Post();
     // Shows the table's current row again in every editor.
@@ -94,7 +102,7 @@ private:
     struct TItem;
 
     TItem& NewItem(const TEditorRowState& state, int level);
-    void CreateEditor(int index);
+    void CreateEditor(int index, int line, int column, int span);
     void WatchEditor(int index);
     bool HandleKey(int index, QKeyEvent* event);
     void EnterItem(int index);

@@ -35,6 +35,8 @@ bool TEditorRowRules::HoldsRequiredRow(int category) const {
 bool TEditorRowRules::Shown(int item) const {
     if (!Valid(item) || !Present(item) || !EnclosingExpanded(item))
         return false;
+    if (Items[item].CompanionOf >= 0)
+        return Shown(Items[item].CompanionOf);
     if (ShowMode == TEditorShowMode::AllRows)
         return true;
     const TEditorRowState& state = Items[item];

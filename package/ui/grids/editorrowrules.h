@@ -21,6 +21,9 @@ struct TEditorRowState {
     bool Required = false;
     bool ReadOnly = false;
     bool Expanded = true; // categories only
+    // A companion editor sits beside another row (the age's unit beside the age): shown with it,
+    // a stop of its own.
+    int CompanionOf = -1;
 };
 
 class TEditorRowRules {

@@ -188,6 +188,9 @@ bool TRowEditor::Differs(const TMemField& field) const {
 // text.
 QString TRowEditor::FieldText(const TMemField& field) const {
     try {
+        // A date row over a date-and-time column (dates are stored with their time) shows the day.
+        if (kind_ == TEditorKind::Date && field.Value().typeId() == QMetaType::QDateTime)
+            return field.Value().toDateTime().date().toString(QStringLiteral("yyyy-MM-dd"));
         return line_ ? field.DisplayText() : field.AsString();
     } catch (const EQnError&) {
         return QString();

@@ -1,0 +1,37 @@
+#pragma once
+// What the patient editor shows: its categories and rows in order, and the dictionaries behind
+// its drop-downs.
+
+#include <QList>
+#include <QString>
+
+class TQnEditorGrid;
+
+// A code table of the editor, loaded by its script: the key is stored in the row's field, the
+// display column is shown (the same column for tables stored by name).
+struct TPatientDictionary {
+    int scriptNo;
+    QString key;
+    QString display;
+    QString field;
+};
+
+const QList<TPatientDictionary>& PatientDictionaries();
+
+// The item indexes of the editor's categories.
+struct TPatientEditorCategories {
+    int basic = -1;   // "基本信息", holding the next five
+    int person = -1;  // "个人信息"
+    int family = -1;  // "家庭信息 "
+    int company = -1; // "单位信息"
+    int contact = -1; // "联系人信息"
+    int vip = -1;     // "VIP卡信息"
+    int prepay = -1;  // "预交款信息"
+};
+
+// Adds every category and row; the age's unit is the companion of the age row. Button rows get
+// no action here: the window connects the grid's ButtonClicked.
+TPatientEditorCategories BuildPatientEditorRows(TQnEditorGrid& grid);
+
+// The telephone form accepted by the telephone rows.
+extern const char* const PatientPhoneMask;
