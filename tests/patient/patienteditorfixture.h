@@ -54,6 +54,7 @@ protected:
         else
             editor->SetParams(params);
         editor->LoadPatient();
+        current = editor.get();
         return *editor;
     }
 
@@ -71,7 +72,7 @@ protected:
 
     // Types into a row's editor and leaves the row as Enter does.
     void Type(const QString& field, const QString& text) {
-        TQnEditorGrid* grid = editor->Grid();
+        TQnEditorGrid* grid = current->Grid();
         grid->FocusRow(field);
         auto* line = qobject_cast<QLineEdit*>(grid->Editor(field));
         ASSERT_NE(line, nullptr) << field.toStdString();
@@ -79,8 +80,8 @@ protected:
         grid->MoveNext();
     }
 
-    QVariant Value(const QString& field) { return editor->Patient().FieldByName(field).Value(); }
-    QString Text(const QString& field) { return editor->Patient().FieldByName(field).AsString(); }
+    QVariant Value(const QString& field) { return current->Patient().FieldByName(field).Value(); }
+    QString Text(const QString& field) { return current->Patient().FieldByName(field).AsString(); }
     QVariant Stored(int vaa01, const QString& column) {
         return dm->MainConnection()
             .Run(QStringLiteral("SELECT %1 FROM VAA1 WHERE VAA01 = ?").arg(column), {vaa01})
@@ -91,6 +92,7 @@ protected:
     QnRef<fakehost::FakeIDCard> reader;
     QnRef<fakehost::FakeDataPicker> picker;
     std::unique_ptr<TfrmQNPatient_VAA1_New> editor;
+    TfrmQNPatient_VAA1_New* current = nullptr; // the editor the helpers work on
     QStringList texts;
     QStringList titles;
 };
