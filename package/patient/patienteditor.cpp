@@ -90,7 +90,8 @@ bool TfrmQNPatient_VAA1_New::EditPatient(const QString& mode, int vaa01, int vac
 
 void TfrmQNPatient_VAA1_New::SetMode(const QString& mode) {
     mode_ = mode;
-    UpdateCategories();
+    if (mode_ != QStringLiteral("Append"))
+        grid_->SetItemVisible(categories_.prepay, false);
 }
 
 void TfrmQNPatient_VAA1_New::SetPatient(int vaa01, int vac01, int vae01) {

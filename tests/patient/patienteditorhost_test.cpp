@@ -81,6 +81,8 @@ TEST_P(PatientEditorHostTest, RegisterOpensTheEditorAndStandsOnThePatient) {
             if (auto* window = qobject_cast<TfrmQNPatient_VAA1_New*>(form)) {
                 current = window;
                 EXPECT_EQ(Text("VAA05"), QStringLiteral("李晓燕"));
+                EXPECT_FALSE(window->Grid()->IsShown(window->Categories().vip)); // hidden at start
+                EXPECT_TRUE(window->Grid()->IsShown(window->Grid()->RowOf(QStringLiteral("VAA04"))));
                 Type(QStringLiteral("VAA33"), QStringLiteral("上海市徐汇区天钥桥路1号"));
                 Answer(qn::mrOk);
                 window->SaveAction()->trigger();
@@ -92,6 +94,22 @@ TEST_P(PatientEditorHostTest, RegisterOpensTheEditorAndStandsOnThePatient) {
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(list.FieldByName(QStringLiteral("VAA01")).AsInteger(), 3);
     EXPECT_EQ(Stored(3, QStringLiteral("VAA33")).toString(), QStringLiteral("上海市徐汇区天钥桥路1号"));
+}
+
+// Without the host's card reader the editor does not open; a reader that fails to open is no
+// reason to refuse it.
+TEST_P(PatientEditorHostTest, CardReaderMissingOrNotOpening) {
+    state.Providers.remove(QStringLiteral("IQNIDCard"));
+    QString data = QStringLiteral("VAA01=1");
+    EXPECT_EQ(Execute(309, 0, data), qn::ResultFailed);
+    EXPECT_TRUE(LastError().contains(QStringLiteral("IQNIDCard"))) << LastError().toStdString();
+
+    state.Providers.insert(QStringLiteral("IQNIDCard"),
+                           QnRef<IQNExtention>(new fakehost::FakeProvider(reader)));
+    reader->FailOpen = true;
+    WhenShown([](TfrmQNPatient_VAA1_New& window) { window.CancelAction()->trigger(); });
+    EXPECT_EQ(Execute(309, 0, data), qn::ResultNotHandled);
+    EXPECT_EQ(reader->Opened, QStringList{"Default"});
 }
 
 TEST_P(PatientEditorHostTest, PictureOfTheEditor) {
