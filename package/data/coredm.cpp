@@ -37,6 +37,12 @@ TCoreDM* CoreDM() {
     return g_coreDM;
 }
 
+TCoreDM& RequireCoreDM() {
+    if (!g_coreDM)
+        throw EQnError(QStringLiteral("数据库未连接"));
+    return *g_coreDM;
+}
+
 void CoreDMListener(int event) {
     if (event == qn::EventAttached && !g_coreDM)
         new TCoreDM;

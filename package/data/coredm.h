@@ -132,5 +132,7 @@ private:
 // The module of the running package; null before the host library is attached and after it is
 // released.
 TCoreDM* CoreDM();
+// The module, or "数据库未连接" when there is none.
+TCoreDM& RequireCoreDM();
 // Creates the module when the host library is attached and frees it when the library goes.
 void CoreDMListener(int event);

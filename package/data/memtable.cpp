@@ -466,7 +466,7 @@ void TMemTable::StartInsert(int position, int physical) {
 
 void TMemTable::Edit() {
     CheckActive();
-    if (state_ == dsEdit || state_ == dsInsert)
+    if (Editing())
         return;
     if (RecordCount() == 0) {
         Insert();
@@ -586,7 +586,7 @@ void TMemTable::AppendRecord(const QVariantList& values) {
 QVariant TMemTable::RowValue(int row, int field) const {
     if (row < 0 || row >= RowCount() || field < 0 || field >= FieldCount())
         return {};
-    if (row == cur_ && (state_ == dsEdit || state_ == dsInsert))
+    if (row == cur_ && Editing())
         return buffer_[field];
     return rows_[visible_[row]].values[field];
 }

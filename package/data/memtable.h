@@ -60,6 +60,8 @@ public:
     void Open();
     void Close();
     bool Active() const { return state_ != dsInactive; }
+    // In edit or insert state.
+    bool Editing() const { return state_ == dsEdit || state_ == dsInsert; }
     void SetActive(bool active) { active ? Open() : Close(); }
     TDataSetState State() const { return state_; }
     // Closes, takes the columns and opens on the given rows (first row current, AfterScroll fired).

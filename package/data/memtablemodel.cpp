@@ -152,7 +152,7 @@ bool TMemTableModel::WriteCell(const QPersistentModelIndex& target, const QVaria
     TMemTable& table = *table_;
     bool ownEdit = false;
     try {
-        const bool editing = table.State() == dsEdit || table.State() == dsInsert;
+        const bool editing = table.Editing();
         if (editing && table.CurrentRow() != target.row())
             table.Modified() ? table.Post() : table.Cancel();
         if (!target.isValid())

@@ -25,10 +25,7 @@ TValueList ValueListFromTable(TMemTable& table, const QString& valueField, const
 
 TValueList ValueListFromSql(const QString& sql, const QString& valueField, const QString& textField,
                             const QString& defaultFlagField) {
-    TCoreDM* dm = CoreDM();
-    if (!dm)
-        throw EQnError(QStringLiteral("数据库未连接"));
     TMemTable table;
-    dm->OpenSqlToTable(table, sql, true, true, false);
+    RequireCoreDM().OpenSqlToTable(table, sql, true, true, false);
     return ValueListFromTable(table, valueField, textField, defaultFlagField);
 }

@@ -18,21 +18,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-TCoreDM& DM() {
-    TCoreDM* dm = CoreDM();
-    if (!dm)
-        throw EQnError(QStringLiteral("数据模块尚未创建."));
-    return *dm;
-}
-
-bool Editing(const TMemTable& table) {
-    return table.State() == dsEdit || table.State() == dsInsert;
-}
-
-} // namespace
-
 TfrmQNPatient_VAA1_New::TfrmQNPatient_VAA1_New(QWidget* parent) : TDForm(parent) {
     setWindowTitle(QStringLiteral("病人信息-[修改]"));
     grid_ = new TQnEditorGrid(this);
@@ -154,7 +139,7 @@ QToolButton* TfrmQNPatient_VAA1_New::AddPairMenu(QToolBar* bar, const QString& c
 void TfrmQNPatient_VAA1_New::LoadDictionaries() {
     for (const TPatientDictionary& d : PatientDictionaries()) {
         auto table = std::make_unique<TMemTable>();
-        DM().OpenScriptToTable(*table, d.scriptNo, false, true, false);
+        RequireCoreDM().OpenScriptToTable(*table, d.scriptNo, false, true, false);
         grid_->SetValueList(d.field, ValueListFromTable(*table, d.key, d.display));
         dictionaries_[d.scriptNo] = std::move(table);
     }
@@ -179,8 +164,7 @@ void TfrmQNPatient_VAA1_New::FirstShow() {
     try {
         LoadPatient();
     } catch (const std::exception& e) {
-        const auto* error = dynamic_cast<const EQnError*>(&e);
-        ShowMsgApp(error ? error->Message() : QString::fromUtf8(e.what()), 16);
+        ShowMsgApp(QString::fromUtf8(e.what()), 16);
         QMetaObject::invokeMethod(
             this, [this] { done(qn::mrCancel); }, Qt::QueuedConnection);
     }
@@ -191,7 +175,7 @@ void TfrmQNPatient_VAA1_New::LoadPatient() {
     bool ok = false;
     const int mode = QnApplication().ReadUserParameter(9999, 9999, 58, 1).trimmed().toInt(&ok);
     ageMode_ = ok ? mode : 0;
-    DM().OpenScriptFmtToTable(patient_, {vaa01_, 0}, 601, false, true, false);
+    RequireCoreDM().OpenScriptFmtToTable(patient_, {vaa01_, 0}, 601, false, true, false);
     cardBirthDate_.reset();
     grid_->FocusRow(QStringLiteral("VAA05"));
 }
@@ -199,7 +183,7 @@ void TfrmQNPatient_VAA1_New::LoadPatient() {
 void TfrmQNPatient_VAA1_New::done(int result) {
     if (result != qn::mrOk && !QnApplication().Terminated()) {
         grid_->PostEditor();
-        if (Editing(patient_) &&
+        if (patient_.Editing() &&
             ShowMsgApp(QStringLiteral("当前数据处于编辑状态，确定不保存退出吗？"), 4 | 32) != qn::mrYes)
             return;
     }
@@ -221,8 +205,6 @@ void TfrmQNPatient_VAA1_New::ApplyCursorMode() {
 // A category is shown when it holds a row to show; the prepayment rows belong to new patients
 // only.
 void TfrmQNPatient_VAA1_New::UpdateCategories() {
-    if (!grid_ || !showAll_)
-        return;
     const bool requiredOnly = !showAll_->isChecked();
     QList<bool> holds(grid_->ItemCount(), false);
     for (int i = grid_->ItemCount() - 1; i >= 0; --i) {
@@ -275,7 +257,7 @@ void TfrmQNPatient_VAA1_New::BirthDateChanged() {
     const QDate date = typedBirthDate_;
     int age = 0;
     QString unit;
-    DM().CalcAge(age, unit, QDateTime(date, QTime(0, 0)), ageMode_);
+    RequireCoreDM().CalcAge(age, unit, QDateTime(date, QTime(0, 0)), ageMode_);
     EditRow();
     patient_.FieldByName(QStringLiteral("VAA12")).SetAsDateTime(QDateTime(date, QTime(0, 0)));
     patient_.FieldByName(QStringLiteral("VAA10")).SetAsInteger(age);
@@ -289,34 +271,24 @@ void TfrmQNPatient_VAA1_New::AgeChanged() {
     if (!birth.IsNull()) {
         const int age = patient_.FieldByName(QStringLiteral("VAA10")).AsInteger();
         birth.SetAsDateTime(
-            DM().ServerDateBack(age, patient_.FieldByName(QStringLiteral("AAU01")).AsString()));
+            RequireCoreDM().ServerDateBack(age, patient_.FieldByName(QStringLiteral("AAU01")).AsString()));
     }
     PostRow();
 }
 
-// The unit is looked up by the name the clerk chose; the birth date follows the age in the new
-// unit (in years, the month and day stay).
+// The drop-down has stored the unit's key; the birth date follows the age in the new unit (in
+// years, the month and day stay).
 void TfrmQNPatient_VAA1_New::UnitChanged() {
-    TMemField& unitField = patient_.FieldByName(QStringLiteral("AAU01"));
-    const TMemTable& units = Dictionary(591);
-    QString name;
-    for (int r = 0; r < units.RowCount(); ++r) {
-        if (units.RowValue(r, units.FieldIndex(QStringLiteral("AAU01"))).toString() == unitField.AsString())
-            name = units.RowValue(r, units.FieldIndex(QStringLiteral("AAU02"))).toString();
-    }
-    QString key;
-    DM().QueryValue(Format(QStringLiteral("select AAU01 from AAU1 where AAU02 =%s"), {qn::QuotedStr(name)}),
-                    QStringLiteral("AAU01"), false, QString(), key);
-    EditRow();
-    if (!key.isEmpty())
-        unitField.SetAsString(key);
+    const QString unit = patient_.FieldByName(QStringLiteral("AAU01")).AsString();
     TMemField& birth = patient_.FieldByName(QStringLiteral("VAA12"));
     const int age = patient_.FieldByName(QStringLiteral("VAA10")).AsInteger();
-    if (key == QStringLiteral("Y") && !birth.IsNull())
-        birth.SetAsDateTime(QDateTime(
-            BirthDateForYears(birth.AsDateTime().date(), age, DM().LocalNow().date()), QTime(0, 0)));
+    TCoreDM& dm = RequireCoreDM();
+    EditRow();
+    if (unit == QStringLiteral("Y") && !birth.IsNull())
+        birth.SetAsDateTime(
+            QDateTime(BirthDateForYears(birth.AsDateTime().date(), age, dm.LocalNow().date()), QTime(0, 0)));
     else
-        birth.SetAsDateTime(DM().ServerDateBack(age, unitField.AsString()));
+        birth.SetAsDateTime(dm.ServerDateBack(age, unit));
     PostRow();
 }
 
@@ -416,7 +388,7 @@ void TfrmQNPatient_VAA1_New::EditRow() {
 }
 
 void TfrmQNPatient_VAA1_New::PostRow() {
-    if (Editing(patient_))
+    if (patient_.Editing())
         patient_.Post();
 }
 
@@ -451,7 +423,8 @@ bool TfrmQNPatient_VAA1_New::CheckRequired() {
 }
 
 bool TfrmQNPatient_VAA1_New::MemberCardTaken(const QString& cardNo) {
-    return DM().HasRows(DM().GetScriptFmt(1759, {vaa01_, qn::QuotedStr(cardNo)}));
+    TCoreDM& dm = RequireCoreDM();
+    return dm.HasRows(dm.GetScriptFmt(1759, {vaa01_, qn::QuotedStr(cardNo)}));
 }
 
 bool TfrmQNPatient_VAA1_New::Save() {
@@ -469,12 +442,10 @@ bool TfrmQNPatient_VAA1_New::Save() {
             ShowMsgApp(QStringLiteral("此VIP卡号已经存在，请检查！"), 48);
             return false;
         }
-        ExecuteSave();
+        ExecuteSave(cardNo);
     } catch (const std::exception& e) {
         // The clerk's edits stay on the screen to be saved again.
-        const auto* error = dynamic_cast<const EQnError*>(&e);
-        ShowMsg(QStringLiteral("保存失败.") + (error ? error->Message() : QString::fromUtf8(e.what())),
-                QStringLiteral("提示"), 16);
+        ShowMsg(QStringLiteral("保存失败.") + QString::fromUtf8(e.what()), QStringLiteral("提示"), 16);
         return false;
     }
     ShowMsgApp(QStringLiteral("操作成功！"), 64);
@@ -482,15 +453,14 @@ bool TfrmQNPatient_VAA1_New::Save() {
     return true;
 }
 
-void TfrmQNPatient_VAA1_New::ExecuteSave() {
+void TfrmQNPatient_VAA1_New::ExecuteSave(const QString& cardNo) {
     QnRef<IQNXMLDocument> doc = QnApplication().NewXmlDocument();
     const QString xml = BuildPatientSaveXml(patient_, *doc, vac01_, vae01_);
     bool written = false;
     doc->SaveToFile(QDir(QnApplication().GetPathInfo().WorkFolder).filePath(QStringLiteral("VAA1.xml")),
                     written);
 
-    const QString cardNo = patient_.FieldByName(QStringLiteral("VAA02")).AsString().trimmed();
-    std::unique_ptr<qndb::Query> query = DM().NewQuery(true);
+    std::unique_ptr<qndb::Query> query = RequireCoreDM().NewQuery(true);
     query->SetSql(PatientSaveStatement(vaa01_));
     query->Parameters().ByName(QStringLiteral("XML")).SetText(xml);
     query->Parameters().ByName(QStringLiteral("State")).SetInteger(0);
@@ -501,5 +471,5 @@ void TfrmQNPatient_VAA1_New::ExecuteSave() {
         .ByName(QStringLiteral("lVBM04"))
         .Set(QVariant::fromValue(prepaid.IsNull() ? qn::Money() : prepaid.AsMoney()));
     query->Parameters().ByName(QStringLiteral("lBCE01")).SetInteger(QNUserInfo::EmpId());
-    DM().ExecQuery(*query, true, 11, QString(), true, true, false);
+    RequireCoreDM().ExecQuery(*query, true, 11, QString(), true, true, false);
 }

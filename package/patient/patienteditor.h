@@ -99,7 +99,7 @@ private:
     void PostRow();
     void UpdateAbbreviations();
     bool MemberCardTaken(const QString& cardNo);
-    void ExecuteSave();
+    void ExecuteSave(const QString& cardNo);
     const TPatientPicker* PickerOf(const QString& fieldName) const;
 
     TMemTable patient_;

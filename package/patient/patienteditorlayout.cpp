@@ -10,7 +10,7 @@ namespace {
 
 enum TRowFlag { None = 0, ReadOnly = 1, Required = 2, NotTyped = 4 };
 
-struct TRowSpec {
+struct TRowLine {
     const char* field;
     const char* caption;
     TEditorKind kind = TEditorKind::Text;
@@ -19,22 +19,22 @@ struct TRowSpec {
     int maxLength = 0;
 };
 
-TEditorRowDef DefOf(const TRowSpec& spec) {
+TEditorRowDef DefOf(const TRowLine& line) {
     TEditorRowDef def;
-    def.FieldName = QString::fromLatin1(spec.field);
-    def.Caption = QString::fromUtf8(spec.caption);
-    def.Kind = spec.kind;
-    def.ReadOnly = spec.flags & ReadOnly;
-    def.Required = spec.flags & Required;
-    def.ButtonTextEditable = !(spec.flags & NotTyped);
-    def.Mask = spec.mask;
-    def.MaxLength = spec.maxLength;
+    def.FieldName = QString::fromLatin1(line.field);
+    def.Caption = QString::fromUtf8(line.caption);
+    def.Kind = line.kind;
+    def.ReadOnly = line.flags & ReadOnly;
+    def.Required = line.flags & Required;
+    def.ButtonTextEditable = !(line.flags & NotTyped);
+    def.Mask = line.mask;
+    def.MaxLength = line.maxLength;
     return def;
 }
 
-void AddRows(TQnEditorGrid& grid, int category, std::initializer_list<TRowSpec> rows) {
-    for (const TRowSpec& spec : rows)
-        grid.AddRow(category, DefOf(spec));
+void AddRows(TQnEditorGrid& grid, int category, std::initializer_list<TRowLine> rows) {
+    for (const TRowLine& line : rows)
+        grid.AddRow(category, DefOf(line));
 }
 
 const QString Phone = QString::fromLatin1(PatientPhoneMask);

@@ -28,9 +28,10 @@ TEST(PatientEditorRulesTest, AgeRange) {
     for (const Case& c : cases) {
         QString error;
         EXPECT_EQ(CheckAge(QString::fromLatin1(c.typed), &error), c.age) << c.typed;
-        if (!c.age)
+        if (!c.age) {
             EXPECT_EQ(error,
                       QStringLiteral("年龄[%1]超出有效范围.范围1～150.").arg(QString::fromLatin1(c.typed)));
+        }
     }
 }
 

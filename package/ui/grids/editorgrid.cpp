@@ -328,7 +328,7 @@ bool TQnEditorGrid::LeaveCurrentRow() {
 }
 
 void TQnEditorGrid::Post() {
-    if (PostEditor() && table_ && (table_->State() == dsEdit || table_->State() == dsInsert))
+    if (PostEditor() && table_ && table_->Editing())
         table_->Post();
 }
 

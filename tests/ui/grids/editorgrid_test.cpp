@@ -203,8 +203,9 @@ TEST_F(EditorGridTest, ValuesAreCheckedBeforeTheyReachTheField) {
         Type(c.field, c.typed);
         EXPECT_FALSE(grid.PostEditor());
         ASSERT_EQ(rejected.count(), 1);
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(rejected[0][1].toString(), c.message);
+        }
         EXPECT_EQ(table.FieldByName(c.field).Value(), before);
         EXPECT_EQ(PlainLine(c.field)->text(), table.FieldByName(c.field).DisplayText());
     }
