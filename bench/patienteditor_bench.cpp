@@ -4,14 +4,14 @@
 #include "database/seed/demopatients.h"
 #include "database/seed/dictionaries.h"
 #include "database/seed/organisation.h"
-#include "host/services/hostsession.h"
-#include "package/data/coredm.h"
-#include "package/frame/casepackage.h"
-#include "package/frame/packageentry.h"
-#include "package/frame/qnapplication.h"
-#include "package/patient/patienteditor.h"
-#include "tests/fakehost/fakehost.h"
-#include "tests/fakehost/fakeidcard.h"
+#include "host/services/session/hostsession.h"
+#include "package/db/coredm.h"
+#include "package/plugin/casepackage.h"
+#include "package/plugin/packageentry.h"
+#include "package/core/qnapplication.h"
+#include "package/features/patient/windows/patienteditor.h"
+#include "tests/support/fakehost.h"
+#include "tests/support/fakeidcard.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #pragma once
 // The kinds of values a statement binds and a row set carries.
 
-#include "host/api/money.h"
+#include "common/money.h"
 
 #include <QDateTime>
 #include <QVariant>

@@ -4,7 +4,7 @@
 
 #include "host/api/iqninterface.h"
 #include "host/api/iqnxmldocument.h"
-#include "host/api/money.h"
+#include "common/money.h"
 
 class IQNLibrary2 : public IQNInterface {
 public:

@@ -1,7 +1,7 @@
 #include "host/shell/adminwindow.h"
 
-#include "host/services/accounts.h"
-#include "host/services/roles.h"
+#include "host/services/accounts/accounts.h"
+#include "host/services/accounts/roles.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // (the package's functions and the actions the windows check), and the roles of each user.
 
 #include "database/engine/connection.h"
-#include "host/services/formlist.h"
+#include "host/services/application/formlist.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The tree of the package's functions from its function list. Enter or a double-click opens one.
 
-#include "host/services/formlist.h"
+#include "host/services/application/formlist.h"
 
 #include <QTreeWidget>
 

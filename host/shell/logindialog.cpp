@@ -1,7 +1,7 @@
 #include "host/shell/logindialog.h"
 
-#include "host/services/accounts.h"
-#include "host/services/firststart.h"
+#include "host/services/accounts/accounts.h"
+#include "host/services/session/firststart.h"
 #include "host/shell/shellcontext.h"
 
 #include <QDialogButtonBox>

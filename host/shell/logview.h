@@ -1,7 +1,7 @@
 #pragma once
 // The log window: entries as they are written, newest at the bottom.
 
-#include "host/services/logentry.h"
+#include "host/services/log/logentry.h"
 
 #include <QPlainTextEdit>
 

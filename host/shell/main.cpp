@@ -1,6 +1,6 @@
 // quinel: the host shell of the patient-administration package.
-#include "host/services/fontinfo.h"
-#include "host/services/hostapplication.h"
+#include "host/services/config/fontinfo.h"
+#include "host/services/application/hostapplication.h"
 #include "host/shell/appicon.h"
 #include "host/shell/commandline.h"
 #include "host/shell/logindialog.h"

@@ -2,9 +2,9 @@
 
 #include "host/shell/adminwindow.h"
 
-#include "host/services/fontinfo.h"
-#include "host/services/formlist.h"
-#include "host/services/hostapplication.h"
+#include "host/services/config/fontinfo.h"
+#include "host/services/application/formlist.h"
+#include "host/services/application/hostapplication.h"
 #include "host/shell/functiontree.h"
 #include "host/shell/logview.h"
 #include "host/shell/settingsdialog.h"

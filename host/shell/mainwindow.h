@@ -3,7 +3,7 @@
 // in the middle, the log at the bottom, and the menus 系统, 窗口 and 帮助.
 
 #include "host/api/records.h"
-#include "host/services/formlist.h"
+#include "host/services/application/formlist.h"
 
 #include <QMainWindow>
 

@@ -1,7 +1,7 @@
 #pragma once
 // 设置: how package windows are shown, the font, the work folder and the time-out.
 
-#include "host/services/hostconfig.h"
+#include "host/services/config/hostconfig.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
 #include "host/shell/shellcontext.h"
 
-#include "host/services/accounts.h"
-#include "host/services/firststart.h"
-#include "host/services/gridconfig.h"
-#include "host/services/hosterror.h"
-#include "host/services/workstation.h"
+#include "host/services/accounts/accounts.h"
+#include "host/services/session/firststart.h"
+#include "host/services/dialogs/gridconfig.h"
+#include "host/services/session/hosterror.h"
+#include "host/services/session/workstation.h"
 #include "host/shell/shellservices.h"
 
 namespace quinel {

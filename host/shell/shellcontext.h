@@ -2,9 +2,9 @@
 // What one run of the shell is made of: the configuration, the log, the application object the
 // package talks to, and the loaded package. The windowed shell and the command-line modes share it.
 
-#include "host/services/hostapplication.h"
-#include "host/services/hostsession.h"
-#include "host/services/packageloader.h"
+#include "host/services/application/hostapplication.h"
+#include "host/services/session/hostsession.h"
+#include "host/services/application/packageloader.h"
 
 #include <functional>
 #include <optional>

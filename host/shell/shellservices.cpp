@@ -1,11 +1,11 @@
 #include "host/shell/shellservices.h"
 
-#include "host/services/datapickerservice.h"
-#include "host/services/finddialogservice.h"
-#include "host/services/idcardservice.h"
-#include "host/services/idcardsimulator.h"
-#include "host/services/privilegesservice.h"
-#include "host/services/serviceprovider.h"
+#include "host/services/dialogs/datapickerservice.h"
+#include "host/services/dialogs/finddialogservice.h"
+#include "host/services/devices/idcardservice.h"
+#include "host/services/dialogs/idcardsimulator.h"
+#include "host/services/accounts/privilegesservice.h"
+#include "host/services/application/serviceprovider.h"
 
 namespace quinel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The services the shell hands the package by name once the database is open.
 
-#include "host/services/hostapplication.h"
+#include "host/services/application/hostapplication.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // The host UI of the windowed shell: dialogs belong to the main window, and package windows are
 // handed to it as they are shown, activated and closed.
 
-#include "host/services/dialoghostui.h"
+#include "host/services/dialogs/dialoghostui.h"
 
 namespace quinel {
 

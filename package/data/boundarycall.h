@@ -3,7 +3,7 @@
 // its message kept as the adapter's last error, so that none crosses the boundary.
 
 #include "host/api/qnunknown.h"
-#include "package/frame/qnerror.h"
+#include "package/core/qnerror.h"
 
 #include <QString>
 #include <exception>

@@ -1,6 +1,6 @@
 #include "package/data/comparevalue.h"
 
-#include "host/api/money.h"
+#include "common/money.h"
 #include "package/data/fieldvalue.h"
 
 #include <QDateTime>

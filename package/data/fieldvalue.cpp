@@ -1,6 +1,6 @@
 #include "package/data/fieldvalue.h"
 
-#include "package/frame/qnerror.h"
+#include "package/core/qnerror.h"
 
 #include <cmath>
 #include <limits>

@@ -16,7 +16,7 @@
 // fields), so a cleared editor clears the field and no empty attribute reaches record XML.
 // A value that does not convert raises EConvertError naming the field.
 
-#include "host/api/money.h"
+#include "common/money.h"
 #include "package/data/fieldtype.h"
 
 #include <QDateTime>

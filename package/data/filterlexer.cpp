@@ -1,6 +1,6 @@
 #include "package/data/filterlexer.h"
 
-#include "package/frame/qnerror.h"
+#include "package/core/qnerror.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "package/data/fieldvalue.h"
 #include "package/data/memtable.h"
-#include "package/frame/qnerror.h"
+#include "package/core/qnerror.h"
 
 TMemField::TMemField(TMemTable& table, int index, const TFieldDef& def)
     : table_(table), index_(index), def_(def) {}

@@ -3,7 +3,7 @@
 // A field holds no value of its own; reads come from the current row (or the edit buffer while the
 // table edits), writes go to the edit buffer and need the table in edit or insert state.
 
-#include "host/api/money.h"
+#include "common/money.h"
 #include "package/data/fielddef.h"
 
 #include <QDateTime>

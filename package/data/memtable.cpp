@@ -2,7 +2,7 @@
 
 #include "package/data/comparevalue.h"
 #include "package/data/fieldvalue.h"
-#include "package/frame/qnerror.h"
+#include "package/core/qnerror.h"
 
 #include <QSet>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "package/data/memtablemodel.h"
 
-#include "package/frame/qnerror.h"
+#include "package/core/qnerror.h"
 
 TMemTableModel::TMemTableModel(TMemTable& table, QObject* parent)
     : QAbstractTableModel(parent), table_(&table) {

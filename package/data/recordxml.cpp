@@ -1,9 +1,9 @@
 #include "package/data/recordxml.h"
 
 #include "package/data/memtable.h"
-#include "package/frame/helpers.h"
-#include "package/frame/qnapplication.h"
-#include "package/frame/qnerror.h"
+#include "package/core/helpers.h"
+#include "package/core/qnapplication.h"
+#include "package/core/qnerror.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "package/ui/cform.h"
 
-#include "package/frame/qnapplication.h"
+#include "package/core/qnapplication.h"
 
 #include <QCloseEvent>
 #include <QTimer>

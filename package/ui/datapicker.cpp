@@ -1,9 +1,9 @@
 #include "package/ui/datapicker.h"
 
-#include "package/frame/format.h"
-#include "package/frame/paramsadapter.h"
-#include "package/frame/qnapplication.h"
-#include "package/frame/qnerror.h"
+#include "package/core/format.h"
+#include "package/core/paramsadapter.h"
+#include "package/core/qnapplication.h"
+#include "package/core/qnerror.h"
 #include "package/ui/showmsg.h"
 
 #include <QWidget>

@@ -3,7 +3,7 @@
 // row from a list next to its editor, and the picked row's fields are copied back by code.
 
 #include "host/api/iqndatapicker.h"
-#include "package/frame/varrec.h"
+#include "package/core/varrec.h"
 
 #include <QVariant>
 

@@ -1,6 +1,6 @@
 #include "package/ui/dform.h"
 
-#include "package/frame/qnapplication.h"
+#include "package/core/qnapplication.h"
 #include "package/ui/animatecontrol.h"
 #include "package/ui/editorchain.h"
 #include "package/ui/showmsg.h"

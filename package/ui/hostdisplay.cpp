@@ -1,6 +1,6 @@
 #include "package/ui/hostdisplay.h"
 
-#include "package/frame/qnapplication.h"
+#include "package/core/qnapplication.h"
 
 #include <QApplication>
 #include <QToolTip>

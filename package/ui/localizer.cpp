@@ -1,6 +1,6 @@
 #include "package/ui/localizer.h"
 
-#include "package/frame/qnapplication.h"
+#include "package/core/qnapplication.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

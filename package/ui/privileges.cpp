@@ -1,7 +1,7 @@
 #include "package/ui/privileges.h"
 
-#include "package/frame/format.h"
-#include "package/frame/qnapplication.h"
+#include "package/core/format.h"
+#include "package/core/qnapplication.h"
 
 #include <QAction>
 #include <memory>

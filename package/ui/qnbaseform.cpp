@@ -1,6 +1,6 @@
 #include "package/ui/qnbaseform.h"
 
-#include "package/frame/qnapplication.h"
+#include "package/core/qnapplication.h"
 #include "package/ui/hostdisplay.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "package/ui/qnform.h"
 
-#include "package/frame/casepackage.h"
-#include "package/frame/qnapplication.h"
+#include "package/plugin/casepackage.h"
+#include "package/core/qnapplication.h"
 #include "package/ui/qnres.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "package/ui/showmsg.h"
 
-#include "package/frame/qnapplication.h"
+#include "package/core/qnapplication.h"
 #include "package/ui/msgboxex.h"
 
 #include <QApplication>

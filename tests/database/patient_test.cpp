@@ -5,8 +5,8 @@
 #include "database/seed/demopatients.h"
 #include "database/seed/dictionaries.h"
 #include "database/seed/organisation.h"
-#include "host/services/scriptformat.h"
-#include "tests/database/testdatabase.h"
+#include "host/services/session/scriptformat.h"
+#include "tests/support/testdatabase.h"
 
 #include <QDate>
 #include <QFile>

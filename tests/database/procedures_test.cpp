@@ -1,7 +1,7 @@
 // The stored procedures of the core data module, called with the texts the package sends.
 
 #include "database/engine/query.h"
-#include "tests/database/testdatabase.h"
+#include "tests/support/testdatabase.h"
 
 using namespace qndb;
 

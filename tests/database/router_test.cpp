@@ -4,7 +4,7 @@
 #include "database/engine/procedureregistry.h"
 #include "database/engine/query.h"
 #include "database/schema/migration.h"
-#include "tests/database/testdatabase.h"
+#include "tests/support/testdatabase.h"
 
 using namespace qndb;
 

@@ -3,7 +3,7 @@
 
 #include "database/engine/query.h"
 #include "database/procedures/counters.h"
-#include "tests/database/testdatabase.h"
+#include "tests/support/testdatabase.h"
 
 #include <QMutex>
 #include <QSet>

@@ -1,5 +1,5 @@
 // Reading the package's function and window lists.
-#include "host/services/formlist.h"
+#include "host/services/application/formlist.h"
 
 #include <gtest/gtest.h>
 

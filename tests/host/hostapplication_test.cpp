@@ -1,6 +1,6 @@
 // The application object: records, the registry of providers and packages, window notifications,
 // and what it hands to the user interface.
-#include "host/services/hostapplication.h"
+#include "host/services/application/hostapplication.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
 // The framework library as the package sees it without a database session.
-#include "host/services/hostlibrary.h"
+#include "host/services/application/hostlibrary.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The host log: one escaped line per entry in the day's file, and listeners hear every entry.
-#include "host/services/hostlog.h"
+#include "host/services/log/hostlog.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,12 +1,12 @@
 // The host's look-up window as a service, its lists and the picked row; the find dialog's own
 // data-set search; formatting scripts with list items.
 
-#include "host/services/datapickerservice.h"
-#include "host/services/finddialogservice.h"
-#include "host/services/pickerwindow.h"
-#include "host/services/rowsetdataset.h"
-#include "host/services/scriptformat.h"
-#include "tests/database/testdatabase.h"
+#include "host/services/dialogs/datapickerservice.h"
+#include "host/services/dialogs/finddialogservice.h"
+#include "host/services/dialogs/pickerwindow.h"
+#include "host/services/dialogs/rowsetdataset.h"
+#include "host/services/session/scriptformat.h"
+#include "tests/support/testdatabase.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 // The host's database services: stored parameters, identifiers and numbers through the library,
 // the log table, log-in and the first start.
 
-#include "host/services/accounts.h"
-#include "host/services/firststart.h"
-#include "host/services/hosterror.h"
-#include "host/services/hostlibrary.h"
-#include "host/services/passwordhash.h"
-#include "tests/database/testdatabase.h"
+#include "host/services/accounts/accounts.h"
+#include "host/services/session/firststart.h"
+#include "host/services/session/hosterror.h"
+#include "host/services/application/hostlibrary.h"
+#include "host/services/accounts/passwordhash.h"
+#include "tests/support/testdatabase.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,10 +1,10 @@
 // Resident identity numbers decoded by the host's card reader service, and cards taken from the
 // reader's queue and from the administrator's test-card file.
 #include "host/api/qnref.h"
-#include "host/services/idcardnumber.h"
-#include "host/services/idcardservice.h"
-#include "host/services/idcardsimulator.h"
-#include "tests/fakehost/fakeidcard.h"
+#include "host/services/devices/idcardnumber.h"
+#include "host/services/devices/idcardservice.h"
+#include "host/services/dialogs/idcardsimulator.h"
+#include "tests/support/fakeidcard.h"
 
 #include <QDir>
 #include <QFile>
@@ -218,7 +218,7 @@ TEST(IdCardTestFile, TheExampleFileHoldsOnlyGoodCards) {
     const qnhost::TestCardFile cards =
         qnhost::LoadTestCards(QFileInfo(QStringLiteral(__FILE__))
                                   .dir()
-                                  .filePath(QStringLiteral("../../host/services/idcards.example.json")),
+                                  .filePath(QStringLiteral("../../host/services/devices/idcards.example.json")),
                               kToday);
     EXPECT_TRUE(cards.exists);
     EXPECT_EQ(cards.cards.size(), 4);

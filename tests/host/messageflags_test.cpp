@@ -1,5 +1,5 @@
 // The standard message-box flags in Qt's terms and the modal results the package expects back.
-#include "host/services/messageflags.h"
+#include "host/services/dialogs/messageflags.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Loading packages: the failures the shell reports, and the real package when it has been built.
-#include "host/services/packageloader.h"
+#include "host/services/application/packageloader.h"
 
-#include "host/services/formlist.h"
-#include "host/services/hostapplication.h"
+#include "host/services/application/formlist.h"
+#include "host/services/application/hostapplication.h"
 
 #include <QFile>
 #include <QLibraryInfo>

@@ -1,11 +1,11 @@
 // The host's privileges over roles: the administrator holds every right, others what their
 // roles grant.
 
-#include "host/services/accounts.h"
-#include "host/services/firststart.h"
-#include "host/services/privilegesservice.h"
-#include "host/services/roles.h"
-#include "tests/database/testdatabase.h"
+#include "host/services/accounts/accounts.h"
+#include "host/services/session/firststart.h"
+#include "host/services/accounts/privilegesservice.h"
+#include "host/services/accounts/roles.h"
+#include "tests/support/testdatabase.h"
 
 using namespace qnhost;
 

@@ -1,9 +1,9 @@
 // The host's text services: input codes of names (pinyin initials and wubi keys) and amounts in
 // words, on their own, through the framework library and through the fake host.
-#include "host/services/amountinwords.h"
-#include "host/services/hostlibrary.h"
-#include "host/services/inputcode.h"
-#include "tests/fakehost/fakehost.h"
+#include "host/services/text/amountinwords.h"
+#include "host/services/application/hostlibrary.h"
+#include "host/services/text/inputcode.h"
+#include "tests/support/fakehost.h"
 
 #include <QFile>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 // Host XML documents: path selection, creating paths, loading, text and typed attribute values.
-#include "host/services/xmldocument.h"
-#include "host/services/xmlnode.h"
+#include "host/services/xml/xmldocument.h"
+#include "host/services/xml/xmlnode.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 // One row of an editor-row grid: the field it edits, its caption, how it is edited and its flags.
 
-#include "package/data/valuelist.h"
+#include "package/db/valuelist.h"
 
 #include <QString>
 #include <QStringList>

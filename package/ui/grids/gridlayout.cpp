@@ -1,7 +1,7 @@
 #include "package/ui/grids/gridlayout.h"
 
 #include "host/api/iqngridconfig.h"
-#include "package/frame/qnapplication.h"
+#include "package/core/qnapplication.h"
 #include "package/ui/grids/datagrid.h"
 
 #include <QDomDocument>

@@ -1,0 +1,112 @@
+#include "host/services/devices/idcardservice.h"
+
+#include "host/services/devices/idcardnumber.h"
+#include "host/services/dialogs/idcardsimulator.h"
+
+namespace qnhost {
+
+IdCardService::IdCardService(QString cardFile)
+    : cardFile_(std::move(cardFile)), today_([] { return QDate::currentDate(); }) {
+    source_ = [this]() { return PickTestCard(cardFile_, today_()); };
+}
+
+qn::HResult IdCardService::Failed(const QString& reason) {
+    lastError_ = reason;
+    return qn::QN_FAIL;
+}
+
+qn::HResult IdCardService::Open(const QString& device) noexcept {
+    try {
+        if (device.trimmed().compare(DefaultDevice, Qt::CaseInsensitive) != 0)
+            return Failed(QStringLiteral("读卡设备[%1]没有配置。").arg(device));
+        device_ = DefaultDevice;
+        lastError_.clear();
+        return qn::QN_OK;
+    } catch (const std::exception& e) {
+        return Failed(QString::fromUtf8(e.what()));
+    }
+}
+
+qn::HResult IdCardService::Close() noexcept {
+    device_.clear();
+    return qn::QN_OK;
+}
+
+qn::HResult IdCardService::IsReady(bool& ready) noexcept {
+    ready = !device_.isEmpty();
+    return qn::QN_OK;
+}
+
+IQNIDCardInfo IdCardService::Completed(IQNIDCardInfo card) const {
+    const QDate today = today_();
+    if (const auto facts = DecodeResidentIdNumber(card.IdNumber, today)) {
+        card.IdNumber = facts->number;
+        if (!card.BirthDate.isValid())
+            card.BirthDate = facts->birthDate;
+        if (card.Sex == 0)
+            card.Sex = facts->sex;
+    }
+    card.Age = AgeInYears(card.BirthDate, today);
+    return card;
+}
+
+qn::HResult IdCardService::Read(int /*waitMs*/, IQNIDCardInfo& card) noexcept {
+    try {
+        if (device_.isEmpty())
+            return Failed(QStringLiteral("读卡器没有打开。"));
+        std::optional<IQNIDCardInfo> placed;
+        if (!queued_.isEmpty())
+            placed = queued_.dequeue();
+        else if (source_)
+            placed = source_();
+        if (!placed) {
+            lastError_ = QStringLiteral("没有读到身份证。");
+            return qn::QN_FALSE;
+        }
+        card = Completed(*placed);
+        last_ = card;
+        lastError_.clear();
+        return qn::QN_OK;
+    } catch (const std::exception& e) {
+        return Failed(QString::fromUtf8(e.what()));
+    }
+}
+
+qn::HResult IdCardService::DecodeIdNumber(const QString& number, int /*options*/,
+                                          IQNIDCardInfo& info) noexcept {
+    try {
+        QString reason;
+        const auto facts = DecodeResidentIdNumber(number, today_(), &reason);
+        if (!facts)
+            return Failed(reason);
+        // A typed number tells nothing of name, nation or address; when it is the number of the
+        // card just read, the card's fields stay, so that a window reading and then retyping
+        // keeps them.
+        info = last_ && last_->IdNumber == facts->number ? *last_ : IQNIDCardInfo();
+        info.IdNumber = facts->number;
+        info.BirthDate = facts->birthDate;
+        info.Sex = facts->sex;
+        info.Age = facts->age;
+        last_ = info;
+        lastError_.clear();
+        return qn::QN_OK;
+    } catch (const std::exception& e) {
+        return Failed(QString::fromUtf8(e.what()));
+    }
+}
+
+qn::HResult IdCardService::GetCardInfo(IQNIDCardInfo& info) noexcept {
+    if (!last_) {
+        info = IQNIDCardInfo();
+        return qn::QN_FALSE;
+    }
+    info = *last_;
+    return qn::QN_OK;
+}
+
+qn::HResult IdCardService::GetLastError(QString& text) noexcept {
+    text = lastError_;
+    return qn::QN_OK;
+}
+
+} // namespace qnhost

@@ -1,0 +1,53 @@
+#pragma once
+// The host's look-up window as a service: the list of a numbered script formatted with list B (or
+// the statement of a configuration), narrowed by the search text; a single match is picked at
+// once, otherwise the user picks in the window.
+
+#include "host/api/iqndatapicker.h"
+#include "host/api/qnobject.h"
+#include "host/services/session/hostsession.h"
+#include "host/services/session/paramlist.h"
+
+#include <QHash>
+#include <functional>
+
+class QWidget;
+
+namespace qnhost {
+
+class DataPickerService final : public QnObject<IQNDataPicker> {
+public:
+    // Answers the picked row's index, -1 for none. The default shows the look-up window.
+    using Chooser = std::function<int(const qndb::RowSet& rows, const QString& searchText, QWidget* owner)>;
+    // Tells the user why a list could not be shown. The default shows a message box.
+    using Complaint = std::function<void(const QString& text, QWidget* owner)>;
+
+    explicit DataPickerService(HostSession* session);
+
+    void SetChooser(Chooser chooser) { chooser_ = std::move(chooser); }
+    void SetComplaint(Complaint complaint) { complaint_ = std::move(complaint); }
+    const QString& LastError() const { return lastError_; }
+
+    qn::HResult GetPickedRow(QnRef<IQNDataSet>& row) noexcept override;
+    qn::HResult GetListA(QnRef<IQNParamList>& list) noexcept override;
+    qn::HResult GetListB(QnRef<IQNParamList>& list) noexcept override;
+    qn::HResult SetOption(int code, const QString& text) noexcept override;
+    qn::HResult Execute(quintptr owner, int pickerNo, int options, const QString& searchText,
+                        bool& picked) noexcept override;
+
+    // The statement of a configuration XML (<Configs>...<Sql>...</Sql>...), empty when none.
+    static QString SqlOfConfig(const QString& xml);
+
+private:
+    qndb::RowSet Load(int pickerNo);
+
+    HostSession* session_;
+    QnRef<ParamList> listA_, listB_;
+    QHash<int, QString> options_;
+    QnRef<IQNDataSet> picked_;
+    Chooser chooser_;
+    Complaint complaint_;
+    QString lastError_;
+};
+
+} // namespace qnhost

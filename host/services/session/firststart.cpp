@@ -1,0 +1,48 @@
+#include "host/services/session/firststart.h"
+
+#include "database/seed/demopatients.h"
+#include "database/seed/dictionaries.h"
+#include "database/seed/organisation.h"
+#include "host/services/accounts/accounts.h"
+#include "host/services/session/hosterror.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace qnhost {
+
+std::optional<QString> FirstStart::PasswordFromEnvironment() {
+    if (qEnvironmentVariableIsEmpty(PasswordVariable))
+        return std::nullopt;
+    return qEnvironmentVariable(PasswordVariable);
+}
+
+FirstStartResult FirstStart::Run(HostSession& session,
+                                 const std::function<std::optional<QString>()>& askPassword) {
+    const qndb::ConnectionSettings& settings = session.Db().Settings();
+    if (settings.backend == qndb::Backend::SQLite)
+        QDir().mkpath(QFileInfo(settings.database).absolutePath());
+    session.Open();
+    FirstStartResult result;
+    qndb::Connection& db = session.Db();
+    result.seededOrganisation = qndb::SeedDemoOrganisation(db);
+    // Each seed fills only its own empty tables, so a later start adds what a newer schema brought.
+    qndb::SeedDictionaries(db);
+    qndb::SeedDemoPatients(db);
+    Accounts accounts(db);
+    if (accounts.HasUsers())
+        return result;
+    const std::optional<QString> password = askPassword ? askPassword() : std::nullopt;
+    if (!password)
+        throw EHostError(QStringLiteral("首次启动需要设置管理员密码(或设置环境变量%1).")
+                             .arg(QString::fromLatin1(PasswordVariable)));
+    const bool hasEmployee =
+        !db.Run(QStringLiteral("SELECT 1 FROM BCE1 WHERE BCE01 = ?"), {qndb::kAdministratorEmployee})
+             .IsEmpty();
+    accounts.CreateUser(QString::fromLatin1(AdministratorCode), QStringLiteral("系统管理员"), *password,
+                        hasEmployee ? qndb::kAdministratorEmployee : 0, true);
+    result.createdAdministrator = true;
+    return result;
+}
+
+} // namespace qnhost

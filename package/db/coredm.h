@@ -1,0 +1,138 @@
+#pragma once
+// The package's one data module: its database connections, the one place where SQL runs (with
+// logging, roll-back after failures and the read connection for "--UseSlave" statements), server
+// scripts by number, query results copied into in-memory tables, server time and ages, stored
+// user parameters, and the shared editor font and style code the windows take up.
+
+#include "database/engine/connection.h"
+#include "database/engine/query.h"
+#include "package/core/varrec.h"
+#include "package/ui/qnres.h"
+
+#include <QFont>
+#include <QList>
+#include <functional>
+#include <memory>
+
+class TMemTable;
+
+class TCoreDM {
+public:
+    using TTableProc = std::function<void(TMemTable&)>;
+
+    TCoreDM();
+    ~TCoreDM();
+    TCoreDM(const TCoreDM&) = delete;
+    TCoreDM& operator=(const TCoreDM&) = delete;
+
+    // --- Connections ---
+    // The main connection's settings, as the host's connection string gives them; an empty text
+    // leaves the module without a database (every statement then fails with "数据库未连接").
+    void SetConnectionString(const QString& text);
+    // A read connection for "--UseSlave" statements; empty: the main connection serves them.
+    void SetReadConnectionString(const QString& text);
+    void SetCommandTimeout(int seconds);
+    int CommandTimeout() const { return commandTimeout_; }
+    // Opens the connections (a no-op without settings). Raises qndb::EDbError.
+    void Connect();
+    // Closes and opens again; a failure to open is ignored (the next statement reports it).
+    void Reconnect();
+    bool HasDatabase() const { return static_cast<bool>(main_); }
+    qndb::Connection& MainConnection();
+    qndb::Connection& ReplicaConnection();
+
+    // --- Execution ---
+    std::unique_ptr<qndb::Query> NewQuery(bool paramCheck);
+    void ExecQuery(qndb::Query& query, bool open, int logLevel, const QString& remark, bool logScript,
+                   bool rollbackOnError, bool direct);
+    int RunSql(qndb::Query* query, const QString& sql, bool execOnly);
+    void RollbackAll();
+    // A statement that can be pasted into a query tool, with the parameters declared and set.
+    static QString DebugScript(const qndb::Query& query);
+
+    // --- Scripts and tables ---
+    QString GetScript(int scriptNo);
+    QString GetScriptFmt(int scriptNo, const TArgList& args);
+    void PrepareScript(qndb::Query& query, int scriptNo, const TArgList& args, int mode);
+    void OpenSqlToTable(TMemTable& table, const QString& sql, bool keepReadOnly, bool load, bool direct,
+                        const TTableProc& beforeLoad = {});
+    void OpenScriptToTable(TMemTable& table, int scriptNo, bool keepReadOnly, bool load, bool direct,
+                           const TTableProc& beforeLoad = {});
+    void OpenScriptFmtToTable(TMemTable& table, const TArgList& args, int scriptNo, bool keepReadOnly,
+                              bool load, bool direct, const TTableProc& beforeLoad = {});
+
+    // --- Values ---
+    // separator: empty means CR LF.
+    void QueryValue(const QString& sql, const QString& fieldName, bool allRows, const QString& separator,
+                    QString& value);
+    void QueryScriptValue(int scriptNo, const TArgList& args, const QString& fieldName, bool allRows,
+                          QString& value);
+    int QueryInt(const QString& sql, const QString& fieldName);
+    bool HasRows(const QString& sql);
+
+    // --- Time ---
+    QDateTime ServerNow();
+    QDateTime ServerDateBack(int count, const QString& unit);
+    void CalcAge(int& number, QString& unit, const QDateTime& birthDate, int mode);
+    // The workstation's clock and, when set, a stand-in for the server's (tests set both).
+    std::function<QDateTime()> LocalClock;
+    std::function<QDateTime()> ServerClock;
+    QDateTime LocalNow() const;
+
+    // --- Table events ---
+    void MuteTableEvents(TMemTable& table);
+    // Bits: 1 after-scroll, 2 before-scroll, 4 after-post, 8 before-post, 16 after-delete,
+    // 32 before-delete.
+    void RestoreTableEvents(TMemTable& table, int fireMask);
+
+    // --- User parameters, identifiers, network payments ---
+    void SaveUserParameter(int productId, int programId, int paramNo, const QString& name,
+                           const QString& value, const QString& descrip, int privilege, int userId);
+    void LoadUserParameters(TMemTable& table, int productId, int programId, int paramNo);
+    void LoadParametersForUser(TMemTable& table, int productId, int programId, int privilege, int userId);
+    int NewRecordId(const QString& table, const QString& column, const QString& extra);
+    // params: name=value lines (VAA01, VAA07, VBL01, ACF01, BillNo, APlace, Amount, AOldBillNo).
+    void SaveNetPayRecord(int& recordId, const QString& params, int fhn08, const QString& fhn20,
+                          const QString& fhn06, int fhn07, const QString& fhn12, int fhn21);
+
+    // --- Presentation shared by the windows ---
+    void ApplyEditorFont(bool custom, const QString& name, const QFont& systemFont, int style, int size);
+    void ApplyStyleCode(int code);
+    const QFont& EditorFont() const { return editorFont_; }
+    const QFont& HintFont() const { return hintFont_; }
+    // 0 flat, 1 Office 2003, 2 default, 3 ultra flat.
+    int ButtonStyle() const { return buttonStyle_; }
+    void LogEnvironment();
+    // The toolbar icons (16 and 24 pixels), filled once from the icon set.
+    void FillImageLists();
+    const TImageList& Images16() const { return images16_; }
+    const TImageList& Images24() const { return images24_; }
+
+private:
+    struct TSavedEvents;
+
+    qndb::Connection& Require(std::unique_ptr<qndb::Connection>& connection);
+    void Hook(qndb::Connection& connection);
+    void RouteByText(qndb::Query& query);
+    void LoadRows(TMemTable& table, qndb::RowSet rows, bool keepReadOnly, bool load,
+                  const TTableProc& beforeLoad);
+    void Log(int level, const QString& action, const QString& detail);
+
+    std::unique_ptr<qndb::Connection> main_;
+    std::unique_ptr<qndb::Connection> replica_;
+    int commandTimeout_ = 30;
+    QList<std::shared_ptr<TSavedEvents>> savedEvents_;
+    QFont editorFont_;
+    QFont hintFont_;
+    int buttonStyle_ = 2;
+    TImageList images16_{16, {}};
+    TImageList images24_{24, {}};
+};
+
+// The module of the running package; null before the host library is attached and after it is
+// released.
+TCoreDM* CoreDM();
+// The module, or "数据库未连接" when there is none.
+TCoreDM& RequireCoreDM();
+// Creates the module when the host library is attached and frees it when the library goes.
+void CoreDMListener(int event);

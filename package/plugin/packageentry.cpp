@@ -1,0 +1,39 @@
+#include "package/plugin/packageentry.h"
+
+#include "package/plugin/casepackage.h"
+#include "package/core/qnapplication.h"
+#include "package/features/patient/windows/patienteditor.h"
+
+void RegisterPackageForms(TCasePackage& package) {
+    // Windows not yet part of the package are registered by class name; opening one answers
+    // a clear failure until its window arrives.
+    package.RegisterForm(300, TFormClass::Pending("TFrmQNPatient_VAA1"), QStringLiteral("病人信息管理"));
+    package.RegisterForm(301, TFormClass::Pending("TFrmQNPatient_VAA2"), QStringLiteral("病人入院管理"));
+    package.RegisterForm(302, TFormClass::Pending("TFrmQNPatient_BAQ1"), QStringLiteral("合约单位管理"));
+    package.RegisterForm(304, TFormClass::Pending("TFrm_QNPatient_VBLYj"), QStringLiteral("病人预交款管理"));
+    package.RegisterForm(305, TFormClass::Pending("Tfrm_QNPatient_VAE1New"), QStringLiteral("病人入院登记"));
+    package.RegisterForm(30501, TFormClass::Pending("Tfrm_QNPatient_VAE1Brow"),
+                         QStringLiteral("病人入院登记"));
+    package.RegisterForm(306, TFormClass::Pending("Tfrm_QNPatient_PatInfo"), QStringLiteral("病人信息"));
+    package.RegisterForm(307, TFormClass::Pending("TfrmQNPatient_VAM1_Edit"), QStringLiteral("首页编辑"));
+    package.RegisterForm(308, TFormClass::Pending("Tfrm_QNpatient_Card"), QStringLiteral("就诊发卡管理"));
+    package.RegisterForm(309, TFormClass::Of<TfrmQNPatient_VAA1_New>(), QStringLiteral("病人信息编辑"));
+    package.RegisterForm(30502, TFormClass::Pending("Tfrm_QNPatient_ModiBjz"), QStringLiteral("调整报警值"));
+    package.RegisterForm(30401, TFormClass::Pending("Tfrm_QNpatient_VALYj_Edit"),
+                         QStringLiteral("预交款窗口"));
+    package.RegisterForm(311, TFormClass::Pending("Tfrm_Batch_InHos"), QStringLiteral("批量入院"));
+}
+
+qn::HResult PackageCreateInstance(QnRef<IQNExtention>* extension, IQnApplication* app) {
+    if (!extension)
+        return qn::QN_FAIL;
+    try {
+        QnApplication().SetHost(app);
+        QnRef<TCasePackage> package = TCasePackage::Create();
+        RegisterPackageForms(*package);
+        *extension = package;
+        return qn::QN_OK;
+    } catch (...) {
+        return qn::QN_FAIL;
+    }
+}
