@@ -3,6 +3,7 @@
 
 #include "database/engine/query.h"
 #include "database/schema/migration.h"
+#include "database/procedures/registration.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@ struct Database {
     Database() {
         qndb::ConnectionSettings settings;
         settings.database = dir.filePath(QStringLiteral("bench.db"));
+        qndb::InstallDatabaseProcedures();
         db = std::make_unique<qndb::Connection>(settings);
         db->Open();
         qndb::Migrator(*db).Migrate();

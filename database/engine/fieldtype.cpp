@@ -1,18 +1,14 @@
 #include "database/engine/fieldtype.h"
+#include "common/integertype.h"
 
 namespace qndb {
 
 FieldType FieldTypeOf(QMetaType type) {
     if (type == QMetaType::fromType<qn::Money>())
         return FieldType::Money;
-    switch (type.id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    if (qn::IsIntegerType(type))
         return FieldType::Integer;
+    switch (type.id()) {
     case QMetaType::Double:
     case QMetaType::Float:
         return FieldType::Float;

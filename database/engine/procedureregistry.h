@@ -1,7 +1,9 @@
 #pragma once
 // The database's stored procedures and server functions, each a C++ function registered under
-// its name (compared ignoring case). A procedure runs in one transaction on the caller's
-// connection and fails by raising EDbError with its message, as a server error would.
+// its name (compared ignoring case) with the parameters it declares. A procedure runs in one
+// transaction on the caller's connection and fails by raising EDbError with its message, as a
+// server error would. The engine keeps the registry; whoever links the engine fills it
+// (database/procedures does, for the whole database).
 
 #include "database/engine/connection.h"
 
@@ -9,6 +11,15 @@
 #include <functional>
 
 namespace qndb {
+
+// A declared parameter: its name (for messages), the kind its value is converted to before the
+// procedure runs, and whether it is an output. Money arrives exact whatever the caller bound.
+struct ProcParam {
+    QString name;
+    FieldType type = FieldType::Unknown;
+    bool output = false;
+};
+using ProcParams = QList<ProcParam>;
 
 struct ProcArg {
     QVariant value;
@@ -38,22 +49,36 @@ private:
 using Procedure = std::function<void(ProcedureCall&)>;
 using ServerFunction = std::function<QVariant(Connection&, const QVariantList& args)>;
 
-class ProcedureRegistry {
-public:
-    // The registry with every procedure and function of the database.
-    static ProcedureRegistry& Instance();
-
-    void AddProcedure(const QString& name, Procedure procedure);
-    void AddFunction(const QString& name, ServerFunction function);
-    const Procedure* FindProcedure(const QString& name) const;
-    const ServerFunction* FindFunction(const QString& name) const;
-
-private:
-    QHash<QString, Procedure> procedures_;
-    QHash<QString, ServerFunction> functions_;
+struct ProcedureEntry {
+    ProcParams params;
+    Procedure run;
 };
 
-// Registers the database's own procedures and functions (kept beside their tables).
-void RegisterDatabaseProcedures(ProcedureRegistry& registry);
+struct FunctionEntry {
+    FieldType result = FieldType::Unknown;
+    ServerFunction run;
+};
+
+class ProcedureRegistry {
+public:
+    // The registry the statement router looks procedures up in.
+    static ProcedureRegistry& Instance();
+
+    void AddProcedure(const QString& name, ProcParams params, Procedure procedure);
+    void AddFunction(const QString& name, FieldType result, ServerFunction function);
+    const ProcedureEntry* FindProcedure(const QString& name) const;
+    const FunctionEntry* FindFunction(const QString& name) const;
+
+    // The arguments converted to the declared kinds, checked against the declaration: too many
+    // arguments, an output passed as input or a value that is not of its kind raise.
+    static void Convert(const QString& procedure, const ProcParams& params, QList<ProcArg>& args);
+
+private:
+    QHash<QString, ProcedureEntry> procedures_;
+    QHash<QString, FunctionEntry> functions_;
+};
+
+// An exact amount from a number or a text; raises "参数[name]的值[..]不是有效的金额.".
+QVariant ToMoneyValue(const QString& name, const QVariant& value);
 
 } // namespace qndb

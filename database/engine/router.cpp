@@ -11,26 +11,20 @@ namespace qndb {
 
 namespace {
 
-// A money column bound from a number or a text is stored exactly, as ten-thousandths.
-QVariant ValueFor(const Param& param) {
+// A parameter bound as money is stored exactly, as ten-thousandths.
+QVariant BoundValue(const Param& param) {
     if (param.IsNull())
         return QVariant();
-    const bool money =
-        param.type == FieldType::Money || ColumnCatalogue::Instance().TypeOf(param.name) == FieldType::Money;
-    if (!money || param.value.metaType() == QMetaType::fromType<qn::Money>())
-        return param.value;
-    const QString text = param.value.metaType().id() == QMetaType::Double
-                             ? QString::number(param.value.toDouble(), 'f', 4)
-                             : param.value.toString().trimmed();
-    const std::optional<qn::Money> parsed = qn::Money::Parse(text);
-    if (!parsed)
-        throw EDbError(
-            QStringLiteral("参数[%1]的值[%2]不是有效的金额.").arg(param.name, param.value.toString()));
-    return QVariant::fromValue(*parsed);
+    return param.type == FieldType::Money ? ToMoneyValue(param.name, param.value) : param.value;
 }
 
-QVariant ParamValue(Params& params, const QString& name) {
-    return ValueFor(params.ByName(name));
+// In a plain statement a parameter named after a money column is money too, since the column
+// it goes to is (":VBL13" in "UPDATE VBL1 SET VBL13 = :VBL13").
+QVariant StatementValue(Params& params, const QString& name) {
+    const Param& param = params.ByName(name);
+    if (!param.IsNull() && ColumnCatalogue::Instance().TypeOf(param.name) == FieldType::Money)
+        return ToMoneyValue(param.name, param.value);
+    return BoundValue(param);
 }
 
 // Keeps the statement listener quiet for a while.
@@ -86,7 +80,7 @@ private:
     QVariant ValueOf(const BatchArg& arg) {
         switch (arg.kind) {
         case BatchArg::Parameter:
-            return ParamValue(params_, arg.name);
+            return BoundValue(params_.ByName(arg.name));
         case BatchArg::Variable:
             return Variable(arg.name);
         case BatchArg::Literal:
@@ -96,20 +90,25 @@ private:
     }
 
     void Exec(const BatchStatement& s) {
-        const Procedure* procedure = ProcedureRegistry::Instance().FindProcedure(s.procedure);
+        const ProcedureEntry* procedure = ProcedureRegistry::Instance().FindProcedure(s.procedure);
         if (!procedure)
             db_.Fail(
                 EDbError(QStringLiteral("找不到存储过程 '%1'.").arg(s.procedure), QStringLiteral("2812")));
         QList<ProcArg> args;
         for (const BatchArg& a : s.args)
             args.append({ValueOf(a), a.output});
+        try {
+            ProcedureRegistry::Convert(s.procedure, procedure->params, args);
+        } catch (const EDbError& e) {
+            db_.Fail(e);
+        }
         const int failures = db_.FailureCount();
         try {
             // A procedure's own statements are the server's business, not the caller's to log.
             QuietStatements quiet(db_);
             db_.InTransaction([&] {
                 ProcedureCall call(db_, args);
-                (*procedure)(call);
+                procedure->run(call);
             });
         } catch (const EDbError& e) {
             if (db_.FailureCount() == failures) // raised by the procedure itself
@@ -150,7 +149,7 @@ std::optional<RouteResult> CallFunction(Connection& db, const QString& sql, Para
     const std::optional<FunctionCall> call = ParseFunctionCall(sql);
     if (!call)
         return std::nullopt;
-    const ServerFunction* function = ProcedureRegistry::Instance().FindFunction(call->name);
+    const FunctionEntry* function = ProcedureRegistry::Instance().FindFunction(call->name);
     if (!function)
         return std::nullopt;
     QVariantList args;
@@ -159,7 +158,7 @@ std::optional<RouteResult> CallFunction(Connection& db, const QString& sql, Para
             return std::nullopt;
         if (a.kind == BatchArg::Parameter && !paramCheck)
             return std::nullopt;
-        args.append(a.kind == BatchArg::Parameter ? ParamValue(params, a.name) : a.value);
+        args.append(a.kind == BatchArg::Parameter ? BoundValue(params.ByName(a.name)) : a.value);
     }
     if (db.BeforeExecute)
         db.BeforeExecute(sql);
@@ -168,13 +167,13 @@ std::optional<RouteResult> CallFunction(Connection& db, const QString& sql, Para
     const int failures = db.FailureCount();
     try {
         QuietStatements quiet(db);
-        value = (*function)(db, args);
+        value = function->run(db, args);
     } catch (const EDbError& e) {
         if (db.FailureCount() == failures)
             db.Fail(e);
         throw;
     }
-    result.rows.columns.append({call->alias, ColumnCatalogue::Instance().TypeOf(call->alias)});
+    result.rows.columns.append({call->alias, function->result});
     result.rows.rows.append({value});
     return result;
 }
@@ -188,7 +187,7 @@ RouteResult RunPlain(Connection& db, const QString& sql, Params& params, bool pa
     }
     QVariantList values;
     for (const QString& name : sqltext::ParameterNames(translated))
-        values.append(ParamValue(params, name));
+        values.append(StatementValue(params, name));
     result.rows = db.Run(sqltext::WithPositionalParameters(translated), values, &result.rowsAffected);
     return result;
 }

@@ -51,9 +51,25 @@ void SavedOneUserParameters(ProcedureCall& call) {
 } // namespace
 
 void RegisterCoreProcedures(ProcedureRegistry& registry) {
-    registry.AddProcedure(QStringLiteral("Core_NewID"), CoreNewId);
-    registry.AddProcedure(QStringLiteral("Core_Sequences_NextVal"), CoreSequencesNextVal);
-    registry.AddProcedure(QStringLiteral("SavedOneUserParameters"), SavedOneUserParameters);
+    registry.AddProcedure(QStringLiteral("Core_NewID"),
+                          {{QStringLiteral("ObjectName"), FieldType::Text},
+                           {QStringLiteral("ColName"), FieldType::Text},
+                           {QStringLiteral("Value"), FieldType::Integer, true}},
+                          CoreNewId);
+    registry.AddProcedure(
+        QStringLiteral("Core_Sequences_NextVal"),
+        {{QStringLiteral("ID"), FieldType::Integer}, {QStringLiteral("Value"), FieldType::Integer, true}},
+        CoreSequencesNextVal);
+    registry.AddProcedure(QStringLiteral("SavedOneUserParameters"),
+                          {{QStringLiteral("ProductID"), FieldType::Integer},
+                           {QStringLiteral("ProgramID"), FieldType::Integer},
+                           {QStringLiteral("ParamNo"), FieldType::Integer},
+                           {QStringLiteral("UserID"), FieldType::Integer},
+                           {QStringLiteral("PName"), FieldType::Text},
+                           {QStringLiteral("PValue"), FieldType::Text},
+                           {QStringLiteral("PDescrip"), FieldType::Text},
+                           {QStringLiteral("Privilege"), FieldType::Integer}},
+                          SavedOneUserParameters);
 }
 
 } // namespace qndb

@@ -100,7 +100,10 @@ void PayFhn1Update(ProcedureCall& call) {
 } // namespace
 
 void RegisterNetPayProcedures(ProcedureRegistry& registry) {
-    registry.AddProcedure(QStringLiteral("Pay_FHN1_Update"), PayFhn1Update);
+    registry.AddProcedure(
+        QStringLiteral("Pay_FHN1_Update"),
+        {{QStringLiteral("Xml"), FieldType::Text}, {QStringLiteral("FHN01"), FieldType::Integer, true}},
+        PayFhn1Update);
 }
 
 } // namespace qndb

@@ -169,7 +169,14 @@ void PatientUpdate(ProcedureCall& call) {
 } // namespace
 
 void RegisterPatientProcedures(ProcedureRegistry& registry) {
-    registry.AddProcedure(QStringLiteral("QNPatient_VAA1_Update"), PatientUpdate);
+    registry.AddProcedure(QStringLiteral("QNPatient_VAA1_Update"),
+                          {{QStringLiteral("XML"), FieldType::Text},
+                           {QStringLiteral("Id"), FieldType::Integer, true},
+                           {QStringLiteral("State"), FieldType::Integer},
+                           {QStringLiteral("lVip"), FieldType::Integer},
+                           {QStringLiteral("lVBM04"), FieldType::Money},
+                           {QStringLiteral("lBCE01"), FieldType::Integer}},
+                          PatientUpdate);
 }
 
 } // namespace qndb

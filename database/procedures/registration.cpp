@@ -1,7 +1,11 @@
 // Every stored procedure and server function of the database, registered by name.
 
+#include "database/procedures/registration.h"
+
 #include "database/engine/procedureregistry.h"
 #include "database/schema/migration.h"
+
+#include <mutex>
 
 namespace qndb {
 
@@ -16,6 +20,11 @@ void RegisterDatabaseProcedures(ProcedureRegistry& registry) {
     RegisterNetPayProcedures(registry);
     RegisterPatientProcedures(registry);
     RegisterSystemFunctions(registry);
+}
+
+void InstallDatabaseProcedures() {
+    static std::once_flag once;
+    std::call_once(once, [] { RegisterDatabaseProcedures(ProcedureRegistry::Instance()); });
 }
 
 } // namespace qndb

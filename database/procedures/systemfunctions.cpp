@@ -21,8 +21,8 @@ QVariant DatabaseVersion(Connection& db, const QVariantList&) {
 } // namespace
 
 void RegisterSystemFunctions(ProcedureRegistry& registry) {
-    registry.AddFunction(QStringLiteral("getdate"), ServerTime);
-    registry.AddFunction(QStringLiteral("Get_SYS_DBVer"), DatabaseVersion);
+    registry.AddFunction(QStringLiteral("getdate"), FieldType::DateTime, ServerTime);
+    registry.AddFunction(QStringLiteral("Get_SYS_DBVer"), FieldType::Text, DatabaseVersion);
 }
 
 } // namespace qndb

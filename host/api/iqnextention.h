@@ -1,10 +1,10 @@
 #pragma once
 
+#include "host/api/commands.h"
 #include "host/api/iqninterface.h"
 
-// What a package hands the host. The host drives it with numeric commands through Execute:
-// -1 function list, -2 settings changed, -3 window list, -7 may close, -8 terminate,
-// a positive number opens the function of that identifier.
+// What a package hands the host. The host drives it with the commands of commands.h through
+// Execute; a positive number opens the function of that identifier.
 // Results: 1 done, 2 not handled or cancelled, 3 failed (see GetLastError), 0 nothing to report.
 class IQNExtention : public IQNInterface {
 public:

@@ -2,7 +2,7 @@
 // The plain records the host fills for the package and takes from it.
 
 #include <QDateTime>
-#include <QIcon>
+#include <QVariant>
 #include <QString>
 
 struct IQnUserInfo {
@@ -17,7 +17,7 @@ struct IQnUserInfo {
 struct IQnSystemInfo {
     QString Title;
     quintptr AppHandle = 0;
-    QIcon AppIcon;
+    QVariant AppIcon; // a QIcon; the interfaces themselves carry no user interface types
     quintptr MainWindow = 0;
     quintptr ClientWindow = 0;
 };
@@ -63,7 +63,7 @@ struct IQNFormInfo {
     enum Kinds { Shown = 0, Activated = 1, Closed = 2 };
     int Kind = Shown;
     quintptr Handle = 0;
-    QIcon Icon;
+    QVariant Icon; // a QIcon, or none
     QString Caption;
 };
 

@@ -45,7 +45,7 @@ int PrintFunctions(ShellContext& context, QTextStream& out, QTextStream& err) {
         return 1;
     }
     QString data;
-    const int answer = context.Execute(-1, 0, data);
+    const int answer = context.Execute(qn::cmd::FunctionList, 0, data);
     if (answer == qn::ResultFailed || data.isEmpty()) {
         QString reason = context.Package().PackageError();
         err << (reason.isEmpty() ? QStringLiteral("功能包没有给出功能列表") : reason) << Qt::endl;

@@ -1,5 +1,5 @@
 // quinel: the host shell of the patient-administration package.
-#include "host/services/config/fontinfo.h"
+#include "host/services/application/fontinfo.h"
 #include "host/services/application/hostapplication.h"
 #include "host/shell/appicon.h"
 #include "host/shell/commandline.h"

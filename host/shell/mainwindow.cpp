@@ -2,7 +2,7 @@
 
 #include "host/shell/adminwindow.h"
 
-#include "host/services/config/fontinfo.h"
+#include "host/services/application/fontinfo.h"
 #include "host/services/application/formlist.h"
 #include "host/services/application/hostapplication.h"
 #include "host/shell/functiontree.h"
@@ -102,7 +102,7 @@ void MainWindow::ReloadFunctions() {
     if (!context_.Package().IsLoaded())
         return;
     QString data;
-    const int answer = context_.Execute(-1, 0, data);
+    const int answer = context_.Execute(qn::cmd::FunctionList, 0, data);
     if (answer == qn::ResultFailed) {
         ShowError(QStringLiteral("功能列表"), context_.Package().PackageError());
         return;
@@ -208,7 +208,7 @@ void MainWindow::RebuildWindowMenu() {
     };
     QList<Entry> entries;
     QString data;
-    if (context_.Execute(-3, 0, data) != qn::ResultFailed && !data.isEmpty()) {
+    if (context_.Execute(qn::cmd::WindowList, 0, data) != qn::ResultFailed && !data.isEmpty()) {
         if (const auto list = qnhost::ParseFormList(data))
             for (const qnhost::FormListItem& item : list->items)
                 if (item.visible)
@@ -244,11 +244,11 @@ void MainWindow::ShowSettings() {
     QString data;
     if (changes.font) {
         QApplication::setFont(qnhost::FontOf(context_.Config().FontInfo()));
-        context_.Execute(-2, 1, data);
+        context_.Execute(qn::cmd::SettingsChanged, qn::cmd::SettingsFonts, data);
     }
     if (changes.display) {
         data.clear();
-        context_.Execute(-2, 2, data);
+        context_.Execute(qn::cmd::SettingsChanged, qn::cmd::SettingsDisplay, data);
     }
     context_.Note(QStringLiteral("设置"), QStringLiteral("保存"), context_.Config().Path());
 }

@@ -1,6 +1,6 @@
 #include "host/shell/settingsdialog.h"
 
-#include "host/services/config/fontinfo.h"
+#include "host/services/application/fontinfo.h"
 
 #include <QCheckBox>
 #include <QComboBox>

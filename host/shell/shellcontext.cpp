@@ -100,7 +100,7 @@ QString ShellContext::PackageVersionText() const {
 
 bool ShellContext::MayClose(QString* reason) {
     QString data;
-    const int answer = Execute(-7, 0, data);
+    const int answer = Execute(qn::cmd::MayClose, 0, data);
     if (!package_.IsLoaded() || answer == qn::ResultDone)
         return true;
     if (answer == qn::ResultFailed) {
@@ -116,7 +116,7 @@ bool ShellContext::MayClose(QString* reason) {
 void ShellContext::Shutdown() {
     if (package_.IsLoaded()) {
         QString data;
-        Execute(-8, 0, data);
+        Execute(qn::cmd::Terminate, 0, data);
         Note(QStringLiteral("功能包"), QStringLiteral("释放"), packageFile_);
     }
     app_->ClearRegistry();

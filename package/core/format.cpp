@@ -1,4 +1,5 @@
 #include "package/core/format.h"
+#include "common/integertype.h"
 
 #include <QMetaType>
 #include <algorithm>
@@ -122,22 +123,15 @@ struct IntegerValue {
 };
 
 std::optional<IntegerValue> IntegerVariant(const QVariant& v) {
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::SChar:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-        return IntegerValue::Signed(v.toLongLong(), v.metaType().sizeOf() > 4);
-    case QMetaType::UInt:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        return IntegerValue{false, v.toULongLong(), v.metaType().sizeOf() > 4};
-    default:
-        return std::nullopt;
+    switch (qn::IntegerSignOf(v.metaType())) {
+    case qn::IntegerSign::Signed:
+        return IntegerValue::Signed(v.toLongLong(), qn::IsWideInteger(v.metaType()));
+    case qn::IntegerSign::Unsigned:
+        return IntegerValue{false, v.toULongLong(), qn::IsWideInteger(v.metaType())};
+    case qn::IntegerSign::None:
+        break;
     }
+    return std::nullopt;
 }
 
 std::optional<IntegerValue> IntegerArgument(const TVarRec& arg) {

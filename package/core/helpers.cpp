@@ -1,5 +1,6 @@
 #include "package/core/helpers.h"
 
+#include "common/paramtext.h"
 #include "package/core/format.h"
 
 #include <QLocale>
@@ -73,39 +74,16 @@ QVariant IfThenVar(bool condition, const QVariant& whenTrue, const QVariant& whe
     return condition ? whenTrue : whenFalse;
 }
 
-namespace {
-
-std::optional<QString> ListValue(const QStringList& lines, const QString& name) {
-    for (const QString& line : lines) {
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals >= 0 && QStringView(line).left(equals).compare(name, Qt::CaseInsensitive) == 0)
-            return line.mid(equals + 1);
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 double ListFloat(const QStringList& lines, const QString& name, double def) {
-    const auto value = ListValue(lines, name);
-    if (!value)
-        return def;
-    bool ok = false;
-    const double number = QLocale::c().toDouble(value->trimmed(), &ok);
-    return ok && std::isfinite(number) ? number : def;
+    return TParamText::FromLines(lines).Float(name, def);
 }
 
 int ListInt(const QStringList& lines, const QString& name, int def) {
-    const auto value = ListValue(lines, name);
-    if (!value)
-        return def;
-    bool ok = false;
-    const int number = value->trimmed().toInt(&ok, 10);
-    return ok ? number : def;
+    return TParamText::FromLines(lines).Int(name, def);
 }
 
 QString ListText(const QStringList& lines, const QString& name, const QString& def, bool hexDecode) {
-    const auto value = ListValue(lines, name);
+    const std::optional<QString> value = TParamText::FromLines(lines).Value(name);
     if (!value)
         return def;
     const QString text = hexDecode ? HexToText(*value) : *value;

@@ -1,6 +1,6 @@
 #include "package/core/mqserviceadapter.h"
 
-#include "package/core/qnapplication.h"
+#include "package/core/qnerror.h"
 
 #include <QDir>
 #include <dlfcn.h>
@@ -9,26 +9,26 @@ QString TMQServiceAdapter::LibraryFileName() {
     return QStringLiteral("libQNMQ.so");
 }
 
-std::unique_ptr<TMQServiceAdapter> TMQServiceAdapter::Create(TQnApplication& gateway, const QString& name) {
+std::unique_ptr<TMQServiceAdapter> TMQServiceAdapter::Create(const TMQHost& host, const QString& name) {
     void* module = nullptr;
     try {
-        const QString folder = gateway.HostSet() ? gateway.GetPathInfo().ProgramFolder : QString();
+        const QString folder = host.ProgramFolder ? host.ProgramFolder() : QString();
         const QString path = QDir(folder).filePath(LibraryFileName());
         module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-        gateway.WriteLog(0, QStringLiteral("QNMQ.dll"), QStringLiteral("Loadliarary"),
-                         QString::number(reinterpret_cast<quintptr>(module)));
+        host.Log(QStringLiteral("QNMQ.dll"), QStringLiteral("Loadliarary"),
+                 QString::number(reinterpret_cast<quintptr>(module)));
         if (!module)
             return nullptr;
         auto entry = reinterpret_cast<GetMQServiceFunc>(dlsym(module, "GetMQService"));
-        gateway.WriteLog(0, QStringLiteral("QNMQ.dll"), QStringLiteral("GetMQService"),
-                         QString::number(reinterpret_cast<quintptr>(entry)));
+        host.Log(QStringLiteral("QNMQ.dll"), QStringLiteral("GetMQService"),
+                 QString::number(reinterpret_cast<quintptr>(entry)));
         if (!entry)
             throw EQnError(QStringLiteral("未找到函数[GetMQService]"));
         QnRef<IMQ> service;
-        const QString connection = gateway.GetConnectionString();
+        const QString connection = host.ConnectionString ? host.ConnectionString() : QString();
         if (!qn::Succeeded(entry(&service, &name, &connection)))
             throw EQnError(QStringLiteral("消息服务创建失败"));
-        std::unique_ptr<TMQServiceAdapter> adapter(new TMQServiceAdapter(module, std::move(service)));
+        std::unique_ptr<TMQServiceAdapter> adapter(new TMQServiceAdapter(module, std::move(service), host));
         return adapter;
     } catch (const std::exception&) {
         if (module)
@@ -37,7 +37,7 @@ std::unique_ptr<TMQServiceAdapter> TMQServiceAdapter::Create(TQnApplication& gat
     }
 }
 
-TMQServiceAdapter::TMQServiceAdapter(void* module, QnRef<IMQ> service)
+TMQServiceAdapter::TMQServiceAdapter(void* module, QnRef<IMQ> service, const TMQHost& host)
     : module_(module), service_(std::move(service)) {
     if (!service_)
         return;
@@ -46,8 +46,7 @@ TMQServiceAdapter::TMQServiceAdapter(void* module, QnRef<IMQ> service)
         if (qn::Succeeded(service_->IsConnected(connected)))
             connected_ = connected;
     } catch (const std::exception& e) {
-        QnApplication().WriteLog(0, QStringLiteral("IMQService"), QStringLiteral("Create"),
-                                 QString::fromUtf8(e.what()));
+        host.Log(QStringLiteral("IMQService"), QStringLiteral("Create"), QString::fromUtf8(e.what()));
     }
 }
 

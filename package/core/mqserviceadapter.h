@@ -7,13 +7,21 @@
 #include <QString>
 #include <memory>
 
-class TQnApplication;
+#include <functional>
+
+// What the adapter needs of the host: its program folder, the connection string the queue
+// service is created with, and the log.
+struct TMQHost {
+    std::function<QString()> ProgramFolder;
+    std::function<QString()> ConnectionString;
+    std::function<void(const QString& category, const QString& action, const QString& detail)> Log;
+};
 
 class TMQServiceAdapter {
 public:
     // Loads the queue library from the host's program folder and asks it for a service.
     // Answers none when the library, its entry or the service cannot be had.
-    static std::unique_ptr<TMQServiceAdapter> Create(TQnApplication& gateway, const QString& name);
+    static std::unique_ptr<TMQServiceAdapter> Create(const TMQHost& host, const QString& name);
     ~TMQServiceAdapter();
 
     bool Connected() const { return connected_; }
@@ -24,7 +32,7 @@ public:
     static QString LibraryFileName();
 
 private:
-    TMQServiceAdapter(void* module, QnRef<IMQ> service);
+    TMQServiceAdapter(void* module, QnRef<IMQ> service, const TMQHost& host);
 
     void* module_ = nullptr;
     QnRef<IMQ> service_;

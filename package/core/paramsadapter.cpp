@@ -1,4 +1,5 @@
 #include "package/core/paramsadapter.h"
+#include "common/integertype.h"
 
 #include "package/core/format.h"
 
@@ -43,21 +44,11 @@ qn::HResult TQNParamsAdapter::SetItem(int index, const QVariant& value) noexcept
 }
 
 int TQNParamsAdapter::KindOf(const QVariant& value) {
-    switch (value.metaType().id()) {
-    case QMetaType::Short:
-    case QMetaType::Int:
-    case QMetaType::SChar:
-    case QMetaType::Char:
-    case QMetaType::UChar:
-    case QMetaType::UShort:
-    case QMetaType::UInt:
-        return IQNParamInfo::KindInteger;
-    case QMetaType::Float:
-    case QMetaType::Double:
+    if (qn::IsInteger(value))
+        return qn::IsWideInteger(value.metaType()) ? IQNParamInfo::KindInt64 : IQNParamInfo::KindInteger;
+    if (qn::IsFloatType(value.metaType()))
         return IQNParamInfo::KindFloat;
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return IQNParamInfo::KindInt64;
+    switch (value.metaType().id()) {
     default:
         return IQNParamInfo::KindText;
     }

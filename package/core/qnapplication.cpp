@@ -4,11 +4,7 @@
 #include "package/core/helpers.h"
 #include "package/core/mqserviceadapter.h"
 #include "package/core/packagemodule.h"
-#include "package/plugin/unitlisteners.h"
 
-#include <QApplication>
-#include <QFontDatabase>
-#include <QWidget>
 
 namespace {
 TQnApplication* g_gateway = nullptr;
@@ -35,7 +31,6 @@ void LoadPackageUnit() {
     g_gateway = new TQnApplication();
     g_gateway->SetFileName(PackageFileName());
     g_gateway->SetRawFileVersion(PackageRawFileVersion());
-    RegisterUnitListeners(*g_gateway);
 }
 
 void UnloadPackageUnit() {
@@ -349,10 +344,6 @@ int TQnApplication::GetConnectMode() {
     return mode;
 }
 
-QFont TQnApplication::GetSystemFont() const {
-    return QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-}
-
 // ---- user interface through the host -------------------------------------------------------
 
 void TQnApplication::ShowWaitMessage(const QString& text) {
@@ -385,10 +376,8 @@ int TQnApplication::ShowHostMessage(const QString& text, const QString& caption,
     info.Flags = flags;
     info.Caption = caption;
     info.Text = text;
-    if (info.Owner == 0) {
-        if (QWidget* active = QApplication::activeWindow())
-            info.Owner = active->winId();
-    }
+    if (info.Owner == 0 && ActiveWindowHandle)
+        info.Owner = ActiveWindowHandle();
     int result = qn::mrNone;
     Check(RequireHost("ShowMessage").ShowMessage(info, result), "ShowMessage");
     return result;
@@ -398,7 +387,7 @@ int TQnApplication::ShowHostMessageApp(const QString& text, int flags) {
     return ShowHostMessage(text, GetSystemInfo().Title, flags);
 }
 
-void TQnApplication::NotifyForm(int kind, quintptr handle, const QString& caption, const QIcon& icon) {
+void TQnApplication::NotifyForm(int kind, quintptr handle, const QString& caption, const QVariant& icon) {
     if (!host_)
         return;
     IQNFormInfo info;
@@ -416,7 +405,14 @@ void TQnApplication::WriteLog(int level, const QString& category, const QString&
 }
 
 TMQServiceAdapter* TQnApplication::GetMQService(const QString& name) {
-    if (!mq_)
-        mq_ = TMQServiceAdapter::Create(*this, name);
+    if (!mq_) {
+        TMQHost host;
+        host.ProgramFolder = [this] { return HostSet() ? GetPathInfo().ProgramFolder : QString(); };
+        host.ConnectionString = [this] { return GetConnectionString(); };
+        host.Log = [this](const QString& category, const QString& action, const QString& detail) {
+            WriteLog(0, category, action, detail);
+        };
+        mq_ = TMQServiceAdapter::Create(host, name);
+    }
     return mq_.get();
 }

@@ -11,8 +11,9 @@
 #include "package/core/qnerror.h"
 #include "package/core/varrec.h"
 
-#include <QFont>
+#include <QVariant>
 #include <QList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -123,7 +124,6 @@ public:
     QString GetHostName();
     QString GetConnectionString();
     int GetConnectMode();
-    QFont GetSystemFont() const;
     bool RunsInsideHost() const { return HostSet(); }
 
     // User interface through the host.
@@ -133,12 +133,17 @@ public:
     bool InputText(const QString& caption, const QString& prompt, QString& text, bool flag);
     int ShowHostMessage(const QString& text, const QString& caption, int flags);
     int ShowHostMessageApp(const QString& text, int flags);
+    // icon: a QIcon in a variant, or none.
     void NotifyForm(int kind, quintptr handle, const QString& caption = QString(),
-                    const QIcon& icon = QIcon());
+                    const QVariant& icon = QVariant());
     void WriteLog(int level, const QString& category, const QString& action, const QString& detail);
 
     // The user value "RateMode" is read once and kept for the life of the library.
     std::optional<int>& RateModeCache() { return rateMode_; }
+
+    // The handle of the window the user works in, owner of the host's message boxes; the
+    // package's window layer sets it (nothing owns them without it).
+    std::function<quintptr()> ActiveWindowHandle;
 
     // The message-queue service of the host's queue library, created on first use.
     TMQServiceAdapter* GetMQService(const QString& name);

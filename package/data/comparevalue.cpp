@@ -1,4 +1,5 @@
 #include "package/data/comparevalue.h"
+#include "common/integertype.h"
 
 #include "common/money.h"
 #include "package/data/fieldvalue.h"
@@ -35,21 +36,17 @@ TCompareValue TCompareValue::Of(const QVariant& value) {
     if (!value.isValid() || value.isNull())
         return v;
     v.kind_ = Number;
+    // Whole numbers compare exactly; an unsigned 64-bit one may not fit a signed mantissa and
+    // is compared as a decimal.
+    const qn::IntegerSign sign = qn::IntegerSignOf(value.metaType());
+    if (sign == qn::IntegerSign::Signed ||
+        (sign == qn::IntegerSign::Unsigned && value.typeId() != QMetaType::ULongLong)) {
+        v.mantissa_ = value.toLongLong();
+        return v;
+    }
     switch (value.typeId()) {
     case QMetaType::Bool:
         v.mantissa_ = value.toBool() ? 1 : 0;
-        return v;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        v.mantissa_ = value.toLongLong();
         return v;
     case QMetaType::ULongLong:
     case QMetaType::Double:

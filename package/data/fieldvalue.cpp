@@ -1,4 +1,5 @@
 #include "package/data/fieldvalue.h"
+#include "common/integertype.h"
 
 #include "package/core/qnerror.h"
 
@@ -19,22 +20,7 @@ namespace {
 }
 
 bool IsIntegral(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
+    return qn::IsInteger(value);
 }
 
 bool IsFloating(const QVariant& value) {

@@ -1,37 +1,36 @@
 #include "package/data/memfield.h"
 
 #include "package/data/fieldvalue.h"
-#include "package/data/memtable.h"
 #include "package/core/qnerror.h"
 
-TMemField::TMemField(TMemTable& table, int index, const TFieldDef& def)
-    : table_(table), index_(index), def_(def) {}
+TMemField::TMemField(TMemTable& table, TFieldRowAccess& row, int index, const TFieldDef& def)
+    : table_(table), row_(row), index_(index), def_(def) {}
 
 void TMemField::SetVisible(bool visible) {
     if (visible_ == visible)
         return;
-    table_.ChangeLayout([&] { visible_ = visible; });
+    row_.ChangeLayout([&] { visible_ = visible; });
 }
 
 void TMemField::SetDisplayLabel(const QString& label) {
     if (label_ == label)
         return;
-    table_.ChangeLayout([&] { label_ = label; });
+    row_.ChangeLayout([&] { label_ = label; });
 }
 
 QVariant TMemField::Value() const {
-    return table_.CurrentValue(index_);
+    return row_.CurrentValue(index_);
 }
 
 QVariant TMemField::OldValue() const {
-    return table_.CurrentOldValue(index_);
+    return row_.CurrentOldValue(index_);
 }
 
 void TMemField::SetValue(const QVariant& value) {
-    table_.CheckEditing();
+    row_.CheckEditing();
     if (readOnly_)
         throw EQnError(QStringLiteral("字段 %1 不能修改.").arg(def_.Name));
-    table_.WriteCurrent(index_, qn::ToFieldValue(def_.DataType, value, def_.Name));
+    row_.WriteCurrent(index_, qn::ToFieldValue(def_.DataType, value, def_.Name));
 }
 
 QVariant TMemField::ReadAs(TFieldType type) const {

@@ -10,11 +10,29 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class TMemTable;
+
+// The current row a field reads and writes: its table answers it, so a field needs no more of
+// the table than this.
+class TFieldRowAccess {
+public:
+    virtual QVariant CurrentValue(int field) const = 0;
+    virtual QVariant CurrentOldValue(int field) const = 0;
+    // Raises unless the table edits or inserts.
+    virtual void CheckEditing() const = 0;
+    virtual void WriteCurrent(int field, const QVariant& value) = 0;
+    // Runs a change of what is shown (captions, visibility) between the table's reset signals.
+    virtual void ChangeLayout(const std::function<void()>& change) = 0;
+
+protected:
+    ~TFieldRowAccess() = default;
+};
 
 class TMemField {
 public:
-    TMemField(TMemTable& table, int index, const TFieldDef& def);
+    TMemField(TMemTable& table, TFieldRowAccess& row, int index, const TFieldDef& def);
     TMemField(const TMemField&) = delete;
     TMemField& operator=(const TMemField&) = delete;
 
@@ -70,6 +88,7 @@ private:
     QVariant ReadAs(TFieldType type) const;
 
     TMemTable& table_;
+    TFieldRowAccess& row_;
     int index_;
     TFieldDef def_;
     bool readOnly_ = false;

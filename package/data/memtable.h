@@ -32,7 +32,7 @@ enum TLocateOption { loCaseInsensitive = 1, loPartialKey = 2 };
 Q_DECLARE_FLAGS(TLocateOptions, TLocateOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TLocateOptions)
 
-class TMemTable : public QObject {
+class TMemTable : public QObject, private TFieldRowAccess {
     Q_OBJECT
 
 public:
@@ -161,14 +161,12 @@ signals:
     void CurrentRowChanged(int row);
 
 private:
-    friend class TMemField;
-
-    // Used by TMemField.
-    QVariant CurrentValue(int field) const;
-    QVariant CurrentOldValue(int field) const;
-    void CheckEditing() const;
-    void WriteCurrent(int field, const QVariant& value);
-    void ChangeLayout(const std::function<void()>& change);
+    // What the fields read and write.
+    QVariant CurrentValue(int field) const override;
+    QVariant CurrentOldValue(int field) const override;
+    void CheckEditing() const override;
+    void WriteCurrent(int field, const QVariant& value) override;
+    void ChangeLayout(const std::function<void()>& change) override;
 
     void CheckActive() const;
     void CheckInactive() const;

@@ -1,5 +1,6 @@
 #include "package/db/coredm.h"
 
+#include "database/procedures/registration.h"
 #include "database/engine/router.h"
 #include "package/db/debugscript.h"
 #include "package/data/memtable.h"
@@ -52,7 +53,6 @@ void CoreDMListener(int event) {
 
 TCoreDM::TCoreDM() {
     g_coreDM = this;
-    hintFont_.setBold(true);
 }
 
 TCoreDM::~TCoreDM() {
@@ -106,6 +106,7 @@ void TCoreDM::Hook(qndb::Connection& connection) {
 }
 
 void TCoreDM::Connect() {
+    qndb::InstallDatabaseProcedures();
     if (main_)
         main_->Open();
     if (replica_)
@@ -371,4 +372,23 @@ void TCoreDM::LoadParametersForUser(TMemTable& table, int productId, int program
 
 int TCoreDM::NewRecordId(const QString& table, const QString& column, const QString& extra) {
     return QnApplication().NewId(table, column, extra);
+}
+
+void TCoreDM::LogEnvironment() {
+    const TFormatSettings& f = QnApplication().FormatSettings();
+    auto report = [&](const QString& stage) {
+        const QString text =
+            QStringLiteral("CurrencyString:") + f.CurrencyString + QStringLiteral("\r\nCurrencyDecimals:") +
+            QString::number(f.CurrencyDecimals) + QStringLiteral("\r\nDateSeparator:") + f.DateSeparator +
+            QStringLiteral("\r\nTimeSeparator:") + f.TimeSeparator + QStringLiteral("\r\nLongDateFormat:") +
+            f.LongDateFormat + QStringLiteral("\r\nShortDateFormat") + f.ShortDateFormat +
+            QStringLiteral("\r\nLongTimeFormat:") + f.LongTimeFormat +
+            QStringLiteral("\r\nShortTimeFormat:") + f.ShortTimeFormat +
+            QStringLiteral("\r\n编辑器格式:\r\nDateFormat:") + f.ShortDateFormat +
+            QStringLiteral("\r\nDateTimeFormat:") + f.LongDateFormat;
+        Log(0, QStringLiteral("(") + stage + QStringLiteral(")系统环境变量"), text);
+    };
+    // The editors take the process-wide formats; the second report shows them taken.
+    report(QStringLiteral("系统"));
+    report(QStringLiteral("修正后"));
 }

@@ -2,14 +2,12 @@
 // The package's one data module: its database connections, the one place where SQL runs (with
 // logging, roll-back after failures and the read connection for "--UseSlave" statements), server
 // scripts by number, query results copied into in-memory tables, server time and ages, stored
-// user parameters, and the shared editor font and style code the windows take up.
+// user parameters and identifiers. What a feature saves belongs to the feature, not here.
 
 #include "database/engine/connection.h"
 #include "database/engine/query.h"
 #include "package/core/varrec.h"
-#include "package/ui/qnres.h"
 
-#include <QFont>
 #include <QList>
 #include <functional>
 #include <memory>
@@ -85,28 +83,14 @@ public:
     // 32 before-delete.
     void RestoreTableEvents(TMemTable& table, int fireMask);
 
-    // --- User parameters, identifiers, network payments ---
+    // --- User parameters and identifiers ---
     void SaveUserParameter(int productId, int programId, int paramNo, const QString& name,
                            const QString& value, const QString& descrip, int privilege, int userId);
     void LoadUserParameters(TMemTable& table, int productId, int programId, int paramNo);
     void LoadParametersForUser(TMemTable& table, int productId, int programId, int privilege, int userId);
     int NewRecordId(const QString& table, const QString& column, const QString& extra);
-    // params: name=value lines (VAA01, VAA07, VBL01, ACF01, BillNo, APlace, Amount, AOldBillNo).
-    void SaveNetPayRecord(int& recordId, const QString& params, int fhn08, const QString& fhn20,
-                          const QString& fhn06, int fhn07, const QString& fhn12, int fhn21);
-
-    // --- Presentation shared by the windows ---
-    void ApplyEditorFont(bool custom, const QString& name, const QFont& systemFont, int style, int size);
-    void ApplyStyleCode(int code);
-    const QFont& EditorFont() const { return editorFont_; }
-    const QFont& HintFont() const { return hintFont_; }
-    // 0 flat, 1 Office 2003, 2 default, 3 ultra flat.
-    int ButtonStyle() const { return buttonStyle_; }
+    // The formats in force, in the log (the package reports them once connected).
     void LogEnvironment();
-    // The toolbar icons (16 and 24 pixels), filled once from the icon set.
-    void FillImageLists();
-    const TImageList& Images16() const { return images16_; }
-    const TImageList& Images24() const { return images24_; }
 
 private:
     struct TSavedEvents;
@@ -122,11 +106,6 @@ private:
     std::unique_ptr<qndb::Connection> replica_;
     int commandTimeout_ = 30;
     QList<std::shared_ptr<TSavedEvents>> savedEvents_;
-    QFont editorFont_;
-    QFont hintFont_;
-    int buttonStyle_ = 2;
-    TImageList images16_{16, {}};
-    TImageList images24_{24, {}};
 };
 
 // The module of the running package; null before the host library is attached and after it is

@@ -1,6 +1,8 @@
 #include "package/plugin/casepackage.h"
 
 #include "package/db/coredm.h"
+#include "package/db/hostconnection.h"
+#include "package/ui/editorstyle.h"
 #include "package/ui/hostdisplay.h"
 
 #include "package/core/format.h"
@@ -51,6 +53,7 @@ TCasePackage* CasePackage() {
 QnRef<TCasePackage> TCasePackage::Create(const QString& name, const QString& hostName, int tag) {
     QnRef<TCasePackage> package(new TCasePackage());
     g_package = package.get();
+    TQnForm::SetKeeper(package.get());
     package->Start(name, hostName, tag);
     return package;
 }
@@ -58,6 +61,16 @@ QnRef<TCasePackage> TCasePackage::Create(const QString& name, const QString& hos
 TCasePackage::~TCasePackage() {
     if (g_package == this)
         g_package = nullptr;
+    if (TQnForm::Keeper() == this)
+        TQnForm::SetKeeper(nullptr);
+}
+
+void TCasePackage::FormBuilt(TQnForm* form) {
+    ApplyIme(form);
+}
+
+void TCasePackage::FormGone(TQnForm* form) {
+    UntrackWindow(form);
 }
 
 // ---- registry -----------------------------------------------------------------------------
@@ -121,7 +134,7 @@ void TCasePackage::ApplyHostFont(QWidget* window, bool withIme) {
     if (info.CustomFont)
         window->setFont(qn::FontOf(info));
     else if (!withIme)
-        window->setFont(gateway.GetSystemFont());
+        window->setFont(qn::SystemFont());
     if (withIme)
         ApplyIme(window);
 }
@@ -148,39 +161,9 @@ void TCasePackage::Initialize() {
     entries_.clear();
     windows_.clear();
     TQnApplication& gateway = QnApplication();
-    if (gateway.HostSet())
-        ConnectDatabase();
-    TQNExtentionAdapter::Initialize();
     if (gateway.HostSet() && CoreDM())
-        CoreDM()->LogEnvironment();
-}
-
-// The package opens its own connections from the host's connection string (a host connection
-// object cannot cross to this process's database layer, so connect mode 1 is served the same
-// way), with the command time-out of the host's ".TimeOut".
-void TCasePackage::ConnectDatabase() {
-    TCoreDM* dm = CoreDM();
-    if (!dm)
-        return;
-    TQnApplication& gateway = QnApplication();
-    QString timeout;
-    bool ok = false;
-    int seconds = 30;
-    if (gateway.ReadConfig(QStringLiteral(".TimeOut"), timeout) == 1) {
-        const int value = timeout.trimmed().toInt(&ok);
-        if (ok)
-            seconds = value;
-    }
-    dm->SetCommandTimeout(seconds);
-    dm->SetConnectionString(gateway.GetConnectionString());
-    double libraryVersion = 0;
-    if (gateway.Library3() && qn::Succeeded(gateway.Library()->GetVersion(libraryVersion)) &&
-        libraryVersion >= 3.0) {
-        QString read;
-        gateway.Library3()->GetReadConnectionString(read);
-        dm->SetReadConnectionString(read);
-    }
-    dm->Connect();
+        ConnectToHostDatabase(*CoreDM(), gateway);
+    TQNExtentionAdapter::Initialize();
 }
 
 void TCasePackage::Finalize() {
@@ -208,8 +191,8 @@ void TCasePackage::SettingsChanged(int& result, int kind) {
     if (!QnApplication().HostSet())
         return;
     if (kind <= 0) {
-        ApplySettingsKind(1);
-        ApplySettingsKind(2);
+        ApplySettingsKind(qn::cmd::SettingsFonts);
+        ApplySettingsKind(qn::cmd::SettingsDisplay);
         ApplySettingsKind(3);
     } else {
         ApplySettingsKind(kind);
@@ -219,24 +202,23 @@ void TCasePackage::SettingsChanged(int& result, int kind) {
 
 void TCasePackage::ApplySettingsKind(int kind) {
     switch (kind) {
-    case 1: // fonts
-        if (CoreDM()) {
+    case qn::cmd::SettingsFonts:
+        {
             const IQNFontInfo font = QnApplication().GetFontInfo();
-            CoreDM()->ApplyEditorFont(font.CustomFont, font.FontName, QnApplication().GetSystemFont(),
-                                      font.StyleCode, font.Size);
+            EditorStyle().ApplyEditorFont(font.CustomFont, font.FontName, qn::SystemFont(), font.StyleCode,
+                                          font.Size);
         }
         for (TQnForm* window : QList<TQnForm*>(windows_))
             ApplyHostFont(window, false);
         break;
-    case 2: // display configuration
-        if (CoreDM())
-            CoreDM()->ApplyStyleCode(QnApplication().GetConfigInfo().StyleCode);
+    case qn::cmd::SettingsDisplay:
+        EditorStyle().ApplyStyleCode(QnApplication().GetConfigInfo().StyleCode);
         break;
-    case 9: // input method
+    case qn::cmd::SettingsInputMethod:
         for (TQnForm* window : QList<TQnForm*>(windows_))
             ApplyIme(window);
         break;
-    case 10: // reconnect
+    case qn::cmd::SettingsReconnect:
         if (CoreDM())
             CoreDM()->Reconnect();
         break;
@@ -331,8 +313,7 @@ void TCasePackage::ExecuteFunction(int& result, int cmd, QString& data, int para
 }
 
 int TCasePackage::ShowFunctionWindow(TQnForm* window, int mode, QString& data) {
-    const bool modal =
-        qobject_cast<TDForm*>(window) || window->property("AlphaBlendValue").toInt() == 99 || mode == 1;
+    const bool modal = window->OpensModal() || mode == 1;
     if (modal) {
         int result = qn::ResultNotHandled;
         window->setWindowModality(Qt::ApplicationModal);

@@ -21,7 +21,7 @@ struct TDllRegFormClass {
     int Tag = 0;
 };
 
-class TCasePackage : public TQNExtentionAdapter {
+class TCasePackage : public TQNExtentionAdapter, public IFormKeeper {
 public:
     // Builds the registry behind the extension the host receives. Never raises: when the host
     // does not fit, the package is created not initialized, with the reason as its last error.
@@ -43,6 +43,10 @@ public:
     void ApplyHostFont(QWidget* window, bool withIme);
     void ApplyIme(QWidget* window);
 
+    // The windows tell the registry when they are built and when they go.
+    void FormBuilt(TQnForm* form) override;
+    void FormGone(TQnForm* form) override;
+
 protected:
     TCasePackage() = default;
     ~TCasePackage() override;
@@ -60,7 +64,6 @@ protected:
 private:
     int ShowFunctionWindow(TQnForm* window, int mode, QString& data);
     void ApplySettingsKind(int kind);
-    void ConnectDatabase();
 
     std::vector<std::unique_ptr<TDllRegFormClass>> entries_;
     QList<TQnForm*> windows_;

@@ -4,6 +4,7 @@
 #include "package/core/qnapplication.h"
 
 #include <QApplication>
+#include <QIcon>
 
 qn::HResult TQNExtentionAdapter::GetVersion(double& version) noexcept {
     version = version_;
@@ -100,8 +101,9 @@ void TQNExtentionAdapter::Initialize() {
     gateway.SetModuleName(name_);
     const IQnSystemInfo system = gateway.GetSystemInfo();
     qApp->setApplicationDisplayName(system.Title);
-    if (!system.AppIcon.isNull())
-        QApplication::setWindowIcon(system.AppIcon);
+    const QIcon icon = qvariant_cast<QIcon>(system.AppIcon);
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
     int result = 0;
     SettingsChanged(result, 0);
 }
@@ -113,7 +115,7 @@ void TQNExtentionAdapter::DoExecute(int& result, int cmd, QString& data, int par
         result = SetLastError(qn::ResultFailed, QStringLiteral("加载核心接口失败。"));
         return;
     }
-    if (cmd == 0) {
+    if (cmd == qn::cmd::Default) {
         ExecuteDefault(result, param, data);
         return;
     }
@@ -122,39 +124,39 @@ void TQNExtentionAdapter::DoExecute(int& result, int cmd, QString& data, int par
         return;
     }
     switch (cmd) {
-    case -1:
+    case qn::cmd::FunctionList:
         GetFunctionList(result, data);
         break;
-    case -2:
+    case qn::cmd::SettingsChanged:
         SettingsChanged(result, param);
         break;
-    case -3:
+    case qn::cmd::WindowList:
         GetWindowList(result, data);
         break;
-    case -5:
+    case qn::cmd::QueryCommand:
         QueryCommand5(result);
         break;
-    case -7:
+    case qn::cmd::MayClose:
         CanClose(result);
         if (result == qn::ResultDone)
             gateway.PrepareTerminate();
         break;
-    case -8:
+    case qn::cmd::Terminate:
         result = qn::ResultDone;
         terminating_ = true;
         BeforeTerminate(result);
         break;
-    case -9:
+    case qn::cmd::KeepParam:
         gateway.SetKeptParam(param);
         break;
-    case -10:
+    case qn::cmd::Tag:
         result = qn::ResultDone;
         data = QString::number(tag_);
         break;
-    case -11:
+    case qn::cmd::HostVersionCheck:
         result = NeedHostVersionCheck() ? qn::ResultDone : qn::ResultNothing;
         break;
-    case -12:
+    case qn::cmd::HostValue:
         hostValue_ = param;
         break;
     default:

@@ -3,6 +3,7 @@
 #include "package/plugin/casepackage.h"
 #include "package/core/qnapplication.h"
 #include "package/features/patient/windows/patienteditor.h"
+#include "package/plugin/unitlisteners.h"
 
 void RegisterPackageForms(TCasePackage& package) {
     // Windows not yet part of the package are registered by class name; opening one answers
@@ -28,6 +29,7 @@ qn::HResult PackageCreateInstance(QnRef<IQNExtention>* extension, IQnApplication
     if (!extension)
         return qn::QN_FAIL;
     try {
+        RegisterUnitListeners(QnApplication());
         QnApplication().SetHost(app);
         QnRef<TCasePackage> package = TCasePackage::Create();
         RegisterPackageForms(*package);

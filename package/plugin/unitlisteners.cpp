@@ -3,10 +3,13 @@
 #include "package/db/coredm.h"
 #include "package/core/qnapplication.h"
 #include "package/ui/datapicker.h"
+#include "package/ui/hostdisplay.h"
 #include "package/ui/localizer.h"
 #include "package/ui/privileges.h"
 
 void RegisterUnitListeners(TQnApplication& gateway) {
+    // The host's message boxes belong to the window the user works in.
+    gateway.ActiveWindowHandle = qn::ActiveWindowHandle;
     // Units still to come take their places in the order above.
     gateway.AddListener(DataPickerListener);
     gateway.AddListener(LocalizerListener);

@@ -11,6 +11,8 @@ class TDForm : public TQnForm {
 public:
     explicit TDForm(QWidget* parent = nullptr);
 
+    bool OpensModal() const override { return true; }
+
     bool EnterAsTab() const { return enterAsTab_; }
     // Enter moves the focus to the next editor; on the last editor it confirms the dialog, on a
     // button it presses the button.

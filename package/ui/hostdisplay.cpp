@@ -3,6 +3,8 @@
 #include "package/core/qnapplication.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QWidget>
 #include <QToolTip>
 
 namespace qn {
@@ -24,12 +26,21 @@ TQnLook CurrentLook() {
     return g_look;
 }
 
+QFont SystemFont() {
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+}
+
+quintptr ActiveWindowHandle() {
+    QWidget* active = QApplication::activeWindow();
+    return active ? active->winId() : 0;
+}
+
 QFont HostWindowFont() {
     TQnApplication& gateway = QnApplication();
     if (!gateway.HostSet())
         return QApplication::font();
     const IQNFontInfo info = gateway.GetFontInfo();
-    return info.CustomFont ? FontOf(info) : gateway.GetSystemFont();
+    return info.CustomFont ? FontOf(info) : SystemFont();
 }
 
 } // namespace qn

@@ -16,6 +16,10 @@ TQnLook CurrentLook();
 // The font windows take: the host's custom font (name, size and style: 1 italic, 2 bold,
 // 3 bold italic) or else the system message font; outside the host the application's.
 QFont HostWindowFont();
+// The system's general font.
+QFont SystemFont();
+// The window the user works in, as the host knows windows; 0 when none is active.
+quintptr ActiveWindowHandle();
 // The host's font settings as a font: name, size, and style code 1 italic, 2 bold, 3 both.
 QFont FontOf(const IQNFontInfo& info);
 

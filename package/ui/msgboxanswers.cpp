@@ -15,6 +15,7 @@ QQueue<TMsgBoxAnswers::TAnswer>& Answers() {
 } // namespace
 
 void TMsgBoxAnswers::Queue(TAnswer answer) {
+    TMsgBoxEx::AnswerSource() = &TMsgBoxAnswers::Take;
     Answers().enqueue(std::move(answer));
 }
 

@@ -1,7 +1,6 @@
 #include "package/ui/msgboxex.h"
 
 #include "host/api/records.h"
-#include "package/ui/msgboxanswers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -154,9 +153,15 @@ void TMsgBoxEx::showEvent(QShowEvent* event) {
     Relayout();
 }
 
+TMsgBoxEx::TAnswerSource& TMsgBoxEx::AnswerSource() {
+    static TAnswerSource source;
+    return source;
+}
+
 int TMsgBoxEx::ShowModal() {
-    if (TMsgBoxAnswers::TAnswer answer = TMsgBoxAnswers::Take())
-        QTimer::singleShot(0, this, [this, answer] { answer(*this); });
+    if (AnswerSource())
+        if (TAnswer answer = AnswerSource()())
+            QTimer::singleShot(0, this, [this, answer] { answer(*this); });
     const int result = exec();
     return result == qn::mrNone ? qn::mrCancel : result;
 }

@@ -7,6 +7,7 @@
 #include "package/ui/qnbaseform.h"
 
 #include <QPixmap>
+#include <functional>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -37,6 +38,12 @@ public:
     // Shows the box modally (serving a scripted answer when one is queued) and answers its
     // modal result; a box closed without one answers Cancel.
     int ShowModal();
+
+    // Scripted answers (tests, demos): where a box about to run its modal loop takes the answer
+    // that serves it, if any. TMsgBoxAnswers fills it.
+    using TAnswer = std::function<void(TMsgBoxEx& box)>;
+    using TAnswerSource = std::function<TAnswer()>;
+    static TAnswerSource& AnswerSource();
 
     virtual void Relayout();
 

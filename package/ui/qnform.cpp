@@ -1,6 +1,5 @@
 #include "package/ui/qnform.h"
 
-#include "package/plugin/casepackage.h"
 #include "package/core/qnapplication.h"
 #include "package/ui/qnres.h"
 
@@ -17,7 +16,20 @@ QList<TQnForm*>& Live() {
 
 // How often a modal window looks whether the package is being terminated.
 constexpr int TerminationPollMs = 100;
+
+IFormKeeper*& KeeperSlot() {
+    static IFormKeeper* keeper = nullptr;
+    return keeper;
+}
 } // namespace
+
+void TQnForm::SetKeeper(IFormKeeper* keeper) {
+    KeeperSlot() = keeper;
+}
+
+IFormKeeper* TQnForm::Keeper() {
+    return KeeperSlot();
+}
 
 QList<TQnForm*> TQnForm::LiveForms() {
     return Live();
@@ -35,13 +47,13 @@ TQnForm::TQnForm(QWidget* parent) : TQnBaseForm(parent) {
 
 TQnForm::~TQnForm() {
     Live().removeOne(this);
-    if (TCasePackage* package = CasePackage())
-        package->UntrackWindow(this);
+    if (IFormKeeper* keeper = Keeper())
+        keeper->FormGone(this);
 }
 
 void TQnForm::AfterConstruction() {
-    if (TCasePackage* package = CasePackage())
-        package->ApplyIme(this);
+    if (IFormKeeper* keeper = Keeper())
+        keeper->FormBuilt(this);
     QnApplication().WriteLog(0, ClassName(), QStringLiteral("创建窗体"), windowTitle());
 }
 

@@ -6,6 +6,16 @@
 #include "package/ui/qnbaseform.h"
 
 class QTimer;
+class TQnForm;
+
+// Who keeps the package's windows (the function registry): told when a window is fully built
+// and when it goes.
+class IFormKeeper {
+public:
+    virtual ~IFormKeeper() = default;
+    virtual void FormBuilt(TQnForm* form) = 0;
+    virtual void FormGone(TQnForm* form) = 0;
+};
 
 class TQnForm : public TQnBaseForm {
     Q_OBJECT
@@ -39,6 +49,9 @@ public:
     // A modal run of the window's own: the window that was active is disabled meanwhile. Answers
     // the modal result; Cancel when the window closed without one or the package terminated.
     virtual int ShowModalEx();
+    // Whether the host's function command opens the window as a dialog (a modal run) rather
+    // than in its workspace. Dialog windows say so.
+    virtual bool OpensModal() const { return false; }
     // Shown modally by exec() or by ShowModalEx().
     bool InModalRun() const { return isModal() || inModalEx_; }
 
@@ -46,6 +59,9 @@ public:
     QString ClassName() const { return QString::fromLatin1(metaObject()->className()); }
     // Every business window object alive in the process, oldest first.
     static QList<TQnForm*> LiveForms();
+    // The keeper of the running package; none outside it.
+    static void SetKeeper(IFormKeeper* keeper);
+    static IFormKeeper* Keeper();
 
 protected:
     virtual void FunctionChanged() {}

@@ -17,18 +17,34 @@ protected:
         static bool registered = [] {
             ProcedureRegistry& r = ProcedureRegistry::Instance();
             // Writes a row, then fails when asked to: the row must not survive.
-            r.AddProcedure(QStringLiteral("Test_WriteThenFail"), [](ProcedureCall& call) {
+            r.AddProcedure(QStringLiteral("Test_WriteThenFail"),
+                           {{QStringLiteral("ID"), FieldType::Integer}, {QStringLiteral("Fail"), FieldType::Integer}},
+                           [](ProcedureCall& call) {
                 call.Db().Run(QStringLiteral("INSERT INTO Core_Sequences(ID, Value) VALUES(?, 1)"),
                               {call.ArgInt(0)});
                 if (call.ArgInt(1))
                     call.Raise(QStringLiteral("病人[%1]不存在.").arg(call.ArgInt(0)));
             });
             // Doubles its in/out argument and reports the sum of the others.
-            r.AddProcedure(QStringLiteral("Test_Double"), [](ProcedureCall& call) {
+            r.AddProcedure(QStringLiteral("Test_Double"),
+                           {{QStringLiteral("A"), FieldType::Integer, true},
+                            {QStringLiteral("B"), FieldType::Integer},
+                            {QStringLiteral("C"), FieldType::Integer, true}},
+                           [](ProcedureCall& call) {
                 const qint64 a = call.ArgInt(0);
                 call.SetOut(0, a * 2);
                 call.SetOut(2, call.ArgInt(1) + a);
             });
+            // Answers its money argument as it arrived, in ten-thousandths.
+            r.AddProcedure(QStringLiteral("Test_Money"),
+                           {{QStringLiteral("Amount"), FieldType::Money},
+                            {QStringLiteral("Stored"), FieldType::Integer, true}},
+                           [](ProcedureCall& call) {
+                               const QVariant v = call.Arg(0);
+                               if (v.metaType() != QMetaType::fromType<qn::Money>())
+                                   call.Raise(QStringLiteral("not money"));
+                               call.SetOut(1, v.value<qn::Money>().Units());
+                           });
             return true;
         }();
         (void)registered;
@@ -53,6 +69,34 @@ TEST_P(RouterTest, BatchWithVariablesGivesItsRow) {
     ASSERT_EQ(q.Rows().RowCount(), 1);
     EXPECT_EQ(q.Rows().Value(0, "VAA01").toInt(), 10);
     EXPECT_EQ(q.Parameters().ByName("C").value.toInt(), 12);
+}
+
+// A procedure's declaration, not the parameter's name, makes an amount money: bound as text or
+// as a number it arrives exact.
+TEST_P(RouterTest, DeclaredMoneyArrivesExact) {
+    for (const QVariant& bound : {QVariant(QStringLiteral("12.3456")), QVariant(12.3456)}) {
+        Query q = NewQuery(QStringLiteral("Exec Test_Money :X, :S out"));
+        q.Parameters().ByName("X").Set(bound);
+        q.Execute();
+        EXPECT_EQ(q.Parameters().ByName("S").value.toLongLong(), 123456);
+    }
+    Query bad = NewQuery(QStringLiteral("Exec Test_Money :X, :S out"));
+    bad.Parameters().ByName("X").Set(QStringLiteral("12元"));
+    EXPECT_THROW(bad.Execute(), EDbError);
+}
+
+TEST_P(RouterTest, CallsThatDoNotFitTheDeclarationAreRefused) {
+    // One argument too many, and an output passed as an input.
+    for (const char* sql : {"Exec Test_Money :X, :S out, :T", "Exec Test_Money :X, :S"}) {
+        Query q = NewQuery(QString::fromLatin1(sql));
+        q.Parameters().ByName("X").Set(QStringLiteral("1"));
+        try {
+            q.Execute();
+            ADD_FAILURE() << sql;
+        } catch (const EDbError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("Test_Money"))) << e.what();
+        }
+    }
 }
 
 TEST_P(RouterTest, PlainCallWritesBackOutParameters) {

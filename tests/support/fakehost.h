@@ -49,7 +49,7 @@ struct HostState {
     double Version = 8.0;
     QString Name = QStringLiteral("Quinel");
     IQnUserInfo User;
-    IQnSystemInfo System{QStringLiteral("测试主程序"), 0, QIcon(), 0, 0};
+    IQnSystemInfo System{QStringLiteral("测试主程序"), 0, QVariant(), 0, 0};
     IQnPathInfo Paths;
     IQnConfigInfo Config;
     IQNFontInfo Font;

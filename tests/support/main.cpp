@@ -1,11 +1,19 @@
-// Test entry: one application object for the whole run, headless unless a display is asked for.
+// Test entry: one application object for the whole run. Targets with windows get a (headless
+// unless a display is asked for) GUI application; the others a core application, so nothing
+// there can need a widget.
+#ifdef QN_TEST_GUI
 #include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 #include "tests/support/testdatabase.h"
 
+#include "database/procedures/registration.h"
 #include "database/schema/migration.h"
 
 #include <QUuid>
@@ -20,6 +21,7 @@ std::string BackendName(const testing::TestParamInfo<Backend>& info) {
 }
 
 TestDatabase::TestDatabase(Backend backend) {
+    qndb::InstallDatabaseProcedures();
     if (backend == Backend::SQLite) {
         settings_.backend = Backend::SQLite;
         settings_.database = dir_.filePath(QStringLiteral("test.db"));

@@ -67,7 +67,7 @@ qn::HResult HostApplication::GetSystemInfo(IQnSystemInfo& info) noexcept {
         info.MainWindow = ui_->MainWindowHandle();
         info.AppHandle = info.MainWindow;
         info.ClientWindow = ui_->ClientWindowHandle();
-        info.AppIcon = ui_->AppIcon();
+        info.AppIcon = QVariant::fromValue(ui_->AppIcon());
     }
     return qn::QN_OK;
 }

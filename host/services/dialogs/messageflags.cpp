@@ -1,5 +1,7 @@
 #include "host/services/dialogs/messageflags.h"
 
+#include "host/api/messageflags.h"
+
 #include "host/api/records.h"
 
 namespace qnhost {
@@ -7,22 +9,22 @@ namespace qnhost {
 MessageBoxLayout MessageBoxLayoutFor(int flags) {
     using B = QMessageBox::StandardButton;
     MessageBoxLayout layout;
-    switch (flags & 0x0F) {
-    case 1:
+    switch (flags & qn::mb::ButtonMask) {
+    case qn::mb::OkCancel:
         layout.buttons = {B::Ok, B::Cancel};
         layout.escapeButton = B::Cancel;
         break;
-    case 2:
+    case qn::mb::AbortRetryIgnore:
         layout.buttons = {B::Abort, B::Retry, B::Ignore};
         break;
-    case 3:
+    case qn::mb::YesNoCancel:
         layout.buttons = {B::Yes, B::No, B::Cancel};
         layout.escapeButton = B::Cancel;
         break;
-    case 4:
+    case qn::mb::YesNo:
         layout.buttons = {B::Yes, B::No};
         break;
-    case 5:
+    case qn::mb::RetryCancel:
         layout.buttons = {B::Retry, B::Cancel};
         layout.escapeButton = B::Cancel;
         break;
@@ -31,23 +33,23 @@ MessageBoxLayout MessageBoxLayoutFor(int flags) {
         layout.escapeButton = B::Ok;
         break;
     }
-    switch (flags & 0xF0) {
-    case 16:
+    switch (flags & qn::mb::IconMask) {
+    case qn::mb::IconError:
         layout.icon = QMessageBox::Critical;
         break;
-    case 32:
+    case qn::mb::IconQuestion:
         layout.icon = QMessageBox::Question;
         break;
-    case 48:
+    case qn::mb::IconWarning:
         layout.icon = QMessageBox::Warning;
         break;
-    case 64:
+    case qn::mb::IconInformation:
         layout.icon = QMessageBox::Information;
         break;
     default:
         layout.icon = QMessageBox::NoIcon;
     }
-    const int defaultIndex = (flags & 0xF00) >> 8;
+    const int defaultIndex = (flags & qn::mb::DefaultMask) / qn::mb::DefaultSecond;
     layout.defaultButton = layout.buttons.value(defaultIndex, layout.buttons.first());
     return layout;
 }

@@ -1,5 +1,6 @@
 #include "host/services/session/hostsession.h"
 
+#include "database/procedures/registration.h"
 #include "database/procedures/counters.h"
 #include "database/procedures/userparameters.h"
 #include "database/schema/migration.h"
@@ -26,6 +27,7 @@ HostSession::~HostSession() {
 }
 
 void HostSession::Open() {
+    qndb::InstallDatabaseProcedures();
     db_->Open();
     qndb::Migrator(*db_).Migrate();
 }

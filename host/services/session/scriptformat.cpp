@@ -1,4 +1,5 @@
 #include "host/services/session/scriptformat.h"
+#include "common/integertype.h"
 
 namespace qnhost {
 
@@ -13,21 +14,11 @@ struct Conversion {
 };
 
 bool IsWhole(const QVariant& v) {
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
+    return qn::IsInteger(v);
 }
 
 bool IsNumber(const QVariant& v) {
-    return IsWhole(v) || v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float;
+    return IsWhole(v) || qn::IsFloatType(v.metaType());
 }
 
 std::optional<QString> Convert(const Conversion& conv, const QVariant& v) {

@@ -1,4 +1,5 @@
 #include "host/services/xml/xmlvalue.h"
+#include "common/integertype.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,6 +12,10 @@ namespace qnhost {
 std::optional<QString> XmlValueText(const QVariant& value) {
     if (!value.isValid() || value.isNull())
         return QString();
+    // A char is text here; every other whole number is written as one.
+    if (qn::IsInteger(value) && value.typeId() != QMetaType::Char)
+        return qn::IntegerSignOf(value.metaType()) == qn::IntegerSign::Signed ? QString::number(value.toLongLong())
+                                                                                : QString::number(value.toULongLong());
     switch (value.typeId()) {
     case QMetaType::QDateTime:
         return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz"));
@@ -20,18 +25,6 @@ std::optional<QString> XmlValueText(const QVariant& value) {
         return value.toTime().toString(QStringLiteral("hh:mm:ss:zzz"));
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::SChar:
-        return QString::number(value.toLongLong());
-    case QMetaType::UInt:
-    case QMetaType::UShort:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-    case QMetaType::UChar:
-        return QString::number(value.toULongLong());
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = value.toDouble();

@@ -1,27 +1,26 @@
 #include "package/features/patient/patientrules.h"
 
+#include "common/paramtext.h"
+
 #include "package/data/memtable.h"
 #include "package/data/recordxml.h"
 #include "package/core/qnerror.h"
 
 #include <QRegularExpression>
 
+const QList<TPatientDictionary>& PatientDictionaries() {
+    static const QList<TPatientDictionary> dictionaries = {
+        {592, "ABW01", "ABW02", "ABW01"},  {591, "AAU01", "AAU02", "AAU01"}, {596, "ACC02", "ACC02", "ACC02"},
+        {1339, "ABL01", "ABL02", "ABL01"}, {593, "ACK01", "ACK02", "ACK01"}, {43, "AAY02", "AAY02", "VAA38"},
+        {39, "ABQ02", "ABQ02", "ABQ02"},   {594, "ACM02", "ACM02", "ACM02"}, {575, "ABC02", "ABC02", "ABC02"},
+        {553, "ABJ01", "ABJ02", "ABJ01"},  {597, "AAZ02", "AAZ02", "VAA41"}, {599, "BBP02", "BBP02", "VBL14"},
+    };
+    return dictionaries;
+}
+
 TPatientOpenParams ParsePatientParams(const QString& text) {
-    TPatientOpenParams params;
-    for (const QString& line :
-         text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")), Qt::SkipEmptyParts)) {
-        const int eq = int(line.indexOf(u'='));
-        if (eq <= 0)
-            continue;
-        const QString name = line.left(eq).trimmed();
-        bool ok = false;
-        const int value = line.mid(eq + 1).trimmed().toInt(&ok);
-        if (name.compare(QLatin1String("VAA01"), Qt::CaseInsensitive) == 0)
-            params.VAA01 = ok ? value : 0;
-        else if (name.compare(QLatin1String("VAA07"), Qt::CaseInsensitive) == 0)
-            params.VAA07 = ok ? value : 0;
-    }
-    return params;
+    const qn::TParamText params(text);
+    return {params.Int(QStringLiteral("VAA01")), params.Int(QStringLiteral("VAA07"))};
 }
 
 std::optional<int> CheckAge(const QString& typed, QString* error) {

@@ -1,6 +1,7 @@
 #pragma once
-// The rules of the patient editor that need no window: the host's parameter text, the age and
-// birth-date checks, the pickers and what they copy, and the save's XML and statement.
+// The rules of the patient record that need no window: the host's parameter text, the code
+// tables, the age and birth-date checks, the pickers and what they copy, and the save's XML and
+// statement.
 
 #include "host/api/iqnxmldocument.h"
 
@@ -11,12 +12,23 @@
 
 class TMemTable;
 
+// A code table of the editor, loaded by its script: the key is stored in the row's field, the
+// display column is shown (the same column for tables stored by name).
+struct TPatientDictionary {
+    int scriptNo;
+    QString key;
+    QString display;
+    QString field;
+};
+
+const QList<TPatientDictionary>& PatientDictionaries();
+
 struct TPatientOpenParams {
     int VAA01 = 0; // the patient
     int VAA07 = 0; // the visit, written to the save XML as VAC01
 };
 
-// Lines of the form name=value; a missing or malformed number reads as 0.
+// The host's parameter text (name=value lines); a missing or malformed number reads as 0.
 TPatientOpenParams ParsePatientParams(const QString& text);
 
 // The age as typed: 1 to 150, else "年龄[text]超出有效范围.范围1～150.". An empty text is 0.

@@ -339,12 +339,24 @@ void TQnEditorGrid::Reload() {
     }
 }
 
+bool TQnEditorGrid::ItemFilled(int item) const {
+    const TMemField* field = table_ ? table_->FindField(items_[item]->Def.FieldName) : nullptr;
+    return field && !field->IsNull() && !field->AsString().trimmed().isEmpty();
+}
+
+// Rows hidden by the window are not asked for; rows in a collapsed category are. A row and its
+// companion are one entry (the age and its unit): filled when either is.
 int TQnEditorGrid::FirstEmptyRequiredRow() const {
     for (int i = 0; i < ItemCount(); ++i) {
-        if (rules_.Items[i].Category || !rules_.Items[i].Required || !rules_.Shown(i))
+        const TEditorRowState& state = rules_.Items[i];
+        if (state.Category || state.CompanionOf >= 0 || !state.Required || !rules_.Present(i))
             continue;
-        const TMemField* field = table_ ? table_->FindField(items_[i]->Def.FieldName) : nullptr;
-        if (!field || field->IsNull() || field->AsString().trimmed().isEmpty())
+        if (ItemFilled(i))
+            continue;
+        bool companionFilled = false;
+        for (int j = 0; j < ItemCount() && !companionFilled; ++j)
+            companionFilled = rules_.Items[j].CompanionOf == i && ItemFilled(j);
+        if (!companionFilled)
             return i;
     }
     return -1;

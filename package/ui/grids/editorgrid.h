@@ -99,6 +99,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool ItemFilled(int item) const;
     struct TItem;
 
     TItem& NewItem(const TEditorRowState& state, int level);

@@ -24,9 +24,12 @@ bool TEditorRowRules::Inside(int item, int category) const {
     return false;
 }
 
-bool TEditorRowRules::HoldsRequiredRow(int category) const {
+bool TEditorRowRules::HoldsShownRow(int category) const {
+    const bool requiredOnly = ShowMode == TEditorShowMode::RequiredRows;
     for (int i = category + 1; i < Items.size(); ++i) {
-        if (!Items[i].Category && Items[i].Required && Present(i) && Inside(i, category))
+        const TEditorRowState& row = Items[i];
+        if (!row.Category && row.CompanionOf < 0 && (!requiredOnly || row.Required) && Present(i) &&
+            Inside(i, category))
             return true;
     }
     return false;
@@ -37,10 +40,10 @@ bool TEditorRowRules::Shown(int item) const {
         return false;
     if (Items[item].CompanionOf >= 0)
         return Shown(Items[item].CompanionOf);
-    if (ShowMode == TEditorShowMode::AllRows)
-        return true;
     const TEditorRowState& state = Items[item];
-    return state.Category ? HoldsRequiredRow(item) : state.Required;
+    if (state.Category)
+        return HoldsShownRow(item);
+    return ShowMode == TEditorShowMode::AllRows || state.Required;
 }
 
 bool TEditorRowRules::Stops(int item) const {

@@ -4,8 +4,8 @@
 // The grid is a list of items in display order: categories (collapsible header rows, possibly
 // inside other categories) and rows bound to fields. A row is shown when it and every enclosing
 // category are visible and expanded, and, while only required rows are shown, when it is required;
-// a category is shown when it and its enclosing categories are visible and expanded and, while only
-// required rows are shown, when it holds a required row to show. The cursor stops on shown rows
+// a category is shown when it and its enclosing categories are visible and expanded and it holds a
+// row to show (a required one, while only required rows are shown): no empty headers. The cursor stops on shown rows
 // that take input (read-only rows are passed over), and only on required ones while it passes
 // required rows only.
 
@@ -39,12 +39,13 @@ public:
     // forward gives the first one.
     int Next(int from, bool forward = true) const;
     int First() const { return Next(-1, true); }
+    // Visible itself and in every enclosing category (expanded or not).
+    bool Present(int item) const;
 
 private:
     bool Valid(int item) const { return item >= 0 && item < Items.size(); }
-    // Visible itself and in every enclosing category (expanded or not).
-    bool Present(int item) const;
     bool EnclosingExpanded(int item) const;
-    bool HoldsRequiredRow(int category) const;
+    // Whether the category holds a row to show in the current show mode.
+    bool HoldsShownRow(int category) const;
     bool Inside(int item, int category) const;
 };

@@ -1,5 +1,7 @@
 #include "package/ui/grids/footersummary.h"
 
+#include "common/integertype.h"
+
 #include "common/money.h"
 #include "package/data/comparevalue.h"
 #include "package/data/fieldvalue.h"
@@ -101,7 +103,7 @@ QString NumberText(const QVariant& value, const NumberPattern& pattern) {
 bool IsNumberValue(const QVariant& value) {
     const int type = value.userType();
     return type == qMetaTypeId<TFooterRatio>() || type == qMetaTypeId<qn::Money>() ||
-           type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
+           qn::IsFloatType(value.metaType()) || qn::IsInteger(value);
 }
 
 } // namespace

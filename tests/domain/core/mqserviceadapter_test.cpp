@@ -1,18 +1,18 @@
 // The optional message-queue library: found and used when present, quietly absent otherwise.
 
 #include "package/core/mqserviceadapter.h"
-#include "tests/windows/packagefixture.h"
+#include "tests/support/gatewayfixture.h"
 
 #include <QDir>
 #include <dlfcn.h>
 
 namespace {
 
-class MQServiceTest : public PackageFixture {
+class MQServiceTest : public GatewayFixture {
 protected:
     void SetUp() override {
-        PackageFixture::SetUp();
-        CreatePackage();
+        GatewayFixture::SetUp();
+        AttachHost();
     }
     TMQServiceAdapter* ServiceFrom(const char* folder) {
         state.Paths.ProgramFolder =

@@ -2,16 +2,15 @@
 // message boxes, listeners and the file version.
 
 #include "package/core/qnuserinfo.h"
-#include "tests/windows/packagefixture.h"
+#include "tests/support/gatewayfixture.h"
 
 namespace {
 
-class GatewayTest : public PackageFixture {
+class GatewayTest : public GatewayFixture {
 protected:
     void SetUp() override {
-        PackageFixture::SetUp();
-        CreatePackage();
-        ASSERT_TRUE(Initialized());
+        GatewayFixture::SetUp();
+        AttachHost();
     }
     TQnApplication& gateway = QnApplication();
 };
@@ -184,7 +183,7 @@ TEST_F(GatewayTest, TerminatedIsLoggedOnceWhenItChanges) {
 
 // ---- without a host or library ------------------------------------------------------------
 
-class GatewayAloneTest : public PackageFixture {};
+class GatewayAloneTest : public GatewayFixture {};
 
 QList<int> g_order;
 void First(int event) {

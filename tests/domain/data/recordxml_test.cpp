@@ -2,16 +2,16 @@
 
 #include "package/data/memtable.h"
 #include "package/data/recordxml.h"
-#include "tests/windows/packagefixture.h"
+#include "tests/support/gatewayfixture.h"
 
 #include <QDomDocument>
 
 namespace {
 
-class RecordXmlTest : public PackageFixture {
+class RecordXmlTest : public GatewayFixture {
 protected:
     void SetUp() override {
-        PackageFixture::SetUp();
+        GatewayFixture::SetUp();
         state.User = {7,
                       QDateTime(QDate(2024, 5, 6), QTime(8, 30, 5)),
                       QStringLiteral("u7"),
@@ -21,7 +21,7 @@ protected:
             {"EmpId", "21"},     {"EmpNo", "0201"},      {"EmpName", QStringLiteral("王芳")},
             {"DeptId", "3"},     {"DeptNo", "0003"},     {"DeptName", QStringLiteral("收费处")},
             {"ProxyLogin", "0"}, {"ProxyEmpNo", "0101"}, {"ProxyEmpName", QStringLiteral("张敏")}};
-        CreatePackage();
+        AttachHost();
         doc = QnApplication().NewXmlDocument();
         table.AddField(QStringLiteral("VAA01"), ftInteger);
         table.AddField(QStringLiteral("VAA12"), ftDateTime);

@@ -1,7 +1,7 @@
 // Identifiers and sequences from the package's side, and splitting texts.
 
 #include "package/db/commonutil.h"
-#include "tests/domain/db/datamodulefixture.h"
+#include "tests/support/datamodulefixture.h"
 
 namespace {
 

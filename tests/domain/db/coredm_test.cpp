@@ -1,7 +1,7 @@
 // The core data module on both backends: routing, roll-back and logs, tables, values, time.
 
 #include "package/data/memtable.h"
-#include "tests/domain/db/datamodulefixture.h"
+#include "tests/support/datamodulefixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -182,7 +182,7 @@ TEST_P(TCoreDMTest, MutedEventsComeBackAndFireOnRequest) {
     EXPECT_TRUE(fired.contains("beforePost"));
 }
 
-TEST_P(TCoreDMTest, UserParametersAndNetPayRecords) {
+TEST_P(TCoreDMTest, UserParametersAreStoredWithTheirDescription) {
     dm->SaveUserParameter(1, 104004, 3, QStringLiteral("打印份数"), QStringLiteral("2"), QStringLiteral(" "),
                           1, 0);
     EXPECT_EQ(
@@ -191,27 +191,6 @@ TEST_P(TCoreDMTest, UserParametersAndNetPayRecords) {
             .Value(0, 0)
             .toString(),
         QStringLiteral("打印份数"));
-
-    QTemporaryDir work;
-    state.Paths.WorkFolder = work.path();
-    int id = 0;
-    dm->SaveNetPayRecord(
-        id, QStringLiteral("VBL01=88\r\nBillNo=R88\r\nACF01=2\r\nAPlace=4\r\nAmount=-12.5\r\nAOldBillNo=T1"),
-        1, QStringLiteral("SUCCESS"), QStringLiteral("4200"), 2, QStringLiteral("微信扫码退费"), 0);
-    ASSERT_GT(id, 0);
-    const qndb::RowSet row =
-        session->Db().Run(QStringLiteral("SELECT FHN05, FHN14, FHN31 FROM FHN1 WHERE FHN01 = ?"), {id});
-    EXPECT_EQ(row.Value(0, "FHN05").toString(), "R88");
-    EXPECT_EQ(row.Value(0, "FHN14").value<qn::Money>().ToText(), "-12.5");
-    EXPECT_EQ(row.Value(0, "FHN31").toString(), QStringLiteral("王芳"));
-    EXPECT_TRUE(QFile::exists(QDir(state.Paths.WorkFolder).filePath("NetPay.xml")));
-}
-
-TEST_P(TCoreDMTest, ToolbarIconsKeepTheirIndexes) {
-    dm->FillImageLists();
-    EXPECT_EQ(dm->Images16().Images.size(), 31);
-    EXPECT_EQ(dm->Images24().Images.size(), 31);
-    EXPECT_EQ(dm->Images24().Images.first().width(), 24);
 }
 
 QN_DB_TEST_SUITE(TCoreDMTest);

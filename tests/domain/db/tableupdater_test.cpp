@@ -3,7 +3,7 @@
 #include "package/data/memtable.h"
 #include "package/db/tableupdater.h"
 #include "package/db/valuelist.h"
-#include "tests/domain/db/datamodulefixture.h"
+#include "tests/support/datamodulefixture.h"
 
 namespace {
 

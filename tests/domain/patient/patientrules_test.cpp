@@ -4,7 +4,7 @@
 #include "package/data/memtable.h"
 #include "package/core/format.h"
 #include "package/features/patient/patientrules.h"
-#include "tests/domain/db/datamodulefixture.h"
+#include "tests/support/datamodulefixture.h"
 
 #include <QDomDocument>
 

@@ -9,7 +9,7 @@
 #include "package/ui/grids/editorgrid.h"
 #include "package/ui/msgboxanswers.h"
 #include "package/ui/msgboxex.h"
-#include "tests/domain/db/datamodulefixture.h"
+#include "tests/windows/packagedatafixture.h"
 #include "tests/support/fakeidcard.h"
 #include "tests/support/fakeservices.h"
 
@@ -17,10 +17,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-class PatientEditorTest : public DataModuleTest {
+class PatientEditorTest : public PackageDataTest {
 protected:
     void SetUp() override {
-        DataModuleTest::SetUp();
+        PackageDataTest::SetUp();
         state.ScriptFolder = QStringLiteral(QN_TEST_BIN_DIR "/scripts");
         state.Paths.WorkFolder = work.path();
         state.UserValues.insert(QStringLiteral("Empid"), QStringLiteral("3"));
@@ -42,7 +42,7 @@ protected:
         EXPECT_FALSE(TMsgBoxAnswers::Pending()) << "a message box expected by the test was not shown";
         TMsgBoxAnswers::Clear();
         editor.reset();
-        DataModuleTest::TearDown();
+        PackageDataTest::TearDown();
     }
 
     // An editor on the patient as the host opens it, loaded as showing it would load it.

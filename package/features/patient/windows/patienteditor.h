@@ -7,13 +7,11 @@
 
 #include "host/api/iqnidcard.h"
 #include "host/api/qnref.h"
-#include "package/data/memtable.h"
+#include "package/features/patient/patientrecord.h"
 #include "package/features/patient/windows/patienteditorlayout.h"
 #include "package/ui/dform.h"
 
 #include <functional>
-#include <map>
-#include <memory>
 #include <optional>
 
 class QAction;
@@ -42,12 +40,13 @@ public:
 
     const QString& Mode() const { return mode_; }
     void SetMode(const QString& mode);
-    void SetPatient(int vaa01, int vac01, int vae01);
-    int PatientId() const { return vaa01_; }
-    int AgeMode() const { return ageMode_; }
+    void SetPatient(int vaa01, int vac01, int vae01) { record_.SetPatient(vaa01, vac01, vae01); }
+    int PatientId() const { return record_.PatientId(); }
+    int AgeMode() const { return record_.AgeMode(); }
 
-    TMemTable& Patient() { return patient_; }
-    TMemTable& Dictionary(int scriptNo) { return *dictionaries_.at(scriptNo); }
+    TPatientRecord& Record() { return record_; }
+    TMemTable& Patient() { return record_.Row(); }
+    TMemTable& Dictionary(int scriptNo) { return record_.Dictionary(scriptNo); }
     TQnEditorGrid* Grid() const { return grid_; }
     const TPatientEditorCategories& Categories() const { return categories_; }
     QAction* SaveAction() const { return save_; }
@@ -64,7 +63,7 @@ public:
     void LoadPatient();
     // Checks and saves; closes with OK when the save succeeded. Answers whether it did.
     bool Save();
-    // Frames and focuses the first empty required row; false when there is one.
+    // Frames and focuses the first empty required row (the grid's check); false when there is one.
     bool CheckRequired();
     // Reads the card on the identity-card reader into the row.
     void ReadCard();
@@ -85,35 +84,17 @@ private:
                              void (TfrmQNPatient_VAA1_New::*apply)());
     void LoadDictionaries();
     void ConnectGrid();
-    void UpdateCategories();
     void OnValueChanged(const QString& fieldName);
     void OnRowLeft(const QString& fieldName);
-    void ValidateBirthDate(const QVariant& value);
-    void BirthDateChanged();
-    void AgeChanged();
-    void UnitChanged();
-    void DecodeIdNumber();
-    void TakeCard(const IQNIDCardInfo& card, bool withName);
     IQNIDCard& Reader();
-    void EditRow();
-    void PostRow();
-    void UpdateAbbreviations();
-    bool MemberCardTaken(const QString& cardNo);
-    void ExecuteSave(const QString& cardNo);
     const TPatientPicker* PickerOf(const QString& fieldName) const;
 
-    TMemTable patient_;
-    std::map<int, std::unique_ptr<TMemTable>> dictionaries_;
+    TPatientRecord record_;
     TQnEditorGrid* grid_ = nullptr;
     TPatientEditorCategories categories_;
     QString mode_ = QStringLiteral("Modify");
-    int vaa01_ = 0;
-    int vac01_ = 0;
-    int vae01_ = 0;
-    int ageMode_ = 0;
     QnRef<IQNIDCard> reader_;
-    // The birth date of a card read or a number decoded in this window.
-    std::optional<QDate> cardBirthDate_;
+    // The birth date the field's check accepted, in place of the text as typed.
     QDate typedBirthDate_;
 
     QAction* save_ = nullptr;

@@ -131,16 +131,6 @@ void AddPrepaymentRows(TQnEditorGrid& grid, int category) {
 
 } // namespace
 
-const QList<TPatientDictionary>& PatientDictionaries() {
-    static const QList<TPatientDictionary> dictionaries = {
-        {592, "ABW01", "ABW02", "ABW01"},  {591, "AAU01", "AAU02", "AAU01"}, {596, "ACC02", "ACC02", "ACC02"},
-        {1339, "ABL01", "ABL02", "ABL01"}, {593, "ACK01", "ACK02", "ACK01"}, {43, "AAY02", "AAY02", "VAA38"},
-        {39, "ABQ02", "ABQ02", "ABQ02"},   {594, "ACM02", "ACM02", "ACM02"}, {575, "ABC02", "ABC02", "ABC02"},
-        {553, "ABJ01", "ABJ02", "ABJ01"},  {597, "AAZ02", "AAZ02", "VAA41"}, {599, "BBP02", "BBP02", "VBL14"},
-    };
-    return dictionaries;
-}
-
 TPatientEditorCategories BuildPatientEditorRows(TQnEditorGrid& grid) {
     TPatientEditorCategories c;
     c.basic = grid.AddCategory(QStringLiteral("基本信息"));

@@ -1,22 +1,10 @@
 #pragma once
-// What the patient editor shows: its categories and rows in order, and the dictionaries behind
-// its drop-downs.
+// What the patient editor shows: its categories and rows in order.
 
 #include <QList>
 #include <QString>
 
 class TQnEditorGrid;
-
-// A code table of the editor, loaded by its script: the key is stored in the row's field, the
-// display column is shown (the same column for tables stored by name).
-struct TPatientDictionary {
-    int scriptNo;
-    QString key;
-    QString display;
-    QString field;
-};
-
-const QList<TPatientDictionary>& PatientDictionaries();
 
 // The item indexes of the editor's categories.
 struct TPatientEditorCategories {

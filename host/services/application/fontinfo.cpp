@@ -1,4 +1,4 @@
-#include "host/services/config/fontinfo.h"
+#include "host/services/application/fontinfo.h"
 
 #include <QGuiApplication>
 

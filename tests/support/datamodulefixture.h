@@ -1,16 +1,16 @@
 #pragma once
-// The package created against the fake host, the host backed by a fresh test database on each
-// backend, so the core data module connects to it as it does to a hospital's.
+// The package's gateway attached to the fake host, the host backed by a fresh test database on
+// each backend, so the core data module connects to it as it does to a hospital's.
 
 #include "host/services/session/hostsession.h"
 #include "package/db/coredm.h"
 #include "tests/support/testdatabase.h"
-#include "tests/windows/packagefixture.h"
+#include "tests/support/gatewayfixture.h"
 
-class DataModuleTest : public PackageFixture, public testing::WithParamInterface<qndb::Backend> {
+class DataModuleTest : public GatewayFixture, public testing::WithParamInterface<qndb::Backend> {
 protected:
     void SetUp() override {
-        PackageFixture::SetUp();
+        GatewayFixture::SetUp();
         database = std::make_unique<testdb::TestDatabase>(GetParam());
         session = std::make_shared<qnhost::HostSession>(database->Settings(), QString());
         session->Open();
@@ -18,13 +18,12 @@ protected:
         state.User.UserId = 7;
         state.User.UserCode = QStringLiteral("u7");
         state.User.UserName = QStringLiteral("王芳");
-        CreatePackage();
-        ASSERT_TRUE(Initialized()) << LastError().toStdString();
+        AttachHost();
         dm = CoreDM();
         ASSERT_NE(dm, nullptr);
     }
     void TearDown() override {
-        PackageFixture::TearDown();
+        GatewayFixture::TearDown();
         state.Database.reset();
         session.reset();
         database.reset();
