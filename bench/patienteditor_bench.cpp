@@ -5,11 +5,11 @@
 #include "database/seed/dictionaries.h"
 #include "database/seed/organisation.h"
 #include "host/services/session/hostsession.h"
+#include "package/core/qnapplication.h"
 #include "package/db/coredm.h"
+#include "package/features/patient/windows/patienteditor.h"
 #include "package/plugin/casepackage.h"
 #include "package/plugin/packageentry.h"
-#include "package/core/qnapplication.h"
-#include "package/features/patient/windows/patienteditor.h"
 #include "tests/support/fakehost.h"
 #include "tests/support/fakeidcard.h"
 

@@ -2,8 +2,8 @@
 // plain select with a bound parameter.
 
 #include "database/engine/query.h"
-#include "database/schema/migration.h"
 #include "database/procedures/registration.h"
+#include "database/schema/migration.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

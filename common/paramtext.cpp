@@ -7,7 +7,8 @@
 namespace qn {
 
 TParamText::TParamText(const QString& text)
-    : TParamText(FromLines(text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")), Qt::SkipEmptyParts))) {}
+    : TParamText(
+          FromLines(text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")), Qt::SkipEmptyParts))) {}
 
 TParamText TParamText::FromLines(const QStringList& lines) {
     TParamText params;

@@ -54,7 +54,8 @@ const ProcedureEntry* ProcedureRegistry::FindProcedure(const QString& name) cons
 
 void ProcedureRegistry::Convert(const QString& procedure, const ProcParams& params, QList<ProcArg>& args) {
     if (args.size() > params.size())
-        throw EDbError(QStringLiteral("过程或函数 '%1' 指定了过多的参数.").arg(procedure), QStringLiteral("8144"));
+        throw EDbError(QStringLiteral("过程或函数 '%1' 指定了过多的参数.").arg(procedure),
+                       QStringLiteral("8144"));
     for (int i = 0; i < args.size(); ++i) {
         const ProcParam& param = params[i];
         if (param.output && !args[i].output)
@@ -68,8 +69,9 @@ void ProcedureRegistry::Convert(const QString& procedure, const ProcParams& para
 QVariant ToMoneyValue(const QString& name, const QVariant& value) {
     if (value.isNull() || !value.isValid() || value.metaType() == QMetaType::fromType<qn::Money>())
         return value;
-    const QString text = value.metaType().id() == QMetaType::Double ? QString::number(value.toDouble(), 'f', 4)
-                                                                    : value.toString().trimmed();
+    const QString text = value.metaType().id() == QMetaType::Double
+                             ? QString::number(value.toDouble(), 'f', 4)
+                             : value.toString().trimmed();
     const std::optional<qn::Money> parsed = qn::Money::Parse(text);
     if (!parsed)
         throw EDbError(QStringLiteral("参数[%1]的值[%2]不是有效的金额.").arg(name, value.toString()));

@@ -2,9 +2,9 @@
 // The host's framework library: scripts, stored parameters, configuration, logging,
 // XML documents, identifiers, user values and the text services for names and amounts.
 
+#include "common/money.h"
 #include "host/api/iqninterface.h"
 #include "host/api/iqnxmldocument.h"
-#include "common/money.h"
 
 class IQNLibrary2 : public IQNInterface {
 public:

@@ -2,8 +2,8 @@
 // The plain records the host fills for the package and takes from it.
 
 #include <QDateTime>
-#include <QVariant>
 #include <QString>
+#include <QVariant>
 
 struct IQnUserInfo {
     int UserId = 0;

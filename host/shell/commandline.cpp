@@ -1,7 +1,7 @@
 #include "host/shell/commandline.h"
 
-#include "host/services/session/firststart.h"
 #include "host/services/application/hostapplication.h"
+#include "host/services/session/firststart.h"
 #include "host/shell/shellcontext.h"
 
 #include <QCommandLineParser>

@@ -1,8 +1,8 @@
 #include "host/shell/shellcontext.h"
 
 #include "host/services/accounts/accounts.h"
-#include "host/services/session/firststart.h"
 #include "host/services/dialogs/gridconfig.h"
+#include "host/services/session/firststart.h"
 #include "host/services/session/hosterror.h"
 #include "host/services/session/workstation.h"
 #include "host/shell/shellservices.h"

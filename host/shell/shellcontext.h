@@ -3,8 +3,8 @@
 // package talks to, and the loaded package. The windowed shell and the command-line modes share it.
 
 #include "host/services/application/hostapplication.h"
-#include "host/services/session/hostsession.h"
 #include "host/services/application/packageloader.h"
+#include "host/services/session/hostsession.h"
 
 #include <functional>
 #include <optional>

@@ -1,11 +1,11 @@
 #include "host/shell/shellservices.h"
 
-#include "host/services/dialogs/datapickerservice.h"
-#include "host/services/dialogs/finddialogservice.h"
-#include "host/services/devices/idcardservice.h"
-#include "host/services/dialogs/idcardsimulator.h"
 #include "host/services/accounts/privilegesservice.h"
 #include "host/services/application/serviceprovider.h"
+#include "host/services/devices/idcardservice.h"
+#include "host/services/dialogs/datapickerservice.h"
+#include "host/services/dialogs/finddialogservice.h"
+#include "host/services/dialogs/idcardsimulator.h"
 
 namespace quinel {
 

@@ -5,7 +5,6 @@
 #include "package/core/mqserviceadapter.h"
 #include "package/core/packagemodule.h"
 
-
 namespace {
 TQnApplication* g_gateway = nullptr;
 

@@ -3,16 +3,16 @@
 // configuration, logging, message boxes and prompts all go through TQnApplication.
 // It also keeps the package's life-cycle listeners and knows the package file's version.
 
+#include "common/money.h"
 #include "host/api/iqnapplication.h"
 #include "host/api/iqncheckuser.h"
 #include "host/api/iqnidcard.h"
-#include "common/money.h"
 #include "package/core/format.h"
 #include "package/core/qnerror.h"
 #include "package/core/varrec.h"
 
-#include <QVariant>
 #include <QList>
+#include <QVariant>
 #include <functional>
 #include <memory>
 #include <optional>

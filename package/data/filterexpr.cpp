@@ -1,7 +1,7 @@
 #include "package/data/filterexpr.h"
 
-#include "package/data/filterlexer.h"
 #include "package/core/qnerror.h"
+#include "package/data/filterlexer.h"
 
 namespace {
 

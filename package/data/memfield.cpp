@@ -1,7 +1,7 @@
 #include "package/data/memfield.h"
 
-#include "package/data/fieldvalue.h"
 #include "package/core/qnerror.h"
+#include "package/data/fieldvalue.h"
 
 TMemField::TMemField(TMemTable& table, TFieldRowAccess& row, int index, const TFieldDef& def)
     : table_(table), row_(row), index_(index), def_(def) {}

@@ -1,8 +1,8 @@
 #include "package/data/memtable.h"
 
+#include "package/core/qnerror.h"
 #include "package/data/comparevalue.h"
 #include "package/data/fieldvalue.h"
-#include "package/core/qnerror.h"
 
 #include <QSet>
 #include <algorithm>
@@ -61,7 +61,8 @@ TMemField& TMemTable::AddField(const QString& name, TFieldType type, int size) {
         throw EQnError(QStringLiteral("字段名称 %1 重复.").arg(name.trimmed()));
     const int index = FieldCount();
     NotifyReset([&] {
-        fields_.push_back(std::make_unique<TMemField>(*this, static_cast<TFieldRowAccess&>(*this), index, TFieldDef{name.trimmed(), type, size}));
+        fields_.push_back(std::make_unique<TMemField>(*this, static_cast<TFieldRowAccess&>(*this), index,
+                                                      TFieldDef{name.trimmed(), type, size}));
         fieldIndex_.insert(key, index);
     });
     return *fields_.back();

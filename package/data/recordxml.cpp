@@ -1,9 +1,9 @@
 #include "package/data/recordxml.h"
 
-#include "package/data/memtable.h"
 #include "package/core/helpers.h"
 #include "package/core/qnapplication.h"
 #include "package/core/qnerror.h"
+#include "package/data/memtable.h"
 
 namespace {
 

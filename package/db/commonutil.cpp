@@ -2,9 +2,9 @@
 
 #include "database/engine/columncatalogue.h"
 #include "database/engine/sqltext.h"
-#include "package/db/coredm.h"
 #include "package/core/qnapplication.h"
 #include "package/core/qnerror.h"
+#include "package/db/coredm.h"
 
 namespace {
 

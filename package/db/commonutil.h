@@ -2,8 +2,8 @@
 // Identifiers from the database's allocation procedures, and the text services the windows
 // share: input codes of names, amounts in words, splitting delimited texts.
 
-#include "database/engine/query.h"
 #include "common/money.h"
+#include "database/engine/query.h"
 
 #include <QStringList>
 

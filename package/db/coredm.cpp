@@ -1,15 +1,15 @@
 #include "package/db/coredm.h"
 
-#include "database/procedures/registration.h"
 #include "database/engine/router.h"
-#include "package/db/debugscript.h"
-#include "package/data/memtable.h"
-#include "package/data/rowsettable.h"
+#include "database/procedures/registration.h"
 #include "package/core/format.h"
 #include "package/core/helpers.h"
 #include "package/core/qnapplication.h"
 #include "package/core/qnerror.h"
 #include "package/core/qnuserinfo.h"
+#include "package/data/memtable.h"
+#include "package/data/rowsettable.h"
+#include "package/db/debugscript.h"
 
 namespace {
 TCoreDM* g_coreDM = nullptr;

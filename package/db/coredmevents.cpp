@@ -1,7 +1,7 @@
 // Muting a table's handlers while a window fills it, and putting them back.
 
-#include "package/db/coredm.h"
 #include "package/data/memtable.h"
+#include "package/db/coredm.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
 #include "package/db/tableupdater.h"
 
 #include "database/engine/sqltext.h"
-#include "package/db/coredm.h"
-#include "package/data/memtable.h"
 #include "package/core/qnerror.h"
+#include "package/data/memtable.h"
+#include "package/db/coredm.h"
 
 namespace {
 

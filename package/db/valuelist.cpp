@@ -1,8 +1,8 @@
 #include "package/db/valuelist.h"
 
-#include "package/db/coredm.h"
-#include "package/data/memtable.h"
 #include "package/core/qnerror.h"
+#include "package/data/memtable.h"
+#include "package/db/coredm.h"
 
 TValueList ValueListFromTable(TMemTable& table, const QString& valueField, const QString& textField,
                               const QString& defaultFlagField) {

@@ -202,12 +202,11 @@ void TCasePackage::SettingsChanged(int& result, int kind) {
 
 void TCasePackage::ApplySettingsKind(int kind) {
     switch (kind) {
-    case qn::cmd::SettingsFonts:
-        {
-            const IQNFontInfo font = QnApplication().GetFontInfo();
-            EditorStyle().ApplyEditorFont(font.CustomFont, font.FontName, qn::SystemFont(), font.StyleCode,
-                                          font.Size);
-        }
+    case qn::cmd::SettingsFonts: {
+        const IQNFontInfo font = QnApplication().GetFontInfo();
+        EditorStyle().ApplyEditorFont(font.CustomFont, font.FontName, qn::SystemFont(), font.StyleCode,
+                                      font.Size);
+    }
         for (TQnForm* window : QList<TQnForm*>(windows_))
             ApplyHostFont(window, false);
         break;

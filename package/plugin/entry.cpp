@@ -1,7 +1,7 @@
 // The exports of libQNPatient.so.
 
-#include "package/plugin/packageentry.h"
 #include "package/core/qnapplication.h"
+#include "package/plugin/packageentry.h"
 
 namespace {
 // The gateway lives from library load to library unload.

@@ -1,8 +1,8 @@
 #include "package/plugin/packageentry.h"
 
-#include "package/plugin/casepackage.h"
 #include "package/core/qnapplication.h"
 #include "package/features/patient/windows/patienteditor.h"
+#include "package/plugin/casepackage.h"
 #include "package/plugin/unitlisteners.h"
 
 void RegisterPackageForms(TCasePackage& package) {

@@ -1,7 +1,7 @@
 #include "package/plugin/unitlisteners.h"
 
-#include "package/db/coredm.h"
 #include "package/core/qnapplication.h"
+#include "package/db/coredm.h"
 #include "package/ui/datapicker.h"
 #include "package/ui/hostdisplay.h"
 #include "package/ui/localizer.h"

@@ -14,7 +14,8 @@ void TCForm::FirstShow() {
     // The host places the window in its workspace when it hears of it, unless it keeps
     // windows separate (window mode 2).
     if (!InModalRun() && NotifyHost())
-        QnApplication().NotifyForm(IQNFormInfo::Shown, winId(), windowTitle(), QVariant::fromValue(windowIcon()));
+        QnApplication().NotifyForm(IQNFormInfo::Shown, winId(), windowTitle(),
+                                   QVariant::fromValue(windowIcon()));
 }
 
 void TCForm::SystemCommand(int command) {

@@ -8,7 +8,7 @@ TEditorStyle& EditorStyle() {
 }
 
 void TEditorStyle::ApplyEditorFont(bool custom, const QString& name, const QFont& systemFont, int style,
-                              int size) {
+                                   int size) {
     editorFont_ = custom ? qn::FontOf({name, true, size, style}) : systemFont;
     hintFont_ = editorFont_;
     hintFont_.setBold(true);

@@ -1,8 +1,8 @@
 #include "package/ui/findhelper.h"
 
-#include "package/data/datasetadapter.h"
 #include "package/core/qnapplication.h"
 #include "package/core/qnerror.h"
+#include "package/data/datasetadapter.h"
 #include "package/ui/showmsg.h"
 
 namespace {

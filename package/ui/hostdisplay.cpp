@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QWidget>
 #include <QToolTip>
+#include <QWidget>
 
 namespace qn {
 

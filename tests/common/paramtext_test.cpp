@@ -22,8 +22,8 @@ TEST(ParamText, ConversionsFallBackToTheDefault) {
         int asInt;
         double asFloat;
     } cases[] = {
-        {"N=42", 42, 42},       {"N= -7 ", -7, -7},     {"N=3.25", -1, 3.25}, {"N=", -1, -1},
-        {"N=1e400", -1, -1},    {"N=12abc", -1, -1},    {"M=1", -1, -1},      {"N=0x1F", -1, -1},
+        {"N=42", 42, 42},    {"N= -7 ", -7, -7},  {"N=3.25", -1, 3.25}, {"N=", -1, -1},
+        {"N=1e400", -1, -1}, {"N=12abc", -1, -1}, {"M=1", -1, -1},      {"N=0x1F", -1, -1},
     };
     for (const Case& c : cases) {
         const TParamText params(QString::fromLatin1(c.text));
@@ -31,7 +31,8 @@ TEST(ParamText, ConversionsFallBackToTheDefault) {
         EXPECT_EQ(params.Int(QStringLiteral("N"), -1), c.asInt);
         EXPECT_DOUBLE_EQ(params.Float(QStringLiteral("N"), -1), c.asFloat);
     }
-    EXPECT_EQ(TParamText(QStringLiteral("N=  ")).Text(QStringLiteral("N"), QStringLiteral("x")), QStringLiteral("x"));
+    EXPECT_EQ(TParamText(QStringLiteral("N=  ")).Text(QStringLiteral("N"), QStringLiteral("x")),
+              QStringLiteral("x"));
 }
 
 TEST(ParamText, ValuesMayHoldEqualSigns) {

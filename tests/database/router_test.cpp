@@ -17,24 +17,25 @@ protected:
         static bool registered = [] {
             ProcedureRegistry& r = ProcedureRegistry::Instance();
             // Writes a row, then fails when asked to: the row must not survive.
-            r.AddProcedure(QStringLiteral("Test_WriteThenFail"),
-                           {{QStringLiteral("ID"), FieldType::Integer}, {QStringLiteral("Fail"), FieldType::Integer}},
-                           [](ProcedureCall& call) {
-                call.Db().Run(QStringLiteral("INSERT INTO Core_Sequences(ID, Value) VALUES(?, 1)"),
-                              {call.ArgInt(0)});
-                if (call.ArgInt(1))
-                    call.Raise(QStringLiteral("病人[%1]不存在.").arg(call.ArgInt(0)));
-            });
+            r.AddProcedure(
+                QStringLiteral("Test_WriteThenFail"),
+                {{QStringLiteral("ID"), FieldType::Integer}, {QStringLiteral("Fail"), FieldType::Integer}},
+                [](ProcedureCall& call) {
+                    call.Db().Run(QStringLiteral("INSERT INTO Core_Sequences(ID, Value) VALUES(?, 1)"),
+                                  {call.ArgInt(0)});
+                    if (call.ArgInt(1))
+                        call.Raise(QStringLiteral("病人[%1]不存在.").arg(call.ArgInt(0)));
+                });
             // Doubles its in/out argument and reports the sum of the others.
             r.AddProcedure(QStringLiteral("Test_Double"),
                            {{QStringLiteral("A"), FieldType::Integer, true},
                             {QStringLiteral("B"), FieldType::Integer},
                             {QStringLiteral("C"), FieldType::Integer, true}},
                            [](ProcedureCall& call) {
-                const qint64 a = call.ArgInt(0);
-                call.SetOut(0, a * 2);
-                call.SetOut(2, call.ArgInt(1) + a);
-            });
+                               const qint64 a = call.ArgInt(0);
+                               call.SetOut(0, a * 2);
+                               call.SetOut(2, call.ArgInt(1) + a);
+                           });
             // Answers its money argument as it arrived, in ten-thousandths.
             r.AddProcedure(QStringLiteral("Test_Money"),
                            {{QStringLiteral("Amount"), FieldType::Money},

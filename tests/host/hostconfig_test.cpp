@@ -1,6 +1,6 @@
 // The host configuration: the keys the package reads, defaults, and what the INI file holds.
-#include "host/services/config/hostconfig.h"
 #include "host/services/application/hostlibrary.h"
+#include "host/services/config/hostconfig.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -2,10 +2,10 @@
 // the log table, log-in and the first start.
 
 #include "host/services/accounts/accounts.h"
+#include "host/services/accounts/passwordhash.h"
+#include "host/services/application/hostlibrary.h"
 #include "host/services/session/firststart.h"
 #include "host/services/session/hosterror.h"
-#include "host/services/application/hostlibrary.h"
-#include "host/services/accounts/passwordhash.h"
 #include "tests/support/testdatabase.h"
 
 #include <QDirIterator>

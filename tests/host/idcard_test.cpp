@@ -215,11 +215,11 @@ TEST(IdCardTestFile, LoadsCardsAndListsTheFaultyOnes) {
 }
 
 TEST(IdCardTestFile, TheExampleFileHoldsOnlyGoodCards) {
-    const qnhost::TestCardFile cards =
-        qnhost::LoadTestCards(QFileInfo(QStringLiteral(__FILE__))
-                                  .dir()
-                                  .filePath(QStringLiteral("../../host/services/devices/idcards.example.json")),
-                              kToday);
+    const qnhost::TestCardFile cards = qnhost::LoadTestCards(
+        QFileInfo(QStringLiteral(__FILE__))
+            .dir()
+            .filePath(QStringLiteral("../../host/services/devices/idcards.example.json")),
+        kToday);
     EXPECT_TRUE(cards.exists);
     EXPECT_EQ(cards.cards.size(), 4);
     EXPECT_TRUE(cards.problems.isEmpty()) << cards.problems.join(QLatin1Char('\n')).toStdString();

@@ -2,9 +2,9 @@
 // roles grant.
 
 #include "host/services/accounts/accounts.h"
-#include "host/services/session/firststart.h"
 #include "host/services/accounts/privilegesservice.h"
 #include "host/services/accounts/roles.h"
+#include "host/services/session/firststart.h"
 #include "tests/support/testdatabase.h"
 
 using namespace qnhost;

@@ -1,7 +1,7 @@
 // The host's text services: input codes of names (pinyin initials and wubi keys) and amounts in
 // words, on their own, through the framework library and through the fake host.
-#include "host/services/text/amountinwords.h"
 #include "host/services/application/hostlibrary.h"
+#include "host/services/text/amountinwords.h"
 #include "host/services/text/inputcode.h"
 #include "tests/support/fakehost.h"
 

@@ -2,22 +2,16 @@
 // The package's gateway attached to the fake host, the host backed by a fresh test database on
 // each backend, so the core data module connects to it as it does to a hospital's.
 
-#include "host/services/session/hostsession.h"
 #include "package/db/coredm.h"
-#include "tests/support/testdatabase.h"
 #include "tests/support/gatewayfixture.h"
+#include "tests/support/hostdatabase.h"
 
 class DataModuleTest : public GatewayFixture, public testing::WithParamInterface<qndb::Backend> {
 protected:
     void SetUp() override {
         GatewayFixture::SetUp();
-        database = std::make_unique<testdb::TestDatabase>(GetParam());
-        session = std::make_shared<qnhost::HostSession>(database->Settings(), QString());
-        session->Open();
-        state.Database = session;
-        state.User.UserId = 7;
-        state.User.UserCode = QStringLiteral("u7");
-        state.User.UserName = QStringLiteral("王芳");
+        hostDatabase = std::make_unique<TestHostDatabase>(GetParam(), state);
+        session = hostDatabase->session;
         AttachHost();
         dm = CoreDM();
         ASSERT_NE(dm, nullptr);
@@ -26,10 +20,10 @@ protected:
         GatewayFixture::TearDown();
         state.Database.reset();
         session.reset();
-        database.reset();
+        hostDatabase.reset();
     }
 
-    std::unique_ptr<testdb::TestDatabase> database;
+    std::unique_ptr<TestHostDatabase> hostDatabase;
     std::shared_ptr<qnhost::HostSession> session;
     TCoreDM* dm = nullptr;
 };

@@ -6,8 +6,8 @@
 #include "host/api/iqnfinddialog.h"
 #include "host/api/iqnprivileges.h"
 #include "host/api/qnobject.h"
-#include "package/data/memtable.h"
 #include "package/core/paramsadapter.h"
+#include "package/data/memtable.h"
 
 #include <QHash>
 #include <QQueue>

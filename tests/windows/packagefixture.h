@@ -1,9 +1,9 @@
 #pragma once
 // A fresh package unit and a fake host for each test, as if the library had just been loaded.
 
+#include "package/core/qnapplication.h"
 #include "package/plugin/casepackage.h"
 #include "package/plugin/packageentry.h"
-#include "package/core/qnapplication.h"
 #include "tests/support/fakehost.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "host/services/accounts/accounts.h"
 
 #include "database/procedures/counters.h"
-#include "host/services/session/hosterror.h"
 #include "host/services/accounts/passwordhash.h"
+#include "host/services/session/hosterror.h"
 
 #include <QDateTime>
 

@@ -6,10 +6,10 @@
 
 #include "host/api/iqnapplication.h"
 #include "host/api/qnobject.h"
-#include "host/services/config/hostconfig.h"
 #include "host/services/application/hostlibrary.h"
-#include "host/services/log/hostlog.h"
 #include "host/services/application/hostui.h"
+#include "host/services/config/hostconfig.h"
+#include "host/services/log/hostlog.h"
 
 #include <QHash>
 #include <QList>

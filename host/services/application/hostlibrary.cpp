@@ -1,8 +1,8 @@
 #include "host/services/application/hostlibrary.h"
 
 #include "database/engine/dberror.h"
-#include "host/services/text/amountinwords.h"
 #include "host/services/session/workstation.h"
+#include "host/services/text/amountinwords.h"
 #include "host/services/xml/xmldocument.h"
 
 namespace qnhost {

@@ -1,8 +1,8 @@
 #include "host/services/dialogs/datapickerservice.h"
 
-#include "host/services/session/hosterror.h"
 #include "host/services/dialogs/pickerwindow.h"
 #include "host/services/dialogs/rowsetdataset.h"
+#include "host/services/session/hosterror.h"
 
 #include <QDomDocument>
 #include <QMessageBox>

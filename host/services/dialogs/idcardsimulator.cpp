@@ -1,7 +1,7 @@
 #include "host/services/dialogs/idcardsimulator.h"
 
-#include "host/services/devices/idcardnumber.h"
 #include "host/services/config/inifile.h"
+#include "host/services/devices/idcardnumber.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "host/services/session/hostsession.h"
 
-#include "database/procedures/registration.h"
 #include "database/procedures/counters.h"
+#include "database/procedures/registration.h"
 #include "database/procedures/userparameters.h"
 #include "database/schema/migration.h"
 #include "host/services/session/workstation.h"

@@ -14,8 +14,9 @@ std::optional<QString> XmlValueText(const QVariant& value) {
         return QString();
     // A char is text here; every other whole number is written as one.
     if (qn::IsInteger(value) && value.typeId() != QMetaType::Char)
-        return qn::IntegerSignOf(value.metaType()) == qn::IntegerSign::Signed ? QString::number(value.toLongLong())
-                                                                                : QString::number(value.toULongLong());
+        return qn::IntegerSignOf(value.metaType()) == qn::IntegerSign::Signed
+                   ? QString::number(value.toLongLong())
+                   : QString::number(value.toULongLong());
     switch (value.typeId()) {
     case QMetaType::QDateTime:
         return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz"));

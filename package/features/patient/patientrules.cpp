@@ -2,9 +2,9 @@
 
 #include "common/paramtext.h"
 
+#include "package/core/qnerror.h"
 #include "package/data/memtable.h"
 #include "package/data/recordxml.h"
-#include "package/core/qnerror.h"
 
 #include <QRegularExpression>
 

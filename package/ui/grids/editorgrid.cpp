@@ -1,7 +1,7 @@
 #include "package/ui/grids/editorgrid.h"
 
-#include "package/data/memtable.h"
 #include "package/core/qnerror.h"
+#include "package/data/memtable.h"
 #include "package/ui/grids/gridstyles.h"
 #include "package/ui/grids/roweditor.h"
 

@@ -5,8 +5,8 @@
 // inside other categories) and rows bound to fields. A row is shown when it and every enclosing
 // category are visible and expanded, and, while only required rows are shown, when it is required;
 // a category is shown when it and its enclosing categories are visible and expanded and it holds a
-// row to show (a required one, while only required rows are shown): no empty headers. The cursor stops on shown rows
-// that take input (read-only rows are passed over), and only on required ones while it passes
+// row to show (a required one, while only required rows are shown): no empty headers. The cursor stops on
+// shown rows that take input (read-only rows are passed over), and only on required ones while it passes
 // required rows only.
 
 #include <QVector>

@@ -1,7 +1,7 @@
 #include "package/ui/grids/roweditor.h"
 
-#include "package/data/memfield.h"
 #include "package/core/qnerror.h"
+#include "package/data/memfield.h"
 #include "package/ui/grids/gridstyles.h"
 
 #include <QCheckBox>

@@ -14,8 +14,9 @@ TEST_P(NetPayRecordTest, ARefundIsKeptWithItsAmountAndOperator) {
     state.Paths.WorkFolder = work.path();
     int id = 0;
     SaveNetPayRecord(
-        *dm, id, QStringLiteral("VBL01=88\r\nBillNo=R88\r\nACF01=2\r\nAPlace=4\r\nAmount=-12.5\r\nAOldBillNo=T1"),
-        1, QStringLiteral("SUCCESS"), QStringLiteral("4200"), 2, QStringLiteral("微信扫码退费"), 0);
+        *dm, id,
+        QStringLiteral("VBL01=88\r\nBillNo=R88\r\nACF01=2\r\nAPlace=4\r\nAmount=-12.5\r\nAOldBillNo=T1"), 1,
+        QStringLiteral("SUCCESS"), QStringLiteral("4200"), 2, QStringLiteral("微信扫码退费"), 0);
     ASSERT_GT(id, 0);
     const qndb::RowSet row =
         session->Db().Run(QStringLiteral("SELECT FHN05, FHN14, FHN31 FROM FHN1 WHERE FHN01 = ?"), {id});

@@ -106,8 +106,8 @@ TEST_P(PatientRecordTest, ADecodedNumberHoldsTheBirthDate) {
 TEST_P(PatientRecordTest, PickedRowIsCopiedAsThePickerSays) {
     Load(1);
     const TPatientPicker& employer = PatientPickers().at(5);
-    const QHash<QString, QString> picked = {{"BAQ01", "7"}, {"BAQ02", "U007"}, {"BAQ03", "市第一机床厂"},
-                                            {"BAQ08", "020-1234"}};
+    const QHash<QString, QString> picked = {
+        {"BAQ01", "7"}, {"BAQ02", "U007"}, {"BAQ03", "市第一机床厂"}, {"BAQ08", "020-1234"}};
     record.CopyPicked(employer, [&](const QString& name) { return picked.value(name); });
     EXPECT_EQ(Field("BAQ01").AsInteger(), 7);
     EXPECT_EQ(Field("VAA47").AsString(), QStringLiteral("市第一机床厂"));

@@ -1,8 +1,8 @@
 // The patient editor's rules without its window: parameters, checks, pickers, and the save
 // statement run against the database.
 
-#include "package/data/memtable.h"
 #include "package/core/format.h"
+#include "package/data/memtable.h"
 #include "package/features/patient/patientrules.h"
 #include "tests/support/datamodulefixture.h"
 

@@ -9,9 +9,9 @@
 #include "package/ui/grids/editorgrid.h"
 #include "package/ui/msgboxanswers.h"
 #include "package/ui/msgboxex.h"
-#include "tests/windows/packagedatafixture.h"
 #include "tests/support/fakeidcard.h"
 #include "tests/support/fakeservices.h"
+#include "tests/windows/packagedatafixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -164,8 +164,8 @@ void TfrmQNPatient_VAA1_New::LoadPatient() {
 void TfrmQNPatient_VAA1_New::done(int result) {
     if (result != qn::mrOk && !QnApplication().Terminated()) {
         grid_->PostEditor();
-        if (record_.Row().Editing() &&
-            ShowMsgApp(QStringLiteral("当前数据处于编辑状态，确定不保存退出吗？"), qn::mb::YesNo | qn::mb::IconQuestion) != qn::mrYes)
+        if (record_.Row().Editing() && ShowMsgApp(QStringLiteral("当前数据处于编辑状态，确定不保存退出吗？"),
+                                                  qn::mb::YesNo | qn::mb::IconQuestion) != qn::mrYes)
             return;
     }
     TDForm::done(result);
@@ -287,7 +287,8 @@ bool TfrmQNPatient_VAA1_New::Save() {
         }
     } catch (const std::exception& e) {
         // The clerk's edits stay on the screen to be saved again.
-        ShowMsg(QStringLiteral("保存失败.") + QString::fromUtf8(e.what()), QStringLiteral("提示"), qn::mb::IconError);
+        ShowMsg(QStringLiteral("保存失败.") + QString::fromUtf8(e.what()), QStringLiteral("提示"),
+                qn::mb::IconError);
         return false;
     }
     ShowMsgApp(QStringLiteral("操作成功！"), qn::mb::IconInformation);

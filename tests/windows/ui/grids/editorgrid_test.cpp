@@ -1,8 +1,8 @@
 // The editor-row grid over one working row: keys, cursor modes, writing values back, editors.
 #include "package/ui/grids/editorgrid.h"
 
-#include "package/data/memtable.h"
 #include "package/core/qnerror.h"
+#include "package/data/memtable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -239,6 +239,9 @@ TEST_F(EditorGridTest, FindsTheFirstEmptyRequiredRowAndStylesRequiredCaptionsRed
     EXPECT_EQ(grid.FirstEmptyRequiredRow(), grid.RowOf("BDP02"));
     EXPECT_TRUE(grid.CaptionLabel("VAA05")->styleSheet().contains(QStringLiteral("#ff0000")));
     EXPECT_TRUE(grid.CaptionLabel("VAA03")->styleSheet().isEmpty());
+    // A row the window hides is not asked for; one in a collapsed category is.
+    grid.SetRowVisible(QStringLiteral("BDP02"), false);
+    EXPECT_NE(grid.FirstEmptyRequiredRow(), grid.RowOf("BDP02"));
 }
 
 TEST_F(EditorGridTest, ScreenshotWithCategoriesAndRequiredRows) {

@@ -81,6 +81,19 @@ TEST(EditorRowRules, ShowingRequiredRowsOnlyKeepsCategoriesThatHoldOne) {
         EXPECT_EQ(rules.Shown(i), expected[i]) << "item " << i;
 }
 
+// A category whose rows are all hidden is no empty header, whatever the show mode; one that holds a
+// shown row inside a nested category stays.
+TEST(EditorRowRules, ACategoryOfHiddenRowsIsHiddenToo) {
+    TEditorRowRules rules = Sample();
+    rules.Items[8].Visible = false; // C's only row
+    EXPECT_FALSE(rules.Shown(7));
+    rules.Items[1].Visible = rules.Items[2].Visible = rules.Items[3].Visible = false;
+    EXPECT_TRUE(rules.Shown(0)); // A still holds B's rows
+    rules.Items[5].Visible = rules.Items[6].Visible = false;
+    EXPECT_FALSE(rules.Shown(4));
+    EXPECT_FALSE(rules.Shown(0));
+}
+
 TEST(EditorRowRules, ACollapsedCategoryStaysShownButNotItsRows) {
     TEditorRowRules rules = Sample();
     rules.Items[4].Expanded = false;
