@@ -13,6 +13,7 @@ void RegisterCoreProcedures(ProcedureRegistry& registry);
 void RegisterNetPayProcedures(ProcedureRegistry& registry);
 void RegisterPatientProcedures(ProcedureRegistry& registry);
 void RegisterSystemFunctions(ProcedureRegistry& registry);
+void RegisterVisitProcedures(ProcedureRegistry& registry);
 
 void RegisterDatabaseProcedures(ProcedureRegistry& registry) {
     RegisterSchemaColumns();
@@ -20,6 +21,7 @@ void RegisterDatabaseProcedures(ProcedureRegistry& registry) {
     RegisterNetPayProcedures(registry);
     RegisterPatientProcedures(registry);
     RegisterSystemFunctions(registry);
+    RegisterVisitProcedures(registry);
 }
 
 void InstallDatabaseProcedures() {

@@ -151,6 +151,29 @@ const Code kSources[] = {
     {"4", "报纸杂志", "BZZZ"}, {"5", "医生推荐", "YSTJ"}, {"6", "其他", "QT", 1},
 };
 
+// The front page's admission ways and conditions on admission.
+const Code kAdmissionWays[] = {
+    {"1", "急诊", "JZ"}, {"2", "门诊", "MZ", 1}, {"3", "其他医疗机构转入", "QTYLJGZR"}, {"9", "其他", "QT"}};
+const Code kAdmissionConditions[] = {{"1", "危", "W"}, {"2", "急", "J"}, {"3", "一般", "YB", 1}, {"4", "不详", "BX"}};
+// Identity documents of GB/T 2261-style forms.
+const Code kDocumentKinds[] = {
+    {"01", "居民身份证", "JMSFZ", 1}, {"02", "居民户口簿", "JMHKB"}, {"03", "护照", "HZ"},
+    {"04", "军官证", "JGZ"},          {"06", "港澳居民来往内地通行证", "GAJMLWNDTXZ"},
+    {"07", "台湾居民来往内地通行证", "TWJMLWNDTXZ"}, {"99", "其他证件", "QTZJ"}};
+
+// Dictionaries keyed by number: admission purposes, admission treatments, nursing levels.
+struct Numbered {
+    int id;
+    const char* name;
+    const char* pinyin;
+    int isDefault = 0;
+};
+const Numbered kAdmissionPurposes[] = {
+    {1, "治疗", "ZL", 1}, {2, "检查", "JC"}, {3, "手术", "SS"}, {4, "分娩", "FM"}, {5, "康复", "KF"}};
+const Numbered kAdmissionTreatments[] = {{1, "普通", "PT", 1}, {2, "干部", "GB"}, {3, "离休", "LX"}};
+const Numbered kNursingLevels[] = {
+    {1, "特级护理", "TJHL"}, {2, "一级护理", "YJHL"}, {3, "二级护理", "EJHL", 1}, {4, "三级护理", "SJHL"}};
+
 struct Category {
     int id;
     const char* name;
@@ -241,6 +264,19 @@ bool SeedCodes(Connection& db, const char* table, const char* codeColumn, const 
     return true;
 }
 
+template <size_t N>
+bool SeedNumbered(Connection& db, const char* table, const char* keyColumn, const char* nameColumn,
+                  const Numbered (&rows)[N]) {
+    const QString name = QString::fromLatin1(table);
+    if (!IsEmpty(db, name))
+        return false;
+    const QString insert = QStringLiteral("INSERT INTO %1(%2, %3, ABBRP, ISDEF) VALUES(?, ?, ?, ?)")
+                               .arg(name, QString::fromLatin1(keyColumn), QString::fromLatin1(nameColumn));
+    for (const Numbered& n : rows)
+        db.Run(insert, {n.id, QString::fromUtf8(n.name), QString::fromUtf8(n.pinyin), n.isDefault});
+    return true;
+}
+
 QVariant TextOrNull(const char* text) {
     return text ? QVariant(QString::fromUtf8(text)) : QVariant();
 }
@@ -263,6 +299,17 @@ int SeedDictionaries(Connection& db) {
         seeded += SeedCodes(db, "ABC1", "ABC01", "ABC02", kFeeClasses);
         seeded += SeedCodes(db, "ABJ1", "ABJ01", "ABJ02", kPaymentMethods);
         seeded += SeedCodes(db, "BBP1", "BBP01", "BBP02", kPaymentStyles);
+        seeded += SeedCodes(db, "ABR1", "ABR01", "ABR02", kAdmissionWays);
+        seeded += SeedCodes(db, "ABO1", "ABO01", "ABO02", kAdmissionConditions);
+        seeded += SeedNumbered(db, "ABK1", "ABK01", "ABK02", kAdmissionPurposes);
+        seeded += SeedNumbered(db, "ABZ1", "ABZ01", "ABZ02", kAdmissionTreatments);
+        seeded += SeedNumbered(db, "AAG1", "AAG01", "BBY05", kNursingLevels);
+        if (IsEmpty(db, QStringLiteral("AAJ1"))) {
+            for (const Code& c : kDocumentKinds)
+                db.Run(QStringLiteral("INSERT INTO AAJ1(AAJ01, AAJ02, ISDEF) VALUES(?, ?, ?)"),
+                       {QString::fromUtf8(c.code), QString::fromUtf8(c.name), c.isDefault});
+            ++seeded;
+        }
         if (IsEmpty(db, QStringLiteral("BDX1"))) {
             for (const Code& c : kSources)
                 db.Run(QStringLiteral("INSERT INTO BDX1(BDX01, BDX02, ABBRP, ISDEF) VALUES(?, ?, ?, ?)"),

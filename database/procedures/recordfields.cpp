@@ -1,0 +1,64 @@
+#include "database/procedures/recordfields.h"
+
+#include "common/money.h"
+
+namespace qndb {
+
+std::optional<QDateTime> ParseRecordDate(const QString& text) {
+    QString t = text.trimmed();
+    t.replace(u'/', u'-');
+    t.replace(u'T', u' ');
+    const int blank = t.indexOf(u' ');
+    const QString datePart = blank < 0 ? t : t.left(blank);
+    const QString timePart = blank < 0 ? QString() : t.mid(blank + 1).trimmed();
+    const QDate date = QDate::fromString(datePart, QStringLiteral("yyyy-M-d"));
+    if (!date.isValid())
+        return std::nullopt;
+    QTime time(0, 0);
+    if (!timePart.isEmpty()) {
+        for (const char* format : {"H:m:s.z", "H:m:s:z", "H:m:s", "H:m"}) {
+            time = QTime::fromString(timePart, QString::fromLatin1(format));
+            if (time.isValid())
+                break;
+        }
+        if (!time.isValid())
+            return std::nullopt;
+    }
+    return QDateTime(date, time);
+}
+
+QVariant ConvertField(ProcedureCall& call, const RecordField& field, const QString& value) {
+    const QString name = QString::fromLatin1(field.name);
+    const QString label = QStringLiteral("%1(%2)").arg(QString::fromUtf8(field.caption), name);
+    const QString text = value.trimmed();
+    if (text.isEmpty())
+        return QVariant();
+    switch (field.kind) {
+    case RecordField::Integer: {
+        bool ok = false;
+        const qint64 n = text.toLongLong(&ok);
+        if (!ok)
+            call.Raise(QStringLiteral("%1的值[%2]不是整数.").arg(label, text));
+        return n;
+    }
+    case RecordField::Money: {
+        const std::optional<qn::Money> amount = qn::Money::Parse(text);
+        if (!amount)
+            call.Raise(QStringLiteral("%1的值[%2]不是有效的金额.").arg(label, text));
+        return QVariant::fromValue(*amount);
+    }
+    case RecordField::Date: {
+        const std::optional<QDateTime> when = ParseRecordDate(text);
+        if (!when)
+            call.Raise(QStringLiteral("%1的值[%2]不是有效的日期.").arg(label, text));
+        return *when;
+    }
+    case RecordField::Text:
+        if (value.size() > field.size)
+            call.Raise(QStringLiteral("%1的内容超过%2个字符.").arg(label).arg(field.size));
+        return value;
+    }
+    return QVariant();
+}
+
+} // namespace qndb
