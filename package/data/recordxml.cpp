@@ -19,24 +19,6 @@ QString LastErrorOf(IQNXMLDocument& doc) {
     return text;
 }
 
-// The value a field writes: date-times as they are (the host writes them with milliseconds),
-// amounts as numbers, bytes as upper-case hexadecimal; nothing for a null or an empty date.
-std::optional<QVariant> XmlValue(const TMemField& field) {
-    if (field.IsNull())
-        return std::nullopt;
-    const TFieldType type = field.DataType();
-    if (IsDateTimeType(type)) {
-        if (field.DisplayText().isEmpty())
-            return std::nullopt;
-        return QVariant(field.AsDateTime());
-    }
-    if (IsMoneyType(type))
-        return QVariant(field.AsMoney().ToText());
-    if (type == ftBlob)
-        return QVariant(QString::fromLatin1(field.AsBytes().toHex().toUpper()));
-    return field.Value();
-}
-
 void WriteRow(TMemTable& table, IQNXMLDocument& doc, IQNXMLNode& group, const QString& itemName, int count,
               bool asAttributes, bool visibleOnly) {
     QnRef<IQNXMLNode> item;
@@ -57,12 +39,31 @@ void WriteRow(TMemTable& table, IQNXMLDocument& doc, IQNXMLNode& group, const QS
         const TMemField& field = table.Field(i);
         if (visibleOnly && !field.Visible())
             continue;
-        if (const std::optional<QVariant> value = XmlValue(field))
+        if (const std::optional<QVariant> value = RecordXmlValue(field))
             put(field.FieldName(), *value);
     }
 }
 
 } // namespace
+
+// The value a field writes: date-times as they are (the host writes them with milliseconds),
+// amounts as numbers, bytes as upper-case hexadecimal; nothing for a null or an empty date.
+std::optional<QVariant> RecordXmlValue(const TMemField& field) {
+    if (field.IsNull())
+        return std::nullopt;
+    const TFieldType type = field.DataType();
+    if (IsDateTimeType(type)) {
+        if (field.DisplayText().isEmpty())
+            return std::nullopt;
+        return QVariant(field.AsDateTime());
+    }
+    if (IsMoneyType(type))
+        return QVariant(field.AsMoney().ToText());
+    if (type == ftBlob)
+        return QVariant(QString::fromLatin1(field.AsBytes().toHex().toUpper()));
+    return field.Value();
+}
+
 
 void SetXmlAttribute(IQNXMLNode& node, const QString& name, const QVariant& value) {
     bool ok = false;

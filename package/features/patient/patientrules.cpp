@@ -97,9 +97,9 @@ QString BuildPatientSaveXml(TMemTable& row, IQNXMLDocument& doc, int vac01, int 
         if (!qn::Succeeded(doc.AddChild(group.get(), QStringLiteral("Ie"), item)) || !item)
             throw EQnError(QStringLiteral("XML节点赋值失败."));
         for (int i = 0; i < row.FieldCount(); ++i) {
-            const TMemField& field = row.Field(i);
-            if (!field.IsNull())
-                SetXmlAttribute(*item, field.FieldName(), field.DisplayText());
+            // Date-times keep their milliseconds: an unchanged record saves unchanged.
+            if (const std::optional<QVariant> value = RecordXmlValue(row.Field(i)))
+                SetXmlAttribute(*item, row.Field(i).FieldName(), *value);
         }
     }
     if (remembered > 0)

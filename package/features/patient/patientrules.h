@@ -58,8 +58,8 @@ struct TPatientPicker {
 const QList<TPatientPicker>& PatientPickers();
 
 // Writes the working row under /Root/VAA as one Ie element with an attribute for each non-null
-// field (its text, in field order), then VAC01 and VAE01 on the first Ie. Answers the XML text
-// of the root element.
+// field (its record XML value, in field order), then VAC01 and VAE01 on the first Ie. Answers
+// the XML text of the root element.
 QString BuildPatientSaveXml(TMemTable& row, IQNXMLDocument& doc, int vac01, int vae01);
 // The four lines of the save statement for the patient.
 QString PatientSaveStatement(int vaa01);

@@ -126,6 +126,25 @@ TEST_P(PatientRecordTest, SaveWritesTheRowWithItsAbbreviations) {
     EXPECT_TRUE(QFile::exists(QDir(work.path()).filePath(QStringLiteral("VAA1.xml"))));
 }
 
+// Saving without an edit changes nothing, date-times to the millisecond included.
+TEST_P(PatientRecordTest, AnUnchangedRecordSavesUnchanged) {
+    Load(5);
+    ASSERT_EQ(record.Save(), TPatientRecord::TSaveResult::Saved); // the name's abbreviations are kept
+    dm->MainConnection().Run(QStringLiteral("UPDATE VAA1 SET VAA75 = ?, VAA12 = ? WHERE VAA01 = 5"),
+                             {QStringLiteral("2023-04-05 06:07:08.720"), QStringLiteral("2001-06-04 00:00:00.000")});
+    const auto row = [&] {
+        return dm->MainConnection().Run(QStringLiteral("SELECT * FROM VAA1 WHERE VAA01 = 5"));
+    };
+    const qndb::RowSet before = row();
+    Load(5);
+    EXPECT_EQ(record.Save(), TPatientRecord::TSaveResult::Saved);
+    const qndb::RowSet after = row();
+    ASSERT_EQ(after.columns.size(), before.columns.size());
+    for (int i = 0; i < before.columns.size(); ++i)
+        EXPECT_EQ(after.Value(0, i), before.Value(0, i)) << before.columns[i].name.toStdString();
+    EXPECT_EQ(qndb::ToDateTime(after.Value(0, "VAA75")).time().msec(), 720);
+}
+
 // The member card is checked once, by the database: another patient's card is refused and
 // nothing is written; a failure of another kind raises with the server's reason.
 TEST_P(PatientRecordTest, TheDatabaseRefusesAnotherPatientsCard) {
