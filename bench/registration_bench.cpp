@@ -94,7 +94,8 @@ void ConcurrentInpatientNumbers(benchmark::State& state) {
                 try {
                     std::unique_ptr<qndb::Connection> own = database.Connect();
                     for (int i = 0; i < kSaves; ++i) {
-                        const QString number = SaveNewPatient(*own, QStringLiteral("病人%1-%2").arg(c).arg(i));
+                        const QString number =
+                            SaveNewPatient(*own, QStringLiteral("病人%1-%2").arg(c).arg(i));
                         QMutexLocker lock(&mutex);
                         numbers.append(number);
                     }

@@ -14,43 +14,43 @@ namespace {
 
 // The visit's own columns as the record XML names them.
 const RecordField kVisitFields[] = {
-    {"VAE04", "就诊类型", RecordField::Integer, 0},  {"VAE08", "VAE08", RecordField::Integer, 0},
-    {"VAE11", "入院时间", RecordField::Date, 0},     {"VAE19", "入院次数", RecordField::Integer, 0},
-    {"VAE42", "疾病病种", RecordField::Text, 64},    {"VAE44", "病人状态", RecordField::Integer, 0},
-    {"VAE46", "年龄", RecordField::Integer, 0},      {"AAU01", "年龄单位", RecordField::Text, 1},
-    {"BDP02", "病人类别", RecordField::Text, 50},    {"ABC02", "费别", RecordField::Text, 32},
-    {"VAE55", "单位电话", RecordField::Text, 30},    {"VAE56", "单位地址", RecordField::Text, 128},
-    {"VAE57", "户口地址", RecordField::Text, 128},   {"VAE58", "户口邮编", RecordField::Text, 6},
-    {"VAE59", "户口电话", RecordField::Text, 30},    {"VAE60", "现住址省", RecordField::Text, 64},
-    {"VAE61", "现住址市", RecordField::Text, 64},    {"VAE62", "现住址", RecordField::Text, 128},
-    {"VAE63", "家庭电话", RecordField::Text, 30},    {"VAE64", "移动电话", RecordField::Text, 11},
-    {"VAE65", "电子邮箱", RecordField::Text, 64},    {"VAE67", "监护人", RecordField::Text, 64},
-    {"VAE68", "联系人姓名", RecordField::Text, 64},  {"VAE70", "联系人地址", RecordField::Text, 128},
-    {"VAE71", "联系人电话", RecordField::Text, 30},  {"VAE72", "VAE72", RecordField::Text, 64},
-    {"AAZ02", "联系人关系", RecordField::Text, 32},  {"VAE82", "修改时间", RecordField::Date, 0},
-    {"VAE83", "备注", RecordField::Text, 500},       {"VAE86", "介绍人", RecordField::Text, 64},
-    {"VAE88", "有效时间", RecordField::Date, 0},     {"VAE89", "体重", RecordField::Text, 20},
+    {"VAE04", "就诊类型", RecordField::Integer, 0},     {"VAE08", "VAE08", RecordField::Integer, 0},
+    {"VAE11", "入院时间", RecordField::Date, 0},        {"VAE19", "入院次数", RecordField::Integer, 0},
+    {"VAE42", "疾病病种", RecordField::Text, 64},       {"VAE44", "病人状态", RecordField::Integer, 0},
+    {"VAE46", "年龄", RecordField::Integer, 0},         {"AAU01", "年龄单位", RecordField::Text, 1},
+    {"BDP02", "病人类别", RecordField::Text, 50},       {"ABC02", "费别", RecordField::Text, 32},
+    {"VAE55", "单位电话", RecordField::Text, 30},       {"VAE56", "单位地址", RecordField::Text, 128},
+    {"VAE57", "户口地址", RecordField::Text, 128},      {"VAE58", "户口邮编", RecordField::Text, 6},
+    {"VAE59", "户口电话", RecordField::Text, 30},       {"VAE60", "现住址省", RecordField::Text, 64},
+    {"VAE61", "现住址市", RecordField::Text, 64},       {"VAE62", "现住址", RecordField::Text, 128},
+    {"VAE63", "家庭电话", RecordField::Text, 30},       {"VAE64", "移动电话", RecordField::Text, 11},
+    {"VAE65", "电子邮箱", RecordField::Text, 64},       {"VAE67", "监护人", RecordField::Text, 64},
+    {"VAE68", "联系人姓名", RecordField::Text, 64},     {"VAE70", "联系人地址", RecordField::Text, 128},
+    {"VAE71", "联系人电话", RecordField::Text, 30},     {"VAE72", "VAE72", RecordField::Text, 64},
+    {"AAZ02", "联系人关系", RecordField::Text, 32},     {"VAE82", "修改时间", RecordField::Date, 0},
+    {"VAE83", "备注", RecordField::Text, 500},          {"VAE86", "介绍人", RecordField::Text, 64},
+    {"VAE88", "有效时间", RecordField::Date, 0},        {"VAE89", "体重", RecordField::Text, 20},
     {"VAE90", "新生儿出生体重", RecordField::Text, 20}, {"VAE91", "身高", RecordField::Text, 20},
-    {"VAE92", "转院医疗机构", RecordField::Text, 128}, {"VCT32", "出生地省", RecordField::Text, 64},
-    {"VCT33", "出生地市", RecordField::Text, 64},    {"VCT34", "出生地县", RecordField::Text, 64},
-    {"VCT35", "籍贯省", RecordField::Text, 64},      {"VCT36", "籍贯市", RecordField::Text, 64},
-    {"VCT37", "户口地址省", RecordField::Text, 64},  {"VCT38", "户口地址市", RecordField::Text, 64},
-    {"VCT39", "户口地址县", RecordField::Text, 64},  {"VCT41", "现住址县", RecordField::Text, 64},
-    {"VCT42", "现住址邮编", RecordField::Text, 6},   {"VCT99", "监护人证件类型", RecordField::Text, 20},
+    {"VAE92", "转院医疗机构", RecordField::Text, 128},  {"VCT32", "出生地省", RecordField::Text, 64},
+    {"VCT33", "出生地市", RecordField::Text, 64},       {"VCT34", "出生地县", RecordField::Text, 64},
+    {"VCT35", "籍贯省", RecordField::Text, 64},         {"VCT36", "籍贯市", RecordField::Text, 64},
+    {"VCT37", "户口地址省", RecordField::Text, 64},     {"VCT38", "户口地址市", RecordField::Text, 64},
+    {"VCT39", "户口地址县", RecordField::Text, 64},     {"VCT41", "现住址县", RecordField::Text, 64},
+    {"VCT42", "现住址邮编", RecordField::Text, 6},      {"VCT99", "监护人证件类型", RecordField::Text, 20},
     {"VCTA1", "监护人证件号码", RecordField::Text, 40}, {"BCK01A", "入院病区", RecordField::Integer, 0},
-    {"BCK01B", "入院科室", RecordField::Integer, 0}, {"BCQ04B", "住院床位", RecordField::Text, 20},
-    {"AAG01", "护理等级", RecordField::Integer, 0},  {"BCE02A", "门诊医师编码", RecordField::Text, 20},
-    {"BCE03A", "门诊医师", RecordField::Text, 20},   {"BCE03B", "责任护士", RecordField::Text, 20},
-    {"BCE02C", "住院医师编码", RecordField::Text, 20}, {"BCE03C", "住院医师", RecordField::Text, 20},
-    {"VAM27", "主任医师", RecordField::Text, 20},    {"VAM31", "主治医师", RecordField::Text, 20},
-    {"BAK01A", "门诊诊断ID", RecordField::Integer, 0}, {"BAK05A", "门诊诊断", RecordField::Text, 128},
-    {"BAK01B", "中医诊断ID", RecordField::Integer, 0}, {"BAK05B", "中医诊断", RecordField::Text, 128},
-    {"BAK01C", "入院诊断ID", RecordField::Integer, 0}, {"BAK05C", "入院诊断", RecordField::Text, 128},
-    {"ABR01", "入院方式", RecordField::Text, 2},     {"ABZ02", "入院待遇", RecordField::Text, 32},
-    {"ABO01", "入院病况", RecordField::Text, 2},     {"ABK02", "住院目的", RecordField::Text, 32},
-    {"BDX02", "了解途径", RecordField::Text, 64},    {"UAA01", "社区", RecordField::Integer, 0},
+    {"BCK01B", "入院科室", RecordField::Integer, 0},    {"BCQ04B", "住院床位", RecordField::Text, 20},
+    {"AAG01", "护理等级", RecordField::Integer, 0},     {"BCE02A", "门诊医师编码", RecordField::Text, 20},
+    {"BCE03A", "门诊医师", RecordField::Text, 20},      {"BCE03B", "责任护士", RecordField::Text, 20},
+    {"BCE02C", "住院医师编码", RecordField::Text, 20},  {"BCE03C", "住院医师", RecordField::Text, 20},
+    {"VAM27", "主任医师", RecordField::Text, 20},       {"VAM31", "主治医师", RecordField::Text, 20},
+    {"BAK01A", "门诊诊断ID", RecordField::Integer, 0},  {"BAK05A", "门诊诊断", RecordField::Text, 128},
+    {"BAK01B", "中医诊断ID", RecordField::Integer, 0},  {"BAK05B", "中医诊断", RecordField::Text, 128},
+    {"BAK01C", "入院诊断ID", RecordField::Integer, 0},  {"BAK05C", "入院诊断", RecordField::Text, 128},
+    {"ABR01", "入院方式", RecordField::Text, 2},        {"ABZ02", "入院待遇", RecordField::Text, 32},
+    {"ABO01", "入院病况", RecordField::Text, 2},        {"ABK02", "住院目的", RecordField::Text, 32},
+    {"BDX02", "了解途径", RecordField::Text, 64},       {"UAA01", "社区", RecordField::Integer, 0},
     {"VEZ23", "第三方平台编码", RecordField::Text, 64}, {"SCA01", "客户", RecordField::Integer, 0},
-    {"SCF01", "预约", RecordField::Integer, 0},      {"VAC01", "门诊就诊", RecordField::Integer, 0},
+    {"SCF01", "预约", RecordField::Integer, 0},         {"VAC01", "门诊就诊", RecordField::Integer, 0},
     {"IAR01", "医保登记", RecordField::Integer, 0},
 };
 
@@ -222,7 +222,9 @@ void VisitUpdate(ProcedureCall& call) {
         if (!patient.columns.contains(QStringLiteral("VAA05")))
             call.Raise(QStringLiteral("姓名(VAA05)不能为空."));
         vaa01 = DrawIdentifier(db, QStringLiteral("VAA1"), QStringLiteral("VAA01"));
-        patient.Add(QStringLiteral("VAA75"), ParseRecordDate(item.value(QStringLiteral("VAE82"))).value_or(QDateTime::currentDateTime()));
+        patient.Add(
+            QStringLiteral("VAA75"),
+            ParseRecordDate(item.value(QStringLiteral("VAE82"))).value_or(QDateTime::currentDateTime()));
     } else if (!PatientExists(db, vaa01)) {
         call.Raise(QStringLiteral("病人[%1]不存在.").arg(vaa01));
     }
@@ -232,7 +234,8 @@ void VisitUpdate(ProcedureCall& call) {
     if (!number.isEmpty() && NumberHeldByAnother(db, number, vaa01))
         call.Raise(QStringLiteral("住院号[%1]已经使用，请重新生成！").arg(number));
     if (number.isEmpty() && !newPatient)
-        number = db.Run(QStringLiteral("SELECT VAA04 FROM VAA1 WHERE VAA01 = ?"), {vaa01}).Value(0, 0).toString();
+        number =
+            db.Run(QStringLiteral("SELECT VAA04 FROM VAA1 WHERE VAA01 = ?"), {vaa01}).Value(0, 0).toString();
     if (number.trimmed().isEmpty())
         number = DrawInpatientNumber(call, vaa01, int(call.ArgInt(10)), call.ArgText(11).trimmed());
     patient.Add(QStringLiteral("VAA04"), number);
@@ -245,8 +248,9 @@ void VisitUpdate(ProcedureCall& call) {
     if (newVisit) {
         vae01 = DrawIdentifier(db, QStringLiteral("VAE1"), QStringLiteral("VAE01"));
         if (value("VAE19").isNull())
-            visit.Add(QStringLiteral("VAE19"),
-                      db.Run(QStringLiteral("SELECT COUNT(*) + 1 FROM VAE1 WHERE VAA01 = ?"), {vaa01}).Value(0, 0));
+            visit.Add(
+                QStringLiteral("VAE19"),
+                db.Run(QStringLiteral("SELECT COUNT(*) + 1 FROM VAE1 WHERE VAA01 = ?"), {vaa01}).Value(0, 0));
         visit.Add(QStringLiteral("BCE01E"), call.ArgInt(4));
         visit.Add(QStringLiteral("BCE03E"), call.ArgText(8).left(20));
     } else {

@@ -64,7 +64,6 @@ std::optional<QVariant> RecordXmlValue(const TMemField& field) {
     return field.Value();
 }
 
-
 void SetXmlAttribute(IQNXMLNode& node, const QString& name, const QVariant& value) {
     bool ok = false;
     if (!qn::Succeeded(node.SetAttributeValue(name, value, ok)) || !ok)

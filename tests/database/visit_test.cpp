@@ -43,14 +43,26 @@ protected:
         return QStringLiteral("<Root><VAE1><Item%1/></VAE1></Root>").arg(item);
     }
     static QList<std::pair<QString, QString>> NewPatient(const QString& name) {
-        return {{"VAA01", "0"},      {"VAE01", "0"},       {"VAA05", name},  {"ABW01", "1"},
-                {"VAE46", "40"},     {"AAU01", "Y"},       {"VAA12", "1984-06-01 00:00:00:000"},
-                {"BDP02", "普通病人"}, {"VAE04", "0"},       {"VAE44", "1"},   {"BCK01B", "4"},
-                {"BCK01A", "8"},     {"VAE11", "2024-06-01 10:00:00:000"}, {"VAE68", "王某"},
-                {"VAE64", "13800000000"}, {"VAE62", "北京市朝阳区1号"}};
+        return {{"VAA01", "0"},
+                {"VAE01", "0"},
+                {"VAA05", name},
+                {"ABW01", "1"},
+                {"VAE46", "40"},
+                {"AAU01", "Y"},
+                {"VAA12", "1984-06-01 00:00:00:000"},
+                {"BDP02", "普通病人"},
+                {"VAE04", "0"},
+                {"VAE44", "1"},
+                {"BCK01B", "4"},
+                {"BCK01A", "8"},
+                {"VAE11", "2024-06-01 10:00:00:000"},
+                {"VAE68", "王某"},
+                {"VAE64", "13800000000"},
+                {"VAE62", "北京市朝阳区1号"}};
     }
 
-    Saved Save(Connection& c, const QString& xml, int length = 8, const QString& prefix = QStringLiteral("ZY")) {
+    Saved Save(Connection& c, const QString& xml, int length = 8,
+               const QString& prefix = QStringLiteral("ZY")) {
         Query q(&c, true);
         q.SetSql(QString::fromLatin1(kSave));
         q.Parameters().ByName("Xml").SetText(xml);
@@ -66,14 +78,17 @@ protected:
         q.Parameters().ByName("ATTRS").SetText(QString());
         q.Parameters().ByName("ATTRS_Patient").SetText(QString());
         q.Execute();
-        return {q.Parameters().ByName("PriKey").value.toLongLong(), q.Parameters().ByName("VAA01").value.toLongLong(),
+        return {q.Parameters().ByName("PriKey").value.toLongLong(),
+                q.Parameters().ByName("VAA01").value.toLongLong(),
                 q.Parameters().ByName("VAA04").value.toString()};
     }
     Saved Save(const QString& xml, int length = 8, const QString& prefix = QStringLiteral("ZY")) {
         return Save(*db, xml, length, prefix);
     }
     int Count(const char* table) {
-        return db->Run(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).Value(0, 0).toInt();
+        return db->Run(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))
+            .Value(0, 0)
+            .toInt();
     }
     // Expects the save refused with the text, and nothing written.
     void ExpectRefused(const QString& xml, const QString& text) {
@@ -101,11 +116,12 @@ TEST_P(VisitSaveTest, ANewPatientGetsAnIdAVisitAndAnInpatientNumber) {
     ASSERT_FALSE(patient.IsEmpty());
     EXPECT_EQ(patient.Value(0, "VAA05").toString(), QStringLiteral("孙立新"));
     EXPECT_EQ(patient.Value(0, "VAA04").toString(), saved.number);
-    EXPECT_EQ(patient.Value(0, "VAA10").toInt(), 40);     // from the visit's age
+    EXPECT_EQ(patient.Value(0, "VAA10").toInt(), 40);               // from the visit's age
     EXPECT_EQ(patient.Value(0, "VAA35").toString(), "13800000000"); // the visit's codes for the patient's
     EXPECT_EQ(patient.Value(0, "VAA40").toString(), QStringLiteral("王某"));
     const RowSet visit = db->Run(
-        QStringLiteral("SELECT VAA01, VAA04, VAE19, BCK01A, BCK01B, VAE44, BCE03E, VAE11 FROM VAE1 WHERE VAE01 = ?"),
+        QStringLiteral(
+            "SELECT VAA01, VAA04, VAE19, BCK01A, BCK01B, VAE44, BCE03E, VAE11 FROM VAE1 WHERE VAE01 = ?"),
         {saved.visit});
     EXPECT_EQ(visit.Value(0, "VAA01").toLongLong(), saved.patient);
     EXPECT_EQ(visit.Value(0, "VAA04").toString(), saved.number);
@@ -123,7 +139,9 @@ TEST_P(VisitSaveTest, AKnownPatientKeepsHisNumberFromStayToStay) {
     const Saved second = Save(Xml(fields));
     EXPECT_NE(second.visit, first.visit);
     EXPECT_EQ(second.number, first.number);
-    EXPECT_EQ(db->Run(QStringLiteral("SELECT VAE19 FROM VAE1 WHERE VAE01 = ?"), {second.visit}).Value(0, 0).toInt(), 2);
+    EXPECT_EQ(
+        db->Run(QStringLiteral("SELECT VAE19 FROM VAE1 WHERE VAE01 = ?"), {second.visit}).Value(0, 0).toInt(),
+        2);
     // The visit again by its id: changed, not added.
     fields[1].second = QString::number(second.visit);
     fields.append({QStringLiteral("VAE83"), QStringLiteral("改为外科病区")});
@@ -132,7 +150,10 @@ TEST_P(VisitSaveTest, AKnownPatientKeepsHisNumberFromStayToStay) {
             field.second = QStringLiteral("9");
     EXPECT_EQ(Save(Xml(fields)).visit, second.visit);
     EXPECT_EQ(Count("VAE1"), 2);
-    EXPECT_EQ(db->Run(QStringLiteral("SELECT BCK01A FROM VAE1 WHERE VAE01 = ?"), {second.visit}).Value(0, 0).toInt(), 9);
+    EXPECT_EQ(db->Run(QStringLiteral("SELECT BCK01A FROM VAE1 WHERE VAE01 = ?"), {second.visit})
+                  .Value(0, 0)
+                  .toInt(),
+              9);
 }
 
 // Length and prefix of parameters 109 and 110: the serial is padded so the number has the length;
@@ -140,7 +161,8 @@ TEST_P(VisitSaveTest, AKnownPatientKeepsHisNumberFromStayToStay) {
 TEST_P(VisitSaveTest, NumbersFollowLengthAndPrefix) {
     EXPECT_EQ(Save(Xml(NewPatient(QStringLiteral("甲"))), 1, QString()).number, QStringLiteral("1"));
     EXPECT_EQ(Save(Xml(NewPatient(QStringLiteral("乙"))), 6, QString()).number, QStringLiteral("000002"));
-    EXPECT_EQ(Save(Xml(NewPatient(QStringLiteral("丙"))), 6, QStringLiteral("LG")).number, QStringLiteral("LG0001"));
+    EXPECT_EQ(Save(Xml(NewPatient(QStringLiteral("丙"))), 6, QStringLiteral("LG")).number,
+              QStringLiteral("LG0001"));
     auto typed = NewPatient(QStringLiteral("丁"));
     typed.append({QStringLiteral("VAA04"), QStringLiteral("000003")});
     EXPECT_EQ(Save(Xml(typed)).number, QStringLiteral("000003"));
@@ -182,8 +204,9 @@ TEST_P(VisitSaveTest, RefusalsSayWhyAndWriteNothing) {
 
 TEST_P(VisitSaveTest, TheSiteHooksPassByDefault) {
     Query before(db.get(), true);
-    before.SetSql(QStringLiteral("Exec QNInterface_InHosRegistration_Before :Xml , :VAE01, :AType , :DoStyle out , "
-                                 ":MsgInfo out "));
+    before.SetSql(
+        QStringLiteral("Exec QNInterface_InHosRegistration_Before :Xml , :VAE01, :AType , :DoStyle out , "
+                       ":MsgInfo out "));
     before.Parameters().ByName("Xml").SetText(Xml(NewPatient(QStringLiteral("孙立新"))));
     before.Parameters().ByName("VAE01").SetInteger(0);
     before.Parameters().ByName("AType").SetInteger(1);

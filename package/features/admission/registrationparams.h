@@ -47,4 +47,5 @@ struct TRegistrationMode {
 // The mode the host's parameter text gives.
 TRegistrationMode ModeFromHost(const TRegistrationOpenParams& params);
 // The mode of a registration the package starts itself (CallType 1).
-TRegistrationMode ModeForPackage(const QString& mode, TRegistrationKind kind, TVisitKind visitKind, int visitId);
+TRegistrationMode ModeForPackage(const QString& mode, TRegistrationKind kind, TVisitKind visitKind,
+                                 int visitId);

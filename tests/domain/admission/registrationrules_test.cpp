@@ -24,8 +24,8 @@ TEST(RegistrationParams, HostTextGivesModeCaptionAndIds) {
         {"0;;3;45;67", "Append", "入院登记--[新增]", false, 0, 45, 67},
         {"88;;3;45;67", "Modify", "病人信息修改", false, 88, 45, 67},
         {";;4", "Append", "入院登记--[新增]", false, 0, 0, 0},
-        {"12", "Modify", "病人信息修改", false, 12, 0, 0},      // no CallType: 2
-        {"x;y;9;z", "Modify", "病人信息修改", false, 0, 0, 0},   // bad numbers: 0; unknown CallType: 2
+        {"12", "Modify", "病人信息修改", false, 12, 0, 0},     // no CallType: 2
+        {"x;y;9;z", "Modify", "病人信息修改", false, 0, 0, 0}, // bad numbers: 0; unknown CallType: 2
         {"", "Modify", "病人信息修改", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -43,10 +43,14 @@ TEST(RegistrationParams, HostTextGivesModeCaptionAndIds) {
 TEST(RegistrationParams, PackageCaptionsByKind) {
     using K = TRegistrationKind;
     using V = TVisitKind;
-    EXPECT_EQ(ModeForPackage("Append", K::Admission, V::Inpatient, 0).Caption, QStringLiteral("入院登记--[新增]"));
-    EXPECT_EQ(ModeForPackage("Modify", K::Admission, V::Inpatient, 5).Caption, QStringLiteral("入院登记--[修改]"));
-    EXPECT_EQ(ModeForPackage("Append", K::Booking, V::Inpatient, 0).Caption, QStringLiteral("预约登记—-[新增]"));
-    EXPECT_EQ(ModeForPackage("Modify", K::Booking, V::Inpatient, 5).Caption, QStringLiteral("预约登记--[修改]"));
+    EXPECT_EQ(ModeForPackage("Append", K::Admission, V::Inpatient, 0).Caption,
+              QStringLiteral("入院登记--[新增]"));
+    EXPECT_EQ(ModeForPackage("Modify", K::Admission, V::Inpatient, 5).Caption,
+              QStringLiteral("入院登记--[修改]"));
+    EXPECT_EQ(ModeForPackage("Append", K::Booking, V::Inpatient, 0).Caption,
+              QStringLiteral("预约登记—-[新增]"));
+    EXPECT_EQ(ModeForPackage("Modify", K::Booking, V::Inpatient, 5).Caption,
+              QStringLiteral("预约登记--[修改]"));
     EXPECT_EQ(ModeForPackage("Append", K::Admission, V::OutpatientObservation, 0).Caption,
               QStringLiteral("门诊留观登记--[新增]"));
     EXPECT_EQ(ModeForPackage("Modify", K::Admission, V::InpatientObservation, 5).Caption,
@@ -61,14 +65,15 @@ TEST(FieldSettings, LayoutValuesAreCompletedWithOnes) {
         const char* completed;
         bool required, editable, visible;
     } cases[] = {
-        {"1", "1;1;1;", true, true, true},          {"0", "0;1;1;", false, true, true},
-        {"0;1", "0;1;1;", false, true, true},       {"0;0", "0;0;1;", false, false, true},
-        {"1;0;0;", "1;0;0;", true, false, false},   {"", "1;1;1;", true, true, true},
-        {"0;1;0", "0;1;0;", false, true, false},    {"2;x;1;", "2;x;1;", false, false, true},
+        {"1", "1;1;1;", true, true, true},        {"0", "0;1;1;", false, true, true},
+        {"0;1", "0;1;1;", false, true, true},     {"0;0", "0;0;1;", false, false, true},
+        {"1;0;0;", "1;0;0;", true, false, false}, {"", "1;1;1;", true, true, true},
+        {"0;1;0", "0;1;0;", false, true, false},  {"2;x;1;", "2;x;1;", false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        EXPECT_EQ(TFieldSettings::CompleteLayout(QString::fromLatin1(c.stored)), QString::fromLatin1(c.completed));
+        EXPECT_EQ(TFieldSettings::CompleteLayout(QString::fromLatin1(c.stored)),
+                  QString::fromLatin1(c.completed));
         const TRowLayout layout = TFieldSettings::ParseLayout(QString::fromLatin1(c.stored));
         EXPECT_EQ(layout.Required, c.required);
         EXPECT_EQ(layout.Editable, c.editable);

@@ -130,8 +130,9 @@ TEST_P(PatientRecordTest, SaveWritesTheRowWithItsAbbreviations) {
 TEST_P(PatientRecordTest, AnUnchangedRecordSavesUnchanged) {
     Load(5);
     ASSERT_EQ(record.Save(), TPatientRecord::TSaveResult::Saved); // the name's abbreviations are kept
-    dm->MainConnection().Run(QStringLiteral("UPDATE VAA1 SET VAA75 = ?, VAA12 = ? WHERE VAA01 = 5"),
-                             {QStringLiteral("2023-04-05 06:07:08.720"), QStringLiteral("2001-06-04 00:00:00.000")});
+    dm->MainConnection().Run(
+        QStringLiteral("UPDATE VAA1 SET VAA75 = ?, VAA12 = ? WHERE VAA01 = 5"),
+        {QStringLiteral("2023-04-05 06:07:08.720"), QStringLiteral("2001-06-04 00:00:00.000")});
     const auto row = [&] {
         return dm->MainConnection().Run(QStringLiteral("SELECT * FROM VAA1 WHERE VAA01 = 5"));
     };

@@ -1,0 +1,271 @@
+#include "package/features/admission/registrationrecord.h"
+
+#include "database/engine/rowset.h"
+#include "package/core/format.h"
+#include "package/core/helpers.h"
+#include "package/core/qnapplication.h"
+#include "package/core/qnerror.h"
+#include "package/core/qnuserinfo.h"
+#include "package/data/recordxml.h"
+#include "package/db/commonutil.h"
+#include "package/db/coredm.h"
+
+#include <QDir>
+
+namespace {
+
+// The patient's fields the record shows under the same code.
+const char* const kSameCode[] = {"VAA05", "ABBRP", "ABBRW", "VAA15", "VAA16", "VAA20", "VAA25", "ABW01",
+                                 "ACK01", "ACK02", "AAT02", "ACC02", "BDP02", "ABQ02", "ACM02", "VAA50",
+                                 "VAA51", "VAA52", "BDX02", "ABJ01", "BAQ02", "VBU14", "ABC02", "VAA14"};
+
+// The patient's fields the record shows under the visit's codes.
+const std::pair<const char*, const char*> kOtherCode[] = {
+    {"VAA38", "AAY02"}, {"VAA47", "BAQ03"}, {"VAA48", "VAE55"}, {"VAA49", "VAE56"}, {"VAA29", "VAE58"},
+    {"VAA31", "VAE60"}, {"VAA32", "VAE61"}, {"VAA34", "VAE63"}, {"VAA35", "VAE64"}, {"VAA36", "VAE65"},
+    {"VAA40", "VAE68"}, {"VAA41", "AAZ02"}, {"VAA42", "VAE70"}, {"VAA43", "VAE71"}, {"VAA44", "VAE72"},
+    {"VAA28", "VAE57"}, {"VAA33", "VAE62"}, {"VCB04", "VAA02"},
+};
+
+// Dictionary defaults of a new record: the record's field, and the column and table of the
+// dictionary's default row (script 610).
+const std::tuple<const char*, const char*, const char*> kDefaults[] = {
+    {"ABW01", "ABW01", "ABW1"}, {"ABC02", "ABC02", "ABC1"}, {"ABJ01", "ABJ01", "ABJ1"},
+    {"ACC02", "ACC02", "ACC1"}, {"ACK01", "ACK01", "ACK1"}, {"ACK02", "ACK02", "ACK1"},
+    {"ABR01", "ABR01", "ABR1"}, {"ABO01", "ABO01", "ABO1"}, {"BDP02", "BDP02", "BDP1"},
+    {"ABQ02", "ABQ02", "ABQ1"}, {"ABK02", "ABK02", "ABK1"},
+};
+
+// A code whose name is empty was cleared by the clerk: the code goes with it.
+const std::pair<const char*, const char*> kCodeOfName[] = {
+    {"ABL01", "ABL02"}, {"ACK01", "ACK02"},   {"BCK01B", "InDept"}, {"BCK01A", "InWard"},
+    {"AAG01", "BBY05"}, {"BAK01A", "BAK05A"}, {"BAK01B", "BAK05B"}, {"BAK01C", "BAK05C"},
+    {"BAQ01", "BAQ03"}, {"BAQ02", "BAQ03"},
+};
+
+const QDate kNoBirthDate(1899, 12, 30);
+
+} // namespace
+
+TRegistrationRecord::TRegistrationRecord() {
+    row_.BeforePost = [this](TMemTable&) { BeforePost(); };
+}
+
+void TRegistrationRecord::SetValue(const QString& field, const QVariant& value) {
+    if (TMemField* f = row_.FindField(field))
+        f->SetValue(value);
+}
+
+void TRegistrationRecord::BeforePost() {
+    SetValue(QStringLiteral("VAE82"), RequireCoreDM().LocalNow());
+    const QString name = row_.FieldByName(QStringLiteral("VAA05")).AsString().trimmed();
+    if (name.isEmpty())
+        return;
+    for (const auto& [field, kind] : {std::pair{"ABBRP", 1}, std::pair{"ABBRW", 2}}) {
+        TMemField* code = row_.FindField(QString::fromLatin1(field));
+        if (code && code->AsString().trimmed().isEmpty()) {
+            QString text;
+            CommonUtil().InputCode(name, kind, text, false);
+            code->SetAsString(text);
+        }
+    }
+}
+
+void TRegistrationRecord::Load(int visitId) {
+    RequireCoreDM().OpenScriptFmtToTable(row_, {visitId}, 633, false, true, false);
+    if (!row_.IsEmpty())
+        patientId_ = row_.FieldByName(QStringLiteral("VAA01")).AsInteger();
+}
+
+QVariant TRegistrationRecord::DictionaryDefault(const QString& column, const QString& table) const {
+    QString value;
+    TCoreDM& dm = RequireCoreDM();
+    dm.QueryValue(dm.GetScriptFmt(610, {column, table}), column, false, QString(), value);
+    return value.isEmpty() ? QVariant() : QVariant(value);
+}
+
+void TRegistrationRecord::ApplyNewDefaults() {
+    if (row_.State() == dsBrowse)
+        row_.Edit();
+    for (const auto& [field, column, table] : kDefaults) {
+        const QVariant value = DictionaryDefault(QString::fromLatin1(column), QString::fromLatin1(table));
+        if (!value.isNull())
+            SetValue(QString::fromLatin1(field), value);
+    }
+    SetValue(QStringLiteral("AAU01"), QStringLiteral("Y"));
+    SetValue(QStringLiteral("VAE19"), 1);
+    SetValue(QStringLiteral("VAE04"), int(mode_.VisitKind));
+    SetValue(QStringLiteral("VAE08"), 0);
+    SetValue(QStringLiteral("VAE44"), int(mode_.Kind));
+    SetValue(QStringLiteral("VAE11"), RequireCoreDM().ServerNow());
+    SetValue(QStringLiteral("BCE03E"), QNUserInfo::EmpName());
+    SetValue(QStringLiteral("VAE88"), QDateTime(QDate(9999, 12, 30), QTime(0, 0)));
+    if (defaultWard_ > 0) {
+        QString name;
+        TCoreDM& dm = RequireCoreDM();
+        dm.QueryScriptValue(169, {defaultWard_}, QStringLiteral("BCK03"), false, name);
+        SetValue(QStringLiteral("BCK01A"), defaultWard_);
+        SetValue(QStringLiteral("InWard"), name);
+    }
+}
+
+void TRegistrationRecord::NewVisitRecord() {
+    outpatientVisitId_ = 0;
+    currentVisitId_ = 0;
+    patientId_ = 0;
+    RequireCoreDM().OpenScriptFmtToTable(row_, {-1}, 633, false, true, false);
+    row_.Append();
+    SetValue(QStringLiteral("VAA01"), 0);
+    ApplyNewDefaults();
+    row_.Post();
+}
+
+void TRegistrationRecord::LoadPatient(int vaa01) {
+    TMemTable patient;
+    RequireCoreDM().OpenScriptFmtToTable(patient, {vaa01, 0}, 601, false, true, false);
+    if (patient.IsEmpty())
+        throw EQnError(QStringLiteral("病人[%1]不存在.").arg(vaa01));
+    patientId_ = vaa01;
+    if (row_.State() == dsBrowse) {
+        if (row_.IsEmpty())
+            row_.Append();
+        else
+            row_.Edit();
+    }
+    const auto from = [&](const char* name) -> TMemField& {
+        return patient.FieldByName(QString::fromLatin1(name));
+    };
+    SetValue(QStringLiteral("VAA01"), vaa01);
+    const QString number = from("VAA04").AsString().trimmed();
+    SetValue(QStringLiteral("VAA04"), number.isEmpty() ? QVariant() : QVariant(number));
+    for (const char* name : kSameCode) {
+        if (!patient.FindField(QString::fromLatin1(name)))
+            continue;
+        SetValue(QString::fromLatin1(name), from(name).Value());
+    }
+    if (!from("BAQ01").IsNull())
+        SetValue(QStringLiteral("BAQ01"), from("BAQ01").Value());
+    // A birth date of 30 December 1899 is the old systems' "none": the stored age counts then.
+    const TMemField& birth = from("VAA12");
+    if (!birth.IsNull() && birth.AsDateTime().date() != kNoBirthDate) {
+        int age = 0;
+        QString unit;
+        RequireCoreDM().CalcAge(age, unit, birth.AsDateTime(),
+                                QnApplication().ReadUserParameter(9999, 9999, 58, 1).trimmed().toInt());
+        SetValue(QStringLiteral("VAA12"), birth.AsDateTime());
+        SetValue(QStringLiteral("VAE46"), age);
+        SetValue(QStringLiteral("AAU01"), unit);
+    } else {
+        SetValue(QStringLiteral("VAE46"), from("VAA10").Value());
+        SetValue(QStringLiteral("AAU01"), from("AAU01").Value());
+    }
+    for (const auto& [source, target] : kOtherCode) {
+        if (patient.FindField(QString::fromLatin1(source)))
+            SetValue(QString::fromLatin1(target), from(source).Value());
+    }
+    if (mode_.Appending()) {
+        const int stays = RequireCoreDM().QueryInt(
+            QStringLiteral("SELECT COUNT(*) AS N FROM VAE1 WHERE VAA01 = %1").arg(vaa01),
+            QStringLiteral("N"));
+        SetValue(QStringLiteral("VAE19"), stays + 1);
+    }
+    row_.Post();
+}
+
+int TRegistrationRecord::NumberHeldBy(const QString& number) const {
+    if (number.trimmed().isEmpty())
+        return 0;
+    TCoreDM& dm = RequireCoreDM();
+    QString holder;
+    dm.QueryValue(dm.GetScriptFmt(1067, {qn::QuotedStr(number.trimmed()), patientId_}),
+                  QStringLiteral("VAA01"), false, QString(), holder);
+    return holder.toInt();
+}
+
+QString TRegistrationRecord::BuildSaveXml(IQNXMLDocument& doc) {
+    DataSetToXml(row_, doc, QStringLiteral("/Root/VAE1"), QStringLiteral("Item"), true, 1);
+    QnRef<IQNXMLNode> item;
+    if (qn::Succeeded(doc.SelectNode(QStringLiteral("/Root/VAE1/Item "), item)) && item) {
+        // The record is the whole visit: an empty field is sent empty, so the database clears it
+        // rather than keeping what was there.
+        for (int i = 0; i < row_.FieldCount(); ++i) {
+            if (!RecordXmlValue(row_.Field(i)))
+                SetXmlAttribute(*item, row_.Field(i).FieldName(), QString());
+        }
+        SetXmlAttribute(*item, QStringLiteral("VAC01"), QString::number(outpatientVisitId_));
+        SetXmlAttribute(*item, QStringLiteral("SCF01"), QString::number(mode_.BookingId));
+    }
+    QnRef<IQNXMLNode> root;
+    QString xml;
+    doc.DocumentElement(root);
+    if (root)
+        root->GetXml(xml);
+    return xml;
+}
+
+QString TRegistrationRecord::SaveStatement() {
+    return QStringLiteral(
+        "Exec QNPatient_VAE1_Update :Xml, :PriKey out, :VBL01 out, :DiagId, :EmpId, :EmpDept, "
+        ":FAA01,\r\n:EmpCode, :EmpName, :WorkStation, :WardNoLen, :WarNoPre , \r\n :VAA01 "
+        "out, :VAA04 out, :VBO01 out , :ATTRS , :ATTRS_Patient");
+}
+
+QString TRegistrationRecord::Parameter(int no, const QString& def) const {
+    const QString value = QnApplication().ReadUserParameter(admission::ProductId, admission::ModuleId, no, 1);
+    return value.trimmed().isEmpty() ? def : value.trimmed();
+}
+
+TRegistrationRecord::TSaved TRegistrationRecord::Save() {
+    if (row_.State() == dsBrowse)
+        row_.Edit();
+    for (const auto& [code, name] : kCodeOfName) {
+        const TMemField* text = row_.FindField(QString::fromLatin1(name));
+        if (text && text->AsString().trimmed().isEmpty())
+            SetValue(QString::fromLatin1(code), QVariant());
+    }
+    row_.Post();
+
+    TQnApplication& gateway = QnApplication();
+    QnRef<IQNXMLDocument> doc = gateway.NewXmlDocument();
+    const QString xml = BuildSaveXml(*doc);
+    bool written = false;
+    doc->SaveToFile(QDir(gateway.GetPathInfo().WorkFolder).filePath(QStringLiteral("VAE1.XML")), written);
+
+    bool lengthOk = false;
+    const int length = Parameter(109, QStringLiteral("1")).toInt(&lengthOk);
+    std::unique_ptr<qndb::Query> query = RequireCoreDM().NewQuery(true);
+    query->SetSql(SaveStatement());
+    qndb::Params& p = query->Parameters();
+    p.ByName(QStringLiteral("Xml")).SetText(xml);
+    p.ByName(QStringLiteral("DiagId")).SetInteger(currentVisitId_);
+    p.ByName(QStringLiteral("EmpId")).SetInteger(QNUserInfo::EmpId());
+    p.ByName(QStringLiteral("EmpDept")).SetInteger(QNUserInfo::DeptId());
+    p.ByName(QStringLiteral("FAA01")).SetInteger(0);
+    p.ByName(QStringLiteral("EmpCode")).SetText(QNUserInfo::EmpNo());
+    p.ByName(QStringLiteral("EmpName")).SetText(QNUserInfo::EmpName(), 20);
+    p.ByName(QStringLiteral("WorkStation")).SetInteger(int(mode_.CallType));
+    p.ByName(QStringLiteral("WardNoLen")).SetInteger(lengthOk ? length : 1);
+    p.ByName(QStringLiteral("WarNoPre")).SetText(Parameter(110, QString()));
+    p.ByName(QStringLiteral("ATTRS")).SetText(row_.FieldByName(QStringLiteral("ATTRS")).AsString());
+    p.ByName(QStringLiteral("ATTRS_Patient"))
+        .SetText(row_.FieldByName(QStringLiteral("ATTRS_Patient")).AsString());
+    for (const char* out : {"PriKey", "VBL01", "VAA01", "VAA04", "VBO01"})
+        p.ByName(QString::fromLatin1(out)).direction = qndb::ParamDirection::InOut;
+    RequireCoreDM().ExecQuery(*query, false, 14, QStringLiteral("入院登记"), true, true, false);
+
+    TSaved saved;
+    saved.VisitId = p.ByName(QStringLiteral("PriKey")).value.toInt();
+    saved.PatientId = p.ByName(QStringLiteral("VAA01")).value.toInt();
+    saved.InpatientNumber = p.ByName(QStringLiteral("VAA04")).value.toString();
+    if (mode_.Appending()) {
+        patientId_ = saved.PatientId;
+        row_.Edit();
+        SetValue(QStringLiteral("VAE01"), saved.VisitId);
+        SetValue(QStringLiteral("VAA01"), saved.PatientId);
+        SetValue(QStringLiteral("VAA04"), saved.InpatientNumber);
+        SetValue(QStringLiteral("VBO01"), p.ByName(QStringLiteral("VBO01")).value);
+        row_.Post();
+    }
+    currentVisitId_ = saved.VisitId;
+    return saved;
+}

@@ -1,0 +1,80 @@
+#pragma once
+// One inpatient visit as admission registration edits it, without a window: the visit record
+// (script 633: the visit, the patient's fields it shows, the names of its codes, the insurance
+// registration), the registration context beside it, the defaults of a new record, a patient
+// loaded into it, and the save through QNPatient_VAE1_Update.
+
+#include "package/data/memtable.h"
+#include "package/features/admission/registrationparams.h"
+
+#include <QDateTime>
+#include <QString>
+
+class IQNXMLDocument;
+
+// The registration's stored parameters (system 100, module 104004).
+namespace admission {
+inline constexpr int ProductId = 100;
+inline constexpr int ModuleId = 104004;
+} // namespace admission
+
+class TRegistrationRecord {
+public:
+    // What the save gave back.
+    struct TSaved {
+        int VisitId = 0;
+        int PatientId = 0;
+        QString InpatientNumber;
+    };
+
+    TRegistrationRecord();
+
+    TMemTable& Row() { return row_; }
+    TRegistrationMode& Mode() { return mode_; }
+    const TRegistrationMode& Mode() const { return mode_; }
+
+    // The context of Part "registration context": ids the window and the save share.
+    int PatientId() const { return patientId_; }
+    int CurrentVisitId() const { return currentVisitId_; }
+    void SetCurrentVisitId(int id) { currentVisitId_ = id; }
+    int OutpatientVisitId() const { return outpatientVisitId_; }
+    int DefaultWard() const { return defaultWard_; }
+    void SetDefaultWard(int wardId) { defaultWard_ = wardId; }
+
+    // The visit of that id (script 633); its patient becomes the record's.
+    void Load(int visitId);
+    // An empty record with the defaults of a new one, for the next registration.
+    void NewVisitRecord();
+    // The defaults of a new record: dictionaries' default rows, age unit, stay number, kind,
+    // status, admission time, operator, validity; the default ward.
+    void ApplyNewDefaults();
+    // The patient's master data into the record (script 601); his stay number in mode Append.
+    void LoadPatient(int vaa01);
+
+    // The patient (other than the record's) who holds the inpatient number; 0 when nobody does.
+    int NumberHeldBy(const QString& number) const;
+
+    // The record XML of the save: /Root/VAE1/Item with the record's fields (empty ones empty),
+    // then VAC01 and SCF01.
+    QString BuildSaveXml(IQNXMLDocument& doc);
+    // The statement of the save, as the database expects it.
+    static QString SaveStatement();
+    // The save proper: codes without their names cleared, the XML (also "VAE1.XML" in the work
+    // folder), the procedure with the operator, CallType and the inpatient number's length and
+    // prefix (parameters 109 and 110). In mode Append the record takes the new ids and number.
+    // Raises with the database's reason; nothing is written then.
+    TSaved Save();
+
+private:
+    void BeforePost();
+    void SetValue(const QString& field, const QVariant& value);
+    QVariant DictionaryDefault(const QString& column, const QString& table) const;
+    QString Parameter(int no, const QString& def) const;
+
+    TMemTable row_;
+    TRegistrationMode mode_;
+    int patientId_ = 0;
+    int currentVisitId_ = 0;
+    int outpatientVisitId_ = 0;
+    int defaultWard_ = 0;
+};

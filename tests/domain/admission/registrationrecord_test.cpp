@@ -1,0 +1,182 @@
+// The visit record of admission registration without a window: a new record's defaults, a
+// patient loaded into it, and the save of a new and of a known patient's stay.
+#include "database/seed/demopatients.h"
+#include "database/seed/dictionaries.h"
+#include "database/seed/organisation.h"
+#include "package/features/admission/registrationrecord.h"
+#include "tests/support/datamodulefixture.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class RegistrationRecordTest : public DataModuleTest {
+protected:
+    void SetUp() override {
+        DataModuleTest::SetUp();
+        state.ScriptFolder = QStringLiteral(QN_TEST_BIN_DIR "/scripts");
+        state.Paths.WorkFolder = work.path();
+        state.UserValues.insert(QStringLiteral("Empid"), QStringLiteral("2"));
+        state.UserValues.insert(QStringLiteral("EmpName"), QStringLiteral("张敏"));
+        state.UserValues.insert(QStringLiteral("EmpNo"), QStringLiteral("0101"));
+        state.UserValues.insert(QStringLiteral("DeptId"), QStringLiteral("2"));
+        qndb::Connection& db = dm->MainConnection();
+        qndb::SeedDemoOrganisation(db);
+        qndb::SeedDictionaries(db);
+        qndb::SeedDemoPatients(db);
+        dm->LocalClock = [] { return QDateTime(QDate(2024, 6, 1), QTime(10, 0)); };
+        dm->ServerClock = [] { return QDateTime(QDate(2024, 6, 1), QTime(10, 0)); };
+        record.SetDefaultWard(8);
+    }
+
+    TMemField& Field(const char* name) { return record.Row().FieldByName(QString::fromLatin1(name)); }
+    void Set(const QList<std::pair<const char*, QVariant>>& values) {
+        record.Row().Edit();
+        for (const auto& [name, value] : values)
+            Field(name).SetValue(value);
+        record.Row().Post();
+    }
+    // The stay data a clerk completes: department, ward and contact.
+    void CompleteStay() {
+        Set({{"BCK01B", 4},
+             {"InDept", QStringLiteral("内科")},
+             {"VAE68", QStringLiteral("王某")},
+             {"VAE71", QStringLiteral("13900000000")}});
+    }
+    qndb::RowSet Visit(int vae01) {
+        return dm->MainConnection().Run(QStringLiteral("SELECT * FROM VAE1 WHERE VAE01 = ?"), {vae01});
+    }
+
+    QTemporaryDir work;
+    TRegistrationRecord record;
+};
+
+TEST_P(RegistrationRecordTest, ANewRecordTakesItsDefaults) {
+    record.NewVisitRecord();
+    EXPECT_EQ(Field("ABW01").AsString(), QStringLiteral("9"));
+    EXPECT_EQ(Field("ABR01").AsString(), QStringLiteral("2"));
+    EXPECT_EQ(Field("ABO01").AsString(), QStringLiteral("3"));
+    EXPECT_EQ(Field("ABK02").AsString(), QStringLiteral("治疗"));
+    EXPECT_EQ(Field("AAU01").AsString(), QStringLiteral("Y"));
+    EXPECT_EQ(Field("VAE19").AsInteger(), 1);
+    EXPECT_EQ(Field("VAE44").AsInteger(), 1);
+    EXPECT_EQ(Field("VAE04").AsInteger(), 0);
+    EXPECT_EQ(Field("VAE11").AsDateTime(), QDateTime(QDate(2024, 6, 1), QTime(10, 0)));
+    EXPECT_EQ(Field("VAE88").AsDateTime().date(), QDate(9999, 12, 30));
+    EXPECT_EQ(Field("BCE03E").AsString(), QStringLiteral("张敏"));
+    EXPECT_EQ(Field("BCK01A").AsInteger(), 8);
+    EXPECT_EQ(Field("InWard").AsString(), QStringLiteral("内科病区"));
+    EXPECT_EQ(record.PatientId(), 0);
+}
+
+TEST_P(RegistrationRecordTest, ANewPatientsStayIsSavedWithAnInpatientNumber) {
+    state.Parameters.insert({admission::ProductId, admission::ModuleId, 109, 1}, QStringLiteral("8"));
+    state.Parameters.insert({admission::ProductId, admission::ModuleId, 110, 1}, QStringLiteral("ZY"));
+    record.NewVisitRecord();
+    Set({{"VAA05", QStringLiteral("孙立新")},
+         {"VAE46", 40},
+         {"VAA15", QStringLiteral("110105198406010017")}});
+    CompleteStay();
+    const TRegistrationRecord::TSaved saved = record.Save();
+    EXPECT_GT(saved.VisitId, 0);
+    EXPECT_GT(saved.PatientId, 7);
+    EXPECT_EQ(saved.InpatientNumber, QStringLiteral("ZY000001"));
+    EXPECT_EQ(Field("VAE01").AsInteger(), saved.VisitId); // the record takes the new ids
+    EXPECT_EQ(Field("VAA04").AsString(), saved.InpatientNumber);
+    EXPECT_EQ(record.CurrentVisitId(), saved.VisitId);
+
+    const qndb::RowSet visit = Visit(saved.VisitId);
+    EXPECT_EQ(visit.Value(0, "VAA01").toInt(), saved.PatientId);
+    EXPECT_EQ(visit.Value(0, "BCK01A").toInt(), 8);
+    EXPECT_EQ(visit.Value(0, "BCK01B").toInt(), 4);
+    EXPECT_EQ(visit.Value(0, "BCE01E").toInt(), 2);
+    const qndb::RowSet patient = dm->MainConnection().Run(
+        QStringLiteral("SELECT VAA05, ABBRP, VAA43 FROM VAA1 WHERE VAA01 = ?"), {saved.PatientId});
+    EXPECT_EQ(patient.Value(0, "VAA05").toString(), QStringLiteral("孙立新"));
+    EXPECT_EQ(patient.Value(0, "ABBRP").toString(), QStringLiteral("SLX")); // filled before the post
+    EXPECT_EQ(patient.Value(0, "VAA43").toString(), QStringLiteral("13900000000"));
+
+    // The diagnostic copy, as the database received it.
+    QFile copy(QDir(work.path()).filePath(QStringLiteral("VAE1.XML")));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    QDomDocument dom;
+    ASSERT_TRUE(dom.setContent(&copy));
+    const QDomElement item = dom.documentElement().firstChildElement("VAE1").firstChildElement("Item");
+    EXPECT_EQ(item.attribute("VAA05"), QStringLiteral("孙立新"));
+    EXPECT_EQ(item.attribute("VAC01"), "0");
+    EXPECT_EQ(item.attribute("SCF01"), "0");
+    EXPECT_EQ(item.attribute("VAE11"), "2024-06-01 10:00:00:000");
+}
+
+TEST_P(RegistrationRecordTest, AKnownPatientIsLoadedAndKeepsHisNumber) {
+    record.NewVisitRecord();
+    record.LoadPatient(2);
+    EXPECT_EQ(record.PatientId(), 2);
+    EXPECT_EQ(Field("VAA05").AsString(), QStringLiteral("陈志明"));
+    EXPECT_EQ(Field("VAE46").AsInteger(), 39); // from the birth date (1985), by the age rule
+    EXPECT_EQ(Field("VAE64").AsString(), QStringLiteral("13902023456"));
+    EXPECT_EQ(Field("VAA02").AsString(), QStringLiteral("VIP0001"));
+    EXPECT_EQ(Field("VAE19").AsInteger(), 1);
+    CompleteStay();
+    const TRegistrationRecord::TSaved first = record.Save();
+    EXPECT_EQ(first.PatientId, 2);
+    EXPECT_EQ(first.InpatientNumber, QStringLiteral("1"));
+
+    record.NewVisitRecord();
+    record.LoadPatient(2);
+    EXPECT_EQ(Field("VAE19").AsInteger(), 2);
+    EXPECT_EQ(Field("VAA04").AsString(), first.InpatientNumber);
+    CompleteStay();
+    const TRegistrationRecord::TSaved second = record.Save();
+    EXPECT_NE(second.VisitId, first.VisitId);
+    EXPECT_EQ(second.InpatientNumber, first.InpatientNumber);
+
+    // Another patient's record asks who holds the number.
+    record.NewVisitRecord();
+    record.LoadPatient(3);
+    EXPECT_EQ(record.NumberHeldBy(first.InpatientNumber), 2);
+    EXPECT_EQ(record.NumberHeldBy(QStringLiteral("X' OR '1'='1")), 0);
+}
+
+TEST_P(RegistrationRecordTest, AVisitIsChangedInModeModifyAndACodeWithoutItsNameIsCleared) {
+    record.NewVisitRecord();
+    record.LoadPatient(1);
+    CompleteStay();
+    const int vae01 = record.Save().VisitId;
+
+    TRegistrationRecord modify;
+    modify.Mode() =
+        ModeForPackage(QStringLiteral("Modify"), TRegistrationKind::Admission, TVisitKind::Inpatient, vae01);
+    modify.Load(vae01);
+    EXPECT_EQ(modify.PatientId(), 1);
+    EXPECT_EQ(modify.Row().FieldByName(QStringLiteral("InDept")).AsString(), QStringLiteral("内科"));
+    modify.Row().Edit();
+    modify.Row().FieldByName(QStringLiteral("VAE83")).SetAsString(QStringLiteral("外院转入"));
+    modify.Row().FieldByName(QStringLiteral("InWard")).SetAsString(QString());
+    modify.Row().Post();
+    EXPECT_EQ(modify.Save().VisitId, vae01);
+    const qndb::RowSet visit = Visit(vae01);
+    EXPECT_EQ(visit.Value(0, "VAE83").toString(), QStringLiteral("外院转入"));
+    EXPECT_TRUE(visit.Value(0, "BCK01A").isNull());
+    EXPECT_EQ(dm->MainConnection().Run(QStringLiteral("SELECT COUNT(*) FROM VAE1")).Value(0, 0).toInt(), 1);
+}
+
+TEST_P(RegistrationRecordTest, ARefusedSaveWritesNothing) {
+    record.NewVisitRecord();
+    record.LoadPatient(1);
+    CompleteStay();
+    Set({{"BCK01B", 99}});
+    EXPECT_THROW(record.Save(), std::exception);
+    EXPECT_EQ(dm->MainConnection().Run(QStringLiteral("SELECT COUNT(*) FROM VAE1")).Value(0, 0).toInt(), 0);
+    EXPECT_TRUE(dm->MainConnection()
+                    .Run(QStringLiteral("SELECT VAA04 FROM VAA1 WHERE VAA01 = 1"))
+                    .Value(0, 0)
+                    .isNull());
+}
+
+QN_DB_TEST_SUITE(RegistrationRecordTest);
+
+} // namespace
