@@ -18,7 +18,7 @@ SELECT e.VAE01, e.VAA01, a.VAA04, a.VAA05, a.ABBRP, a.ABBRW, a.VAA15, a.VAA14, a
        a.VAA02, a.VAA02 AS VCB04, NULL AS VBU14, r.IAA01, r.IAB02, NULL AS IAI03, r.IAK05,
        r.IAK04, r.IAR43, r.IAR45, r.IAR25, NULL AS IAR15, r.IAD04, r.IAD03, r.IAR33, r.IAR35,
        r.IAR47, r.IAR48, r.IAK22, r.IAR26, r.IAC03, r.IAC02, r.IAR27, r.IAR31, r.IAR28, r.IAR30,
-       NULL AS CManage, NULL AS CManageId, NULL AS QueryPeople, NULL AS QueryPeopleId,
+       NULL AS CManage, NULL AS CManageId, NULL AS QueryPeople, NULL AS QueryPeopleId, NULL AS search,
        e.ATTRS, a.ATTRS AS ATTRS_Patient
 FROM VAE1 e
 JOIN VAA1 a ON a.VAA01 = e.VAA01

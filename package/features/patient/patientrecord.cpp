@@ -104,16 +104,7 @@ bool TPatientRecord::DecodeIdNumber(IQNIDCard& reader) {
 
 void TPatientRecord::CopyPicked(const TPatientPicker& picker,
                                 const std::function<QString(const QString&)>& picked) {
-    EditRow();
-    for (const TPickerCopy& copy : picker.copies) {
-        const QString value = picked(copy.picked);
-        TMemField& to = row_.FieldByName(copy.field);
-        if (copy.integer)
-            to.SetAsInteger(value.trimmed().toInt());
-        else
-            to.SetAsString(value);
-    }
-    PostRow();
+    CopyPickedRow(row_, picker, picked);
 }
 
 QDate TPatientRecord::CheckTypedBirthDate(const QString& typed) const {

@@ -4,6 +4,7 @@
 // statement.
 
 #include "host/api/iqnxmldocument.h"
+#include "package/data/recordpicker.h"
 
 #include <QDate>
 #include <QList>
@@ -40,19 +41,8 @@ std::optional<QDate> CheckBirthDate(const QString& typed, QString* error);
 // day of the old date. 29 February in a common year becomes 28 February.
 QDate BirthDateForYears(const QDate& oldBirthDate, int age, const QDate& today);
 
-struct TPickerCopy {
-    QString picked; // the picked row's field
-    QString field;  // the working row's field
-    bool integer = false;
-};
-
-struct TPatientPicker {
-    QString row; // the caption of the row that opens it
-    int pickerNo;
-    int mode;
-    QList<int> listB;
-    QList<TPickerCopy> copies;
-};
+// The editor's pickers name their rows by caption.
+using TPatientPicker = TRecordPicker;
 
 // The editor's pickers in row order.
 const QList<TPatientPicker>& PatientPickers();

@@ -8,6 +8,7 @@
 // Shift+Tab back; Enter on the last one reports LastRowPassed. In a memo Ctrl+Enter breaks the
 // line. Required rows show their caption in the required style.
 
+#include "package/data/memtable.h"
 #include "package/ui/grids/editorrow.h"
 #include "package/ui/grids/editorrowrules.h"
 

@@ -18,7 +18,8 @@ class QAction;
 class QToolBar;
 class QToolButton;
 class TQnEditorGrid;
-struct TPatientPicker;
+struct TRecordPicker;
+using TPatientPicker = TRecordPicker;
 
 class TfrmQNPatient_VAA1_New : public TDForm {
     Q_OBJECT

@@ -2,44 +2,19 @@
 
 #include "package/data/memtable.h"
 #include "package/ui/grids/editorgrid.h"
-
-const char* const PatientPhoneMask =
-    "((\\(\\d{3}\\))|(\\d{3}\\-))?(\\(0\\d{2,3}\\)|0\\d{2,3}-)?[1-9]\\d{6,7}";
+#include "package/ui/grids/editorrowlines.h"
 
 namespace {
 
-enum TRowFlag { None = 0, ReadOnly = 1, Required = 2, NotTyped = 4 };
+constexpr int None = RowNone;
+constexpr int ReadOnly = RowReadOnly;
+constexpr int Required = RowRequired;
+constexpr int NotTyped = RowNotTyped;
 
-struct TRowLine {
-    const char* field;
-    const char* caption;
-    TEditorKind kind = TEditorKind::Text;
-    int flags = None;
-    QString mask = QString();
-    int maxLength = 0;
-};
-
-TEditorRowDef DefOf(const TRowLine& line) {
-    TEditorRowDef def;
-    def.FieldName = QString::fromLatin1(line.field);
-    def.Caption = QString::fromUtf8(line.caption);
-    def.Kind = line.kind;
-    def.ReadOnly = line.flags & ReadOnly;
-    def.Required = line.flags & Required;
-    def.ButtonTextEditable = !(line.flags & NotTyped);
-    def.Mask = line.mask;
-    def.MaxLength = line.maxLength;
-    return def;
-}
-
-void AddRows(TQnEditorGrid& grid, int category, std::initializer_list<TRowLine> rows) {
-    for (const TRowLine& line : rows)
-        grid.AddRow(category, DefOf(line));
-}
-
-const QString Phone = QString::fromLatin1(PatientPhoneMask);
-const QString Digits = QStringLiteral("\\d*");
-const QString Mail = QStringLiteral("\\w+@\\w+\\.\\w+");
+const auto AddRows = AddEditorRows;
+const QString Phone = QString::fromLatin1(qn::PhoneMask);
+const QString Digits = QString::fromLatin1(qn::DigitsMask);
+const QString Mail = QString::fromLatin1(qn::MailMask);
 constexpr auto Text = TEditorKind::Text;
 constexpr auto List = TEditorKind::ValueList;
 constexpr auto Button = TEditorKind::Button;

@@ -21,5 +21,3 @@ struct TPatientEditorCategories {
 // no action here: the window connects the grid's ButtonClicked.
 TPatientEditorCategories BuildPatientEditorRows(TQnEditorGrid& grid);
 
-// The telephone form accepted by the telephone rows.
-extern const char* const PatientPhoneMask;

@@ -1,0 +1,2 @@
+-- Admission treatments.
+SELECT ABZ01, ABZ02, ABBRP, ISDEF FROM ABZ1 ORDER BY ABZ01

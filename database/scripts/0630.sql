@@ -1,0 +1,2 @@
+-- Conditions on admission.
+SELECT ABO01, ABO02, ABBRP, ISDEF FROM ABO1 ORDER BY ABO01

@@ -1,0 +1,2 @@
+-- Identity document kinds.
+SELECT AAJ01, AAJ02, ISDEF FROM AAJ1 ORDER BY AAJ01

@@ -1,0 +1,76 @@
+#include "package/features/admission/registrationpickers.h"
+
+namespace {
+
+constexpr int Listed = 0x180001; // a list to choose from, searched by code and name
+constexpr int Searched = 0x90001;
+
+} // namespace
+
+const QList<TRecordPicker>& RegistrationPickers() {
+    static const QList<TRecordPicker> pickers = {
+        {QStringLiteral("InDept"), 622, Listed, {}, {{"BCK01", "BCK01B", true}, {"BCK03", "InDept"}}},
+        {QStringLiteral("InWard"), 2026, Listed, {}, {{"BCK01", "BCK01A", true}, {"BCK03", "InWard"}}},
+        {QStringLiteral("BBY05"), 621, 1, {}, {{"BBY01", "AAG01", true}, {"BBY05", "BBY05"}}},
+        {QStringLiteral("BCE03A"), 623, Listed, {}, {{"BCE02", "BCE02A"}, {"BCE03", "BCE03A"}}},
+        {QStringLiteral("BCE03B"), 623, Listed, {}, {{"BCE03", "BCE03B"}}},
+        {QStringLiteral("BCE03C"), 623, 0x80001, {}, {{"BCE02", "BCE02C"}, {"BCE03", "BCE03C"}}},
+        {QStringLiteral("ABL02"), 1339, Listed, {}, {{"ABL01", "ABL01"}, {"ABL02", "ABL02"}}},
+        {QStringLiteral("ACK02"), 593, Listed, {}, {{"ACK01", "ACK01"}, {"ACK02", "ACK02"}}},
+        {QStringLiteral("ACC02"), 596, Listed, {}, {{"ACC02", "ACC02"}}},
+        {QStringLiteral("AAY02"), 43, Listed, {}, {{"AAY02", "AAY02"}}},
+        {QStringLiteral("ABQ02"), 39, Listed, {}, {{"ABQ02", "ABQ02"}}},
+        {QStringLiteral("ACM02"), 594, Listed, {}, {{"ACM02", "ACM02"}}},
+        {QStringLiteral("AAT02"), 595, 1, {}, {{"AAT02", "AAT02"}}},
+        {QStringLiteral("BDP02"), 4169, Listed, {}, {{"BDP02", "BDP02"}}},
+        {QStringLiteral("ABC02"), 575, Listed, {}, {{"ABC02", "ABC02"}}},
+        {QStringLiteral("ABK02"), 620, Listed, {}, {{"ABK02", "ABK02"}}},
+        {QStringLiteral("ABZ02"), 626, Listed, {}, {{"ABZ02", "ABZ02"}}},
+        {QStringLiteral("BDX02"), 617, Listed, {}, {{"BDX02", "BDX02"}}},
+        {QStringLiteral("AAZ02"), 597, Listed, {}, {{"AAZ02", "AAZ02"}}},
+        {QStringLiteral("VAE60"), 207, Searched, {}, {{"ABU02", "VAE60"}}},
+        {QStringLiteral("VCT37"), 207, Searched, {}, {{"ABU02", "VCT37"}}},
+        {QStringLiteral("VCT32"), 207, Searched, {}, {{"ABU02", "VCT32"}}},
+        {QStringLiteral("VCT35"), 207, Searched, {}, {{"ABU02", "VCT35"}}},
+        {QStringLiteral("VAE62"),
+         598,
+         Searched,
+         {3},
+         {{"province", "VAE60"},
+          {"Area", "VAE61"},
+          {"City", "VCT41"},
+          {"ABU09", "VAE62"},
+          {"ABU12", "VCT42"}}},
+        {QStringLiteral("VAE57"),
+         598,
+         Searched,
+         {3},
+         {{"province", "VCT37"},
+          {"Area", "VCT38"},
+          {"City", "VCT39"},
+          {"ABU09", "VAE57"},
+          {"ABU12", "VAE58"}}},
+        {QStringLiteral("VAE70"), 598, Searched, {3}, {{"ABU09", "VAE70"}}},
+        {QStringLiteral("BAQ03"),
+         600,
+         Listed,
+         {},
+         {{"BAQ01", "BAQ01", true},
+          {"BAQ02", "BAQ02"},
+          {"BAQ03", "BAQ03"},
+          {"BAQ08", "VAE55"},
+          {"BAQ10", "VAE56"},
+          {"BAQ11", "VAA50"},
+          {"BAQ12", "VAA51"},
+          {"BAQ13", "VAA52"}}},
+    };
+    return pickers;
+}
+
+const TRecordPicker* RegistrationPickerOf(const QString& field) {
+    for (const TRecordPicker& picker : RegistrationPickers()) {
+        if (picker.row == field)
+            return &picker;
+    }
+    return nullptr;
+}

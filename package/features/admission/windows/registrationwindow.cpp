@@ -1,0 +1,429 @@
+#include "package/features/admission/windows/registrationwindow.h"
+
+#include "host/api/messageflags.h"
+#include "package/core/qnapplication.h"
+#include "package/core/qnerror.h"
+#include "package/db/coredm.h"
+#include "package/db/valuelist.h"
+#include "package/features/admission/registrationpickers.h"
+#include "package/ui/animatecontrol.h"
+#include "package/ui/datapicker.h"
+#include "package/ui/grids/editorgrid.h"
+#include "package/ui/showmsg.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The drop-downs of the record and the code tables behind them: script, key, text.
+struct TCodeList {
+    const char* field;
+    int scriptNo;
+    const char* key;
+    const char* text;
+};
+
+const TCodeList kCodeLists[] = {
+    {"AAU01", 591, "AAU01", "AAU02"},   {"ABW01", 592, "ABW01", "ABW02"}, {"ABJ01", 553, "ABJ01", "ABJ02"},
+    {"ABO01", 630, "ABO01", "ABO02"},   {"ABR01", 618, "ABR01", "ABR02"}, {"VAA14", 17214, "AAJ01", "AAJ02"},
+    {"VCT99", 17214, "AAJ01", "AAJ02"},
+};
+
+// Two check buttons in a menu of which pressing one releases the other.
+QToolButton* PairMenu(QWidget* owner, QToolBar* bar, const QString& caption, QAction*& first,
+                      const QString& a, QAction*& second, const QString& b,
+                      const std::function<void()>& apply) {
+    auto* menu = new QMenu(caption, owner);
+    first = menu->addAction(a);
+    second = menu->addAction(b);
+    first->setCheckable(true);
+    second->setCheckable(true);
+    first->setChecked(true);
+    QAction* x = first;
+    QAction* y = second;
+    QObject::connect(x, &QAction::triggered, owner, [y, apply](bool on) {
+        y->setChecked(!on);
+        apply();
+    });
+    QObject::connect(y, &QAction::triggered, owner, [x, apply](bool on) {
+        x->setChecked(!on);
+        apply();
+    });
+    auto* button = new QToolButton(bar);
+    button->setText(caption);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    bar->addWidget(button);
+    return button;
+}
+
+} // namespace
+
+Tfrm_QNPatient_VAE1New::Tfrm_QNPatient_VAE1New(QWidget* parent) : TDForm(parent) {
+    setWindowTitle(QStringLiteral("病人入院登记"));
+    grid_ = new TQnEditorGrid(this);
+    groups_ = BuildRegistrationRows(*grid_);
+    grid_->SetDataSet(&record_.Row());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    BuildCommands();
+    layout->addWidget(grid_, 1);
+    status_ = new QLabel(this);
+    layout->addWidget(status_);
+    ConnectGrid();
+    resize(560, 720);
+}
+
+Tfrm_QNPatient_VAE1New::~Tfrm_QNPatient_VAE1New() {
+    delete grid_;
+}
+
+void Tfrm_QNPatient_VAE1New::BuildCommands() {
+    auto* bar = new QToolBar(this);
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    save_ = bar->addAction(QStringLiteral("保存(F5)"), this, [this] { Save(); });
+    save_->setShortcut(Qt::Key_F5);
+    cancel_ = bar->addAction(QStringLiteral("取消(F6)"), this, [this] { done(qn::mrCancel); });
+    cancel_->setShortcut(Qt::Key_F6);
+    refresh_ = bar->addAction(QStringLiteral("刷新"), this, [this] { ReloadFieldSettings(); });
+    continuous_ = bar->addAction(QStringLiteral("连续增加"));
+    continuous_->setCheckable(true);
+    continuous_->setChecked(true);
+    PairMenu(this, bar, QStringLiteral("显示"), showRegular_, QStringLiteral("常规显示项目"), showRequired_,
+             QStringLiteral("只显示必输项"), [this] { ApplyShowMode(); });
+    PairMenu(this, bar, QStringLiteral("输入"), cursorAll_, QStringLiteral("光标经过所有"), cursorRequired_,
+             QStringLiteral("光标只经过必须项"), [this] { ApplyCursorMode(); });
+    static_cast<QVBoxLayout*>(layout())->addWidget(bar);
+}
+
+void Tfrm_QNPatient_VAE1New::AfterConstruction() {
+    TDForm::AfterConstruction();
+    LoadCodeTables();
+}
+
+void Tfrm_QNPatient_VAE1New::LoadCodeTables() {
+    for (const TCodeList& list : kCodeLists) {
+        TMemTable table;
+        RequireCoreDM().OpenScriptToTable(table, list.scriptNo, false, true, false);
+        grid_->SetValueList(
+            QString::fromLatin1(list.field),
+            ValueListFromTable(table, QString::fromLatin1(list.key), QString::fromLatin1(list.text)));
+    }
+}
+
+void Tfrm_QNPatient_VAE1New::ConnectGrid() {
+    connect(grid_, &TQnEditorGrid::ButtonClicked, this, &Tfrm_QNPatient_VAE1New::PickFor);
+    connect(grid_, &TQnEditorGrid::RowLeft, this, &Tfrm_QNPatient_VAE1New::OnRowLeft);
+    connect(grid_, &TQnEditorGrid::EditRejected, this,
+            [](const QString&, const QString& message) { ShowMsgApp(message, qn::mb::IconWarning); });
+    connect(grid_, &TQnEditorGrid::ValueChanged, this, [this](const QString&) {
+        if (AttentionMarker())
+            AttentionMarker()->SetActive(false);
+    });
+}
+
+void Tfrm_QNPatient_VAE1New::SetParams(const QString& param) {
+    TDForm::SetParams(param);
+    record_.Mode() = ModeFromHost(ParseRegistrationParams(param));
+}
+
+int Tfrm_QNPatient_VAE1New::RegisterPatient(int vaa01, int defaultWard, const QString& mode,
+                                            QWidget* parent) {
+    auto window = std::make_unique<Tfrm_QNPatient_VAE1New>(parent);
+    window->AfterConstruction();
+    window->record_.Mode() = ModeForPackage(mode, TRegistrationKind::Admission, TVisitKind::Inpatient, 0);
+    window->record_.SetDefaultWard(defaultWard);
+    window->patientToLoad_ = vaa01;
+    return window->ShowModalEx();
+}
+
+bool Tfrm_QNPatient_VAE1New::RegisterVisit(const QString& mode, int defaultWard, TRegistrationKind kind,
+                                           TVisitKind visitKind, int& visitId, QString& number,
+                                           QWidget* parent) {
+    std::unique_ptr<Tfrm_QNPatient_VAE1New> window;
+    if (visitKind == TVisitKind::OutpatientObservation)
+        window = std::make_unique<Tfrm_QNPatient_VAE1Mzlg>(parent);
+    else
+        window = std::make_unique<Tfrm_QNPatient_VAE1New>(parent);
+    window->AfterConstruction();
+    window->record_.Mode() = ModeForPackage(mode, kind, visitKind, visitId);
+    window->record_.SetDefaultWard(defaultWard);
+    if (visitKind == TVisitKind::OutpatientObservation)
+        window->record_.SetCurrentVisitId(visitId);
+    if (window->ShowModalEx() != qn::mrOk)
+        return false;
+    visitId = window->record_.CurrentVisitId();
+    number = window->record_.Row().FieldByName(QStringLiteral("VAA04")).AsString();
+    return true;
+}
+
+int Tfrm_QNPatient_VAE1New::SettingsModule() const {
+    return TFieldSettings::AdmissionModule;
+}
+
+int Tfrm_QNPatient_VAE1Mzlg::SettingsModule() const {
+    const bool own =
+        QnApplication().ReadUserParameter(admission::ProductId, admission::ModuleId, 121, 1).trimmed() ==
+        QLatin1String("1");
+    return own ? TFieldSettings::ObservationModule : TFieldSettings::AdmissionModule;
+}
+
+QString Tfrm_QNPatient_VAE1New::Parameter(int no) const {
+    return QnApplication().ReadUserParameter(admission::ProductId, admission::ModuleId, no, 1).trimmed();
+}
+
+// --- First display ---
+
+void Tfrm_QNPatient_VAE1New::FirstShow() {
+    TDForm::FirstShow();
+    try {
+        Start();
+    } catch (const std::exception& e) {
+        ShowMsg(QString::fromUtf8(e.what()), QStringLiteral("提示"), qn::mb::IconError);
+    }
+}
+
+void Tfrm_QNPatient_VAE1New::Start() {
+    if (started_)
+        return;
+    started_ = true;
+    const TRegistrationMode& mode = record_.Mode();
+    // Insurance is off until the insurance centre is there: its rows and groups stay hidden.
+    grid_->SetItemVisible(groups_.insurance, false);
+    grid_->SetItemVisible(groups_.insuranceExtra, false);
+    ReloadFieldSettings();
+    if (mode.VisitId > 0)
+        record_.Load(mode.VisitId);
+    else
+        record_.NewVisitRecord();
+    if (patientToLoad_ > 0)
+        record_.LoadPatient(patientToLoad_);
+    setWindowTitle(mode.Caption.isEmpty() ? mode.KindCaption() : mode.Caption);
+    status_->setText(mode.Status);
+    if (Parameter(108) == QLatin1String("1")) {
+        cursorRequired_->setChecked(true);
+        cursorAll_->setChecked(false);
+    }
+    if (Parameter(111) == QLatin1String("0")) {
+        showRequired_->setChecked(true);
+        showRegular_->setChecked(false);
+    }
+    ApplyCursorMode();
+    ApplyShowMode();
+    ApplyModeToRows();
+    grid_->FocusRow(mode.Appending() ? QStringLiteral("search") : QStringLiteral("VAA05"));
+}
+
+void Tfrm_QNPatient_VAE1New::ApplyModeToRows() {
+    const TRegistrationMode& mode = record_.Mode();
+    // The inpatient number is typed by hand only where parameter 107 allows it.
+    const bool typedNumber = Parameter(107) == QLatin1String("1");
+    grid_->SetRowVisible(QStringLiteral("VAA04"), !mode.Appending() || typedNumber);
+    grid_->SetRowVisible(QStringLiteral("search"), mode.Appending());
+    grid_->SetRowRequired(QStringLiteral("search"), false);
+    if (mode.BrowseOnly) {
+        for (int i = 0; i < grid_->ItemCount(); ++i)
+            if (!grid_->RowState(i).Category)
+                grid_->SetRowReadOnly(grid_->RowDef(i).FieldName, true);
+        save_->setVisible(false);
+    }
+    if (Parameter(116) == QLatin1String("1")) {
+        grid_->SetRowRequired(QStringLiteral("BCE03A"), true);
+        grid_->SetRowReadOnly(QStringLiteral("BCE03A"), true);
+    }
+    grid_->SetItemVisible(groups_.crm, mode.CustomerId > 0);
+}
+
+// --- Field settings ---
+
+void Tfrm_QNPatient_VAE1New::ReloadFieldSettings() {
+    TMemTable rows;
+    RequireCoreDM().OpenScriptFmtToTable(
+        rows, {QnApplication().GetUserInfo().UserId, admission::ProductId, SettingsModule()}, 854, false,
+        true, false);
+    settings_ = TFieldSettings::FromRows(rows);
+    ApplyFieldSettings();
+    if (started_)
+        ApplyModeToRows();
+}
+
+void Tfrm_QNPatient_VAE1New::ApplyFieldSettings() {
+    for (int i = 0; i < grid_->ItemCount(); ++i) {
+        if (grid_->RowState(i).Category || grid_->RowState(i).CompanionOf >= 0)
+            continue;
+        const QString field = grid_->RowDef(i).FieldName;
+        const QString rowName = field == QLatin1String("VAE46")    ? QStringLiteral("col_Age")
+                                : field == QLatin1String("InDept") ? QStringLiteral("col_BCK01B")
+                                                                   : QStringLiteral("col_") + field;
+        const std::optional<TRowLayout> layout = settings_.Layout(rowName);
+        if (!layout)
+            continue;
+        grid_->SetRowRequired(field, layout->Required);
+        grid_->SetRowReadOnly(field, !layout->Editable && !record_.Mode().Appending());
+        if (layout->Visible)
+            grid_->SetRowVisible(field, *layout->Visible);
+    }
+}
+
+void Tfrm_QNPatient_VAE1New::ApplyShowMode() {
+    grid_->SetShowMode(showRegular_->isChecked() ? TEditorShowMode::AllRows : TEditorShowMode::RequiredRows);
+}
+
+void Tfrm_QNPatient_VAE1New::ApplyCursorMode() {
+    grid_->SetCursorMode(cursorAll_->isChecked() ? TEditorCursorMode::AllRows
+                                                 : TEditorCursorMode::RequiredRows);
+}
+
+// --- Rows ---
+
+void Tfrm_QNPatient_VAE1New::PickFor(const QString& field) {
+    const TRecordPicker* picker = RegistrationPickerOf(field);
+    if (!picker)
+        return;
+    const QString search = record_.Row().FieldByName(field).AsString().trimmed();
+    TArgList listB;
+    for (int item : picker->listB)
+        listB.append(item);
+    QWidget* control = grid_->Editor(field);
+    const bool picked =
+        listB.isEmpty()
+            ? DataPicker().PickSimple(control, picker->pickerNo, search, picker->mode)
+            : DataPicker().Pick(control, picker->pickerNo, search, picker->mode, QString(), {}, listB);
+    if (picked)
+        CopyPickedRow(record_.Row(), *picker, [](const QString& name) {
+            QString text;
+            DataPicker().PickedField(name)->GetAsWideString(text);
+            return text;
+        });
+    grid_->FocusRow(field);
+}
+
+void Tfrm_QNPatient_VAE1New::OnRowLeft(const QString& field) {
+    if (field == QLatin1String("VAA04")) {
+        const QString number = record_.Row().FieldByName(field).AsString().trimmed();
+        if (record_.NumberHeldBy(number) > 0)
+            ShowMsgApp(QStringLiteral("住院号[%1]已经使用，请重新生成！").arg(number), qn::mb::IconWarning);
+    } else if ((field == QLatin1String("VAA05") || field == QLatin1String("InDept")) &&
+               record_.Mode().Appending()) {
+        TMemTable& row = record_.Row();
+        row.Edit();
+        row.FieldByName(QStringLiteral("VAE11")).SetAsDateTime(RequireCoreDM().ServerNow());
+        row.Post();
+    }
+}
+
+// --- Saving ---
+
+bool Tfrm_QNPatient_VAE1New::FocusFirstEmptyRequired() {
+    const int empty = grid_->FirstEmptyRequiredRow();
+    if (empty < 0)
+        return false;
+    grid_->FocusItem(empty);
+    if (AttentionMarker()) {
+        AttentionMarker()->Attach(grid_->Editor(grid_->RowDef(empty).FieldName));
+        AttentionMarker()->SetActive(true);
+    }
+    return true;
+}
+
+bool Tfrm_QNPatient_VAE1New::CheckBeforeSave() {
+    if (FocusFirstEmptyRequired()) {
+        ShowMsg(QStringLiteral("必输项目不能为空."), QStringLiteral("提示"), qn::mb::IconError);
+        return false;
+    }
+    TMemTable& row = record_.Row();
+    const QString number = row.FieldByName(QStringLiteral("VAA04")).AsString().trimmed();
+    if (record_.NumberHeldBy(number) > 0) {
+        grid_->FocusRow(QStringLiteral("search"));
+        ShowMsg(QStringLiteral("住院号[%1]已经使用，请重新生成！").arg(number), QStringLiteral("提示"),
+                qn::mb::IconError);
+        return false;
+    }
+    if (record_.Mode().Kind == TRegistrationKind::Booking &&
+        RequireCoreDM().ServerNow() > row.FieldByName(QStringLiteral("VAE11")).AsDateTime()) {
+        ShowMsg(QStringLiteral("预约登记，预约日期不能小于当前日期！"), QStringLiteral("提示"),
+                qn::mb::IconError);
+        return false;
+    }
+    if (Parameter(116) == QLatin1String("1") &&
+        row.FieldByName(QStringLiteral("BCE03A")).AsString().trimmed().isEmpty()) {
+        grid_->FocusRow(QStringLiteral("BCE03A"));
+        ShowMsg(QStringLiteral("门诊医生不能为空！"), QStringLiteral("提示"), qn::mb::IconError);
+        return false;
+    }
+    return true;
+}
+
+bool Tfrm_QNPatient_VAE1New::Save() {
+    save_->setEnabled(false);
+    const auto enable = qScopeGuard([this] { save_->setEnabled(true); });
+    TRegistrationRecord::TSaved saved;
+    try {
+        if (!grid_->LeaveCurrentRow() || !CheckBeforeSave())
+            return false;
+        saved = record_.Save();
+    } catch (const std::exception& e) {
+        // The clerk's entries stay on the screen to be saved again.
+        ShowMsg(QStringLiteral("保存失败.") + QString::fromUtf8(e.what()), QStringLiteral("提示"),
+                qn::mb::IconError);
+        return false;
+    }
+    if (!saved.InpatientNumber.isEmpty())
+        ShowMsg(QStringLiteral("保存成功 , 病人住院号为[%1].").arg(saved.InpatientNumber),
+                QStringLiteral("提示"), qn::mb::IconInformation);
+    else
+        ShowMsgApp(QStringLiteral("保存成功！"), qn::mb::IconInformation);
+    if (record_.Mode().Appending())
+        AfterAppend();
+    else
+        SetModalResult(qn::mrOk);
+    return true;
+}
+
+void Tfrm_QNPatient_VAE1New::AfterAppend() {
+    try {
+        RequireCoreDM().RunSql(
+            nullptr,
+            QStringLiteral("Exec QNInterface_HpRegistration_After %1 , 0").arg(record_.CurrentVisitId()),
+            true);
+    } catch (const std::exception& e) {
+        // A site hook that fails after the stay is saved is reported; the registration stands.
+        ShowMsg(QStringLiteral("入院登记已保存.") + QString::fromUtf8(e.what()), QStringLiteral("提示"),
+                qn::mb::IconWarning);
+    }
+    if (!continuous_->isChecked()) {
+        SetModalResult(qn::mrOk);
+        return;
+    }
+    const int saved = record_.CurrentVisitId();
+    record_.NewVisitRecord();
+    record_.SetCurrentVisitId(saved);
+    grid_->FocusRow(QStringLiteral("VAA05"));
+}
+
+void Tfrm_QNPatient_VAE1New::done(int result) {
+    if (result != qn::mrOk && !QnApplication().Terminated()) {
+        grid_->PostEditor();
+        if (record_.Row().Editing() && ShowMsgApp(QStringLiteral("当前数据处于编辑状态，确定不保存退出吗？"),
+                                                  qn::mb::YesNo | qn::mb::IconQuestion) != qn::mrYes)
+            return;
+    }
+    if (started_ && !record_.Mode().BrowseOnly) {
+        try {
+            QnApplication().WriteUserParameter(
+                admission::ProductId, admission::ModuleId, 111, 1, QStringLiteral("显示项目"),
+                showRegular_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+                QStringLiteral("1=全部显示、0=显示必输项"));
+        } catch (const std::exception&) {
+            // The display mode is a convenience; failing to keep it is no reason to keep the window.
+        }
+    }
+    TDForm::done(result);
+}

@@ -1,0 +1,107 @@
+#pragma once
+// The admission registration window: one inpatient visit in an editor-row grid, a known or new
+// patient loaded into it, the stay completed and saved with the patient through the database's
+// registration save. Function 305 opens Tfrm_QNPatient_VAE1New, function 30501 the browsing class
+// Tfrm_QNPatient_VAE1Brow; observation stays use Tfrm_QNPatient_VAE1Mzlg.
+
+#include "package/features/admission/fieldsettings.h"
+#include "package/features/admission/registrationrecord.h"
+#include "package/features/admission/windows/registrationlayout.h"
+#include "package/ui/dform.h"
+
+class QAction;
+class QLabel;
+class QToolButton;
+class TQnEditorGrid;
+
+class Tfrm_QNPatient_VAE1New : public TDForm {
+    Q_OBJECT
+public:
+    explicit Tfrm_QNPatient_VAE1New(QWidget* parent = nullptr);
+    ~Tfrm_QNPatient_VAE1New() override;
+
+    // The drop-downs' code tables.
+    void AfterConstruction() override;
+    // The host's text: "visit id;browse flag;CallType;booking id;customer id".
+    void SetParams(const QString& param) override;
+
+    // Registration of a known patient from another window (CallType 1): answers the modal result.
+    static int RegisterPatient(int vaa01, int defaultWard, const QString& mode, QWidget* parent = nullptr);
+    // A visit registered or changed from admission management; after OK visitId is the saved
+    // visit and number its inpatient number.
+    static bool RegisterVisit(const QString& mode, int defaultWard, TRegistrationKind kind,
+                              TVisitKind visitKind, int& visitId, QString& number, QWidget* parent = nullptr);
+
+    TRegistrationRecord& Record() { return record_; }
+    TQnEditorGrid* Grid() const { return grid_; }
+    const TRegistrationGroups& Groups() const { return groups_; }
+    QAction* SaveAction() const { return save_; }
+    QAction* ContinuousAction() const { return continuous_; }
+    QAction* ShowRequiredAction() const { return showRequired_; }
+    QAction* CursorRequiredAction() const { return cursorRequired_; }
+    const TFieldSettings& FieldSettings() const { return settings_; }
+
+    // What the first display does: settings, the record (the visit, or a new one), captions.
+    void Start();
+    // "保存": checks, saves, reports; in mode Append goes on with a new record or closes.
+    bool Save();
+    // "刷新": reads the field settings again and applies them.
+    void ReloadFieldSettings();
+    // The look-up of a picker row.
+    void PickFor(const QString& field);
+    // The display and cursor modes, as their buttons set them.
+    void ApplyShowMode();
+    void ApplyCursorMode();
+
+protected:
+    void FirstShow() override;
+    void done(int result) override;
+    // 104004; the observation window's own when parameter 121 is "1".
+    virtual int SettingsModule() const;
+
+private:
+    void BuildCommands();
+    void LoadCodeTables();
+    void ConnectGrid();
+    void ApplyFieldSettings();
+    void ApplyModeToRows();
+    void OnRowLeft(const QString& field);
+    bool CheckBeforeSave();
+    bool FocusFirstEmptyRequired();
+    void AfterAppend();
+    QString Parameter(int no) const;
+
+    TRegistrationRecord record_;
+    TQnEditorGrid* grid_ = nullptr;
+    TRegistrationGroups groups_;
+    TFieldSettings settings_;
+    int patientToLoad_ = 0;
+    bool started_ = false;
+
+    QAction* save_ = nullptr;
+    QAction* cancel_ = nullptr;
+    QAction* refresh_ = nullptr;
+    QAction* continuous_ = nullptr;
+    QAction* showRegular_ = nullptr;
+    QAction* showRequired_ = nullptr;
+    QAction* cursorAll_ = nullptr;
+    QAction* cursorRequired_ = nullptr;
+    QLabel* status_ = nullptr;
+};
+
+// Function 30501: the same window, opened by the host on a visit.
+class Tfrm_QNPatient_VAE1Brow : public Tfrm_QNPatient_VAE1New {
+    Q_OBJECT
+public:
+    using Tfrm_QNPatient_VAE1New::Tfrm_QNPatient_VAE1New;
+};
+
+// Observation stays: the settings module of its own when parameter 121 says so.
+class Tfrm_QNPatient_VAE1Mzlg : public Tfrm_QNPatient_VAE1New {
+    Q_OBJECT
+public:
+    using Tfrm_QNPatient_VAE1New::Tfrm_QNPatient_VAE1New;
+
+protected:
+    int SettingsModule() const override;
+};

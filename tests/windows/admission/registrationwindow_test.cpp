@@ -1,0 +1,150 @@
+// Function 305 opened through the package's extension: a clerk registers a new patient's stay
+// and a known patient's stay; the database holds the visits with their inpatient numbers. The
+// window's picture is kept.
+
+#include "database/seed/demopatients.h"
+#include "database/seed/dictionaries.h"
+#include "database/seed/organisation.h"
+#include "package/features/admission/windows/registrationwindow.h"
+#include "package/plugin/casepackage.h"
+#include "package/ui/grids/editorgrid.h"
+#include "package/ui/msgboxanswers.h"
+#include "package/ui/msgboxex.h"
+#include "tests/support/fakeservices.h"
+#include "tests/windows/packagedatafixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+class RegistrationWindowTest : public PackageDataTest {
+protected:
+    void SetUp() override {
+        PackageDataTest::SetUp();
+        state.ScriptFolder = QStringLiteral(QN_TEST_BIN_DIR "/scripts");
+        state.Paths.WorkFolder = work.path();
+        state.UserValues.insert(QStringLiteral("Empid"), QStringLiteral("2"));
+        state.UserValues.insert(QStringLiteral("EmpName"), QStringLiteral("张敏"));
+        qndb::Connection& db = dm->MainConnection();
+        qndb::SeedDemoOrganisation(db);
+        qndb::SeedDictionaries(db);
+        qndb::SeedDemoPatients(db);
+        picker = QnRef<fakehost::FakeDataPicker>(new fakehost::FakeDataPicker);
+        state.Providers.insert(QStringLiteral("IQNDataPicker"),
+                               QnRef<IQNExtention>(new fakehost::FakeProvider(picker)));
+        TMsgBoxAnswers::Clear();
+    }
+    void TearDown() override {
+        EXPECT_FALSE(TMsgBoxAnswers::Pending()) << "a message box expected by the test was not shown";
+        TMsgBoxAnswers::Clear();
+        PackageDataTest::TearDown();
+    }
+
+    // Runs the steps inside the window's modal run, once it is up.
+    void WhenShown(std::function<void(Tfrm_QNPatient_VAE1New&)> steps) {
+        QTimer::singleShot(0, [this, steps] {
+            auto* window = qobject_cast<Tfrm_QNPatient_VAE1New*>(
+                CasePackage()->FindWindowByClass(QStringLiteral("Tfrm_QNPatient_VAE1New")));
+            if (!window)
+                return;
+            current = window;
+            steps(*window);
+            if (window->isVisible()) {
+                window->Record().Row().Cancel();
+                window->SetModalResult(qn::mrCancel);
+            }
+        });
+    }
+    void Answer(int result) {
+        TMsgBoxAnswers::Queue([this, result](TMsgBoxEx& box) {
+            texts << box.Text();
+            if (QPushButton* button = box.ButtonFor(result))
+                button->click();
+            else
+                box.done(result);
+        });
+    }
+    void Type(const QString& field, const QString& text) {
+        TQnEditorGrid* grid = current->Grid();
+        grid->FocusRow(field);
+        auto* line = qobject_cast<QLineEdit*>(grid->Editor(field));
+        ASSERT_NE(line, nullptr) << field.toStdString();
+        line->setText(text);
+        grid->MoveNext();
+    }
+    // The department and ward through their pickers, and the contact.
+    void CompleteStay() {
+        picker->QueuePick({{"BCK01", 4}, {"BCK03", QStringLiteral("内科")}});
+        current->PickFor(QStringLiteral("InDept"));
+        picker->QueuePick({{"BCK01", 9}, {"BCK03", QStringLiteral("外科病区")}});
+        current->PickFor(QStringLiteral("InWard"));
+        Type(QStringLiteral("VAE68"), QStringLiteral("王某"));
+    }
+    qndb::RowSet Visits() {
+        return dm->MainConnection().Run(
+            QStringLiteral("SELECT VAE01, VAA01, VAA04, BCK01A, BCK01B FROM VAE1 ORDER BY VAE01"));
+    }
+
+    QTemporaryDir work;
+    QnRef<fakehost::FakeDataPicker> picker;
+    Tfrm_QNPatient_VAE1New* current = nullptr;
+    QStringList texts;
+};
+
+TEST_P(RegistrationWindowTest, ANewPatientsStayIsRegisteredThroughFunction305) {
+    WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("入院登记--[新增]"));
+        EXPECT_FALSE(window.Grid()->IsShown(window.Grid()->RowOf(QStringLiteral("VAA04"))));
+        // Without the required rows nothing is saved.
+        Answer(qn::mrOk);
+        EXPECT_FALSE(window.Save());
+        Type(QStringLiteral("VAA05"), QStringLiteral("孙立新"));
+        Type(QStringLiteral("VAE46"), QStringLiteral("40"));
+        CompleteStay();
+        Answer(qn::mrOk);
+        EXPECT_TRUE(window.Save());
+        // Continuous append: a new empty record waits for the next patient.
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_TRUE(window.Record().Row().FieldByName(QStringLiteral("VAA05")).AsString().isEmpty());
+    });
+    QString data = QStringLiteral(";;4");
+    Execute(305, 0, data);
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0], QStringLiteral("必输项目不能为空."));
+    EXPECT_EQ(texts[1], QStringLiteral("保存成功 , 病人住院号为[1]."));
+    const qndb::RowSet visits = Visits();
+    ASSERT_EQ(visits.RowCount(), 1);
+    EXPECT_EQ(visits.Value(0, "VAA04").toString(), QStringLiteral("1"));
+    EXPECT_EQ(visits.Value(0, "BCK01B").toInt(), 4);
+    EXPECT_EQ(visits.Value(0, "BCK01A").toInt(), 9);
+}
+
+TEST_P(RegistrationWindowTest, AKnownPatientsStayAndThePictureOfTheWindow) {
+    WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+        window.Record().LoadPatient(2);
+        window.ContinuousAction()->setChecked(false);
+        CompleteStay();
+        QApplication::processEvents();
+        const QString folder = QStringLiteral(QN_TEST_BIN_DIR "/../artifacts");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/registration.png")));
+        Answer(qn::mrOk);
+        EXPECT_TRUE(window.Save());
+        EXPECT_FALSE(window.isVisible()); // not continuous: the window closed
+    });
+    QString data = QStringLiteral(";;4");
+    EXPECT_EQ(Execute(305, 0, data), qn::ResultDone);
+    const qndb::RowSet visits = Visits();
+    ASSERT_EQ(visits.RowCount(), 1);
+    EXPECT_EQ(visits.Value(0, "VAA01").toInt(), 2);
+    EXPECT_EQ(texts, QStringList{QStringLiteral("保存成功 , 病人住院号为[1].")});
+}
+
+QN_DB_TEST_SUITE(RegistrationWindowTest);
+
+} // namespace
