@@ -2,8 +2,8 @@
 -- the visit, the patient's fields it shows (some under the visit's codes), the names of its
 -- codes and the insurance registration.
 SELECT e.VAE01, e.VAA01, a.VAA04, a.VAA05, a.ABBRP, a.ABBRW, a.VAA15, a.VAA14, a.VAA16, a.ABW01,
-       e.VAE46, e.AAU01, a.VAA10, a.VAA12, a.ABL01, l.ABL02, a.ACK01, k.ACK02, a.ACC02,
-       a.VAA38 AS AAY02, a.ABQ02, a.ACM02, a.AAT02, e.BDP02, e.ABC02, e.VAE42, a.ABJ01, e.UAA01,
+       COALESCE(e.VAE46, a.VAA10) AS VAE46, COALESCE(e.AAU01, a.AAU01) AS AAU01, a.VAA10, a.VAA12, a.ABL01, l.ABL02, a.ACK01, k.ACK02, a.ACC02,
+       a.VAA38 AS AAY02, a.ABQ02, a.ACM02, a.AAT02, COALESCE(e.BDP02, a.BDP02) AS BDP02, COALESCE(e.ABC02, a.ABC02) AS ABC02, e.VAE42, a.ABJ01, e.UAA01,
        NULL AS UAA03, e.VAE91, e.VAE89, e.VAE90, a.VAA82, e.VAE92, NULL AS VBM11,
        e.VAE60, e.VAE61, e.VCT41, e.VCT42, e.VAE62, e.VCT37, e.VCT38, e.VCT39, e.VAE58, e.VAE57,
        e.VAE59, e.VCT32, e.VCT33, e.VCT34, a.VAA20, e.VCT35, e.VCT36, a.VAA25, e.VAE63, e.VAE65,

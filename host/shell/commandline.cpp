@@ -15,7 +15,8 @@ namespace quinel {
 
 bool WantsConsoleMode(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
-        for (const char* option : {"--functions", "--version", "--init", "--help", "-h", "--help-all"})
+        for (const char* option :
+             {"--functions", "--version", "--init", "--help", "-h", "--help-all", "--snapshot"})
             if (std::strcmp(argv[i], option) == 0)
                 return true;
     return false;

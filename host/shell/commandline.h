@@ -12,6 +12,9 @@
 //   --open ID [--params TEXT]  after the log-in, opens function ID with the parameter text TEXT
 //                              (lines name=value; the typed escapes \r \n \t \\ become the
 //                              characters), e.g. --open 309 --params "VAA01=5\r\nVAA07=12"
+//   --snapshot FILE            with --open: opens the function's window off screen, lets it load,
+//                              writes its picture (PNG) to FILE and exits without saving; exit
+//                              status 0 only when the window opened
 //
 // The two printing modes need no display: they run on the offscreen platform unless one is named.
 
@@ -33,6 +36,7 @@ struct CommandLine {
     QString packageFile;
     int openFunction = 0; // 0: none
     QString openParams;   // with the escapes turned into characters
+    QString snapshotFile; // with --open: the picture to write
     QString helpText;
 };
 
@@ -89,7 +93,10 @@ inline bool ParseArguments(const QStringList& arguments, CommandLine& line, QStr
     const QCommandLineOption params(QStringLiteral("params"),
                                     QStringLiteral("打开功能时传给它的参数(如 \"VAA01=5\\r\\nVAA07=12\")"),
                                     QStringLiteral("text"));
-    parser.addOptions({functions, version, init, config, package, open, params});
+    const QCommandLineOption snapshot(
+        QStringLiteral("snapshot"),
+        QStringLiteral("与 --open 一起使用: 在屏幕外打开功能窗口, 保存其图片后退出"), QStringLiteral("file"));
+    parser.addOptions({functions, version, init, config, package, open, params, snapshot});
 
     line = CommandLine();
     line.helpText = parser.helpText();
@@ -118,6 +125,13 @@ inline bool ParseArguments(const QStringList& arguments, CommandLine& line, QStr
             return false;
         }
         line.openParams = UnescapeParamText(parser.value(params));
+    }
+    if (parser.isSet(snapshot)) {
+        if (!line.openFunction) {
+            error = QStringLiteral("--snapshot 只能和 --open 一起使用");
+            return false;
+        }
+        line.snapshotFile = parser.value(snapshot);
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include "host/shell/mainwindow.h"
 #include "host/shell/shellcontext.h"
 #include "host/shell/shellui.h"
+#include "host/shell/snapshot.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -46,6 +47,17 @@ int main(int argc, char** argv) {
 
     if (!quinel::OpenAndLogIn(context))
         return 1;
+
+    if (!line.snapshotFile.isEmpty()) {
+        qnhost::DialogHostUi ui;
+        context.App().SetUi(&ui);
+        QTextStream err(stderr);
+        const int code =
+            quinel::SnapshotFunction(context, line.openFunction, line.openParams, line.snapshotFile, err);
+        context.Shutdown();
+        context.App().SetUi(nullptr);
+        return code;
+    }
 
     quinel::MainWindow window(context);
     quinel::ShellUi ui(window);

@@ -3,6 +3,7 @@
 // refusals that write nothing.
 #include "database/engine/query.h"
 #include "database/seed/demopatients.h"
+#include "database/seed/demovisits.h"
 #include "database/seed/dictionaries.h"
 #include "database/seed/organisation.h"
 #include "tests/support/testdatabase.h"
@@ -218,6 +219,16 @@ TEST_P(VisitSaveTest, TheSiteHooksPassByDefault) {
     after.Parameters().ByName("VAE01").SetInteger(1);
     after.Parameters().ByName("Status").SetInteger(0);
     EXPECT_NO_THROW(after.Execute());
+}
+
+// The demo stays hold numbers 1 and 2: the next registration's number passes over them.
+TEST_P(VisitSaveTest, DemoStaysTakeTheirNumbersAndTheNextOneGoesOn) {
+    EXPECT_TRUE(SeedDemoVisits(*db));
+    EXPECT_FALSE(SeedDemoVisits(*db));
+    EXPECT_EQ(Count("VAE1"), 2);
+    const Saved saved = Save(Xml(NewPatient(QStringLiteral("孙立新"))), 1, QString());
+    EXPECT_EQ(saved.number, QStringLiteral("3"));
+    EXPECT_EQ(saved.visit, 3);
 }
 
 // Workstations registering at the same moment never share an inpatient number (the full figure,

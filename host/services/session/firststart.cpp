@@ -1,6 +1,7 @@
 #include "host/services/session/firststart.h"
 
 #include "database/seed/demopatients.h"
+#include "database/seed/demovisits.h"
 #include "database/seed/dictionaries.h"
 #include "database/seed/organisation.h"
 #include "host/services/accounts/accounts.h"
@@ -29,6 +30,7 @@ FirstStartResult FirstStart::Run(HostSession& session,
     // Each seed fills only its own empty tables, so a later start adds what a newer schema brought.
     qndb::SeedDictionaries(db);
     qndb::SeedDemoPatients(db);
+    qndb::SeedDemoVisits(db);
     Accounts accounts(db);
     if (accounts.HasUsers())
         return result;

@@ -56,6 +56,11 @@ TRegistrationMode ModeFromHost(const TRegistrationOpenParams& params) {
     };
     switch (params.CallType) {
     case TCallType::HostModify:
+        // Nothing to change without a visit: the function opened from the host's tree registers.
+        if (params.VisitId <= 0) {
+            append();
+            break;
+        }
         modify();
         if (params.BrowseFlag == QLatin1String("0")) {
             mode.BrowseOnly = true;

@@ -44,7 +44,8 @@ struct TRegistrationMode {
     QString KindCaption() const;
 };
 
-// The mode the host's parameter text gives.
+// The mode the host's parameter text gives. CallType 2 without a visit (the function opened
+// from the host's tree, with no text) appends: there is nothing to change.
 TRegistrationMode ModeFromHost(const TRegistrationOpenParams& params);
 // The mode of a registration the package starts itself (CallType 1).
 TRegistrationMode ModeForPackage(const QString& mode, TRegistrationKind kind, TVisitKind visitKind,

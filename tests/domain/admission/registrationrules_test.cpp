@@ -25,8 +25,9 @@ TEST(RegistrationParams, HostTextGivesModeCaptionAndIds) {
         {"88;;3;45;67", "Modify", "病人信息修改", false, 88, 45, 67},
         {";;4", "Append", "入院登记--[新增]", false, 0, 0, 0},
         {"12", "Modify", "病人信息修改", false, 12, 0, 0},     // no CallType: 2
-        {"x;y;9;z", "Modify", "病人信息修改", false, 0, 0, 0}, // bad numbers: 0; unknown CallType: 2
-        {"", "Modify", "病人信息修改", false, 0, 0, 0},
+        {"x;y;9;z", "Append", "入院登记--[新增]", false, 0, 0, 0}, // bad numbers 0, CallType 2
+        {"", "Append", "入院登记--[新增]", false, 0, 0, 0}, // no visit: nothing to change
+        {"0;0;2", "Append", "入院登记--[新增]", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

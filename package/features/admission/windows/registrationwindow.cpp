@@ -227,6 +227,7 @@ void Tfrm_QNPatient_VAE1New::ApplyModeToRows() {
     const bool typedNumber = Parameter(107) == QLatin1String("1");
     grid_->SetRowVisible(QStringLiteral("VAA04"), !mode.Appending() || typedNumber);
     grid_->SetRowVisible(QStringLiteral("search"), mode.Appending());
+    continuous_->setVisible(mode.Appending() && mode.CallType != TCallType::HostModify);
     grid_->SetRowRequired(QStringLiteral("search"), false);
     if (mode.BrowseOnly) {
         for (int i = 0; i < grid_->ItemCount(); ++i)

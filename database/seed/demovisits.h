@@ -1,0 +1,13 @@
+#pragma once
+// Two demo inpatient stays for a new database, so that the admission windows have a visit to show:
+// demo patients 1 and 2, registered to the medical and surgical wards.
+
+namespace qndb {
+
+class Connection;
+
+// Adds the demo stays when there are no visits yet and the demo patients are there; answers
+// whether it did.
+bool SeedDemoVisits(Connection& db);
+
+} // namespace qndb
