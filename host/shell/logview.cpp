@@ -19,6 +19,8 @@ QString LogView::Text(const qnhost::LogEntry& e) {
 }
 
 void LogView::Append(const qnhost::LogEntry& entry) {
+    if (!showAll_ && !IsWarning(entry.level))
+        return;
     appendPlainText(Text(entry));
 }
 

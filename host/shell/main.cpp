@@ -10,8 +10,11 @@
 #include "host/shell/snapshot.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTextStream>
 #include <QTimer>
+#include <QTranslator>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -25,6 +28,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("Quinel"));
     QApplication::setApplicationVersion(QString::number(qnhost::HostApplication::Version, 'f', 1));
     QApplication::setWindowIcon(quinel::AppIcon());
+    // Qt's own texts (dialog buttons and the like) in Chinese, as the rest of the shell.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     const quinel::CommandLine line = quinel::ParseCommandLine(QApplication::arguments());
     quinel::ShellContext context(line.configPath, line.packageFile);

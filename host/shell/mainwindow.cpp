@@ -2,6 +2,9 @@
 
 #include "host/shell/adminwindow.h"
 
+#include "database/engine/connectionsettings.h"
+#include "host/services/session/workstation.h"
+
 #include "host/services/application/fontinfo.h"
 #include "host/services/application/formlist.h"
 #include "host/services/application/hostapplication.h"
@@ -46,18 +49,35 @@ MainWindow::MainWindow(ShellContext& context, QWidget* parent) : QMainWindow(par
     addDockWidget(Qt::LeftDockWidgetArea, functions);
     connect(tree_, &FunctionTree::FunctionChosen, this, &MainWindow::OpenFunction);
 
-    log_ = new LogView;
-    auto* logDock = new QDockWidget(QStringLiteral("日志"));
-    logDock->setObjectName(QStringLiteral("log"));
-    logDock->setWidget(log_);
-    addDockWidget(Qt::BottomDockWidgetArea, logDock);
-    connect(&context_.Log(), &qnhost::HostLog::EntryWritten, log_, &LogView::Append);
+    // The log pane shows statements and settings: it is for administrators, and shows failures
+    // and warnings unless the settings ask for everything ([Log] Pane=all).
+    if (context_.IsAdministrator()) {
+        log_ = new LogView;
+        log_->SetShowAll(context_.Config().LogPaneShowsAll());
+        auto* logDock = new QDockWidget(QStringLiteral("日志"));
+        logDock->setObjectName(QStringLiteral("log"));
+        logDock->setWidget(log_);
+        addDockWidget(Qt::BottomDockWidgetArea, logDock);
+        connect(&context_.Log(), &qnhost::HostLog::EntryWritten, log_, &LogView::Append);
+    }
 
-    connection_ = new QLabel(QStringLiteral("未连接"));
+    connection_ = new QLabel(ConnectionText());
     statusBar()->addPermanentWidget(connection_);
 
     BuildMenus();
     tree_->setFocus();
+}
+
+QString MainWindow::ConnectionText() const {
+    if (!context_.Session())
+        return QStringLiteral("未连接");
+    const qndb::ConnectionSettings settings =
+        qndb::ConnectionSettings::Parse(context_.Config().ConnectionString());
+    const QString database = settings.backend == qndb::Backend::SQLite
+                                 ? settings.database
+                                 : QStringLiteral("%1/%2").arg(settings.host, settings.database);
+    return QStringLiteral("用户: %1  数据库: %2  工作站: %3")
+        .arg(context_.Session()->User().UserName, database, qnhost::ThisWorkstation().name);
 }
 
 void MainWindow::BuildMenus() {

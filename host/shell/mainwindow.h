@@ -48,6 +48,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // "用户: ..  数据库: ..  工作站: ..", or "未连接" without a database.
+    QString ConnectionText() const;
     void BuildMenus();
     void ShowAbout();
     void ShowError(const QString& title, const QString& text);
@@ -56,7 +58,7 @@ private:
     QList<qnhost::FormListItem> functions_;
     FunctionTree* tree_;
     Workspace* workspace_;
-    LogView* log_;
+    LogView* log_ = nullptr; // administrators only
     QMenu* windowMenu_ = nullptr;
     QLabel* connection_;
     bool closed_ = false;

@@ -84,7 +84,7 @@ TEST_F(HostApplicationTest, PresentsItselfNotConnectedAndWithoutUser) {
 
     IQnSystemInfo system;
     app_->GetSystemInfo(system);
-    EXPECT_EQ(system.Title, QStringLiteral("Quinel 医院信息系统 - 未连接"));
+    EXPECT_EQ(system.Title, QStringLiteral("Quinel 医院信息系统")); // no state that may be false
     EXPECT_EQ(system.MainWindow, 11u);
     EXPECT_EQ(system.AppHandle, 11u);
     EXPECT_EQ(system.ClientWindow, 22u);

@@ -13,7 +13,7 @@ QnRef<HostApplication> HostApplication::Create(std::shared_ptr<HostConfig> confi
 }
 
 QString HostApplication::Title() {
-    return QStringLiteral("Quinel 医院信息系统 - 未连接");
+    return QStringLiteral("Quinel 医院信息系统");
 }
 
 void HostApplication::RegisterProvider(const QString& serviceName, QnRef<IQNExtention> provider) {

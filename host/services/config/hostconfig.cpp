@@ -196,4 +196,9 @@ int HostConfig::ConnectMode() const {
     return Int(Database, QStringLiteral("ConnectMode"), 0);
 }
 
+bool HostConfig::LogPaneShowsAll() const {
+    return ini_.Value(QStringLiteral("Log"), QStringLiteral("Pane"), QString()).trimmed() ==
+           QLatin1String("all");
+}
+
 } // namespace qnhost

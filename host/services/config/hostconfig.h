@@ -72,6 +72,9 @@ public:
     bool StatementsInLogTable() const;
     QString ReadConnectionString() const;
     int ConnectMode() const;
+    // [Log] Pane: "all" shows every entry in the administrator's log pane; anything else failures
+    // and warnings only.
+    bool LogPaneShowsAll() const;
 
 private:
     int Int(const QString& section, const QString& key, int fallback) const;
