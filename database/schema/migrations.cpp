@@ -556,6 +556,23 @@ CREATE TABLE IAR1 (
 CREATE INDEX IX_IAR1_Visit ON IAR1(VAA07);
 )SQL";
 
+// Report definitions of the report service: by report code, one default per code; the data
+// query names its parameters after the report's variables (":VAE01"), the template is HTML with
+// "{{FIELD}}" where a value goes.
+const char* const kReports = R"SQL(
+CREATE TABLE Sys_Reports (
+    ReportID INTEGER NOT NULL PRIMARY KEY,
+    ReportCode VARCHAR(32) NOT NULL,
+    Name VARCHAR(64) NOT NULL,
+    xDefault INTEGER NOT NULL DEFAULT 0,
+    DataSql TEXT,
+    Template TEXT NOT NULL,
+    ChangedBy VARCHAR(32),
+    ChangedAt {DATETIME}
+);
+CREATE INDEX IX_Sys_Reports_Code ON Sys_Reports(ReportCode);
+)SQL";
+
 } // namespace
 
 const QList<Migration>& SchemaMigrations() {
@@ -568,6 +585,7 @@ const QList<Migration>& SchemaMigrations() {
         {6, QStringLiteral("privileges"), QString::fromUtf8(kPrivileges)},
         {7, QStringLiteral("patients"), QString::fromUtf8(kPatients)},
         {8, QStringLiteral("visits"), QString::fromUtf8(kVisits)},
+        {9, QStringLiteral("reports"), QString::fromUtf8(kReports)},
     };
     return migrations;
 }

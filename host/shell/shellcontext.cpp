@@ -34,7 +34,7 @@ bool ShellContext::OpenDatabase(const std::function<std::optional<QString>()>& a
         // Grid layouts are kept in this database, per logged-in user.
         app_->RegisterProvider(QStringLiteral("IQNGridConfig"),
                                QnRef<IQNExtention>(new qnhost::GridConfigProvider(session)));
-        RegisterHostServices(*app_, session);
+        RegisterHostServices(*app_, session, [this] { return administrator_; });
         session_ = std::move(session);
         Note(QStringLiteral("数据库"), QStringLiteral("连接"), settings.ToString());
         if (result.seededOrganisation)

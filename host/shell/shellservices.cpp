@@ -6,10 +6,12 @@
 #include "host/services/dialogs/datapickerservice.h"
 #include "host/services/dialogs/finddialogservice.h"
 #include "host/services/dialogs/idcardsimulator.h"
+#include "host/services/print/reportservice.h"
 
 namespace quinel {
 
-void RegisterHostServices(qnhost::HostApplication& app, const std::shared_ptr<qnhost::HostSession>& session) {
+void RegisterHostServices(qnhost::HostApplication& app, const std::shared_ptr<qnhost::HostSession>& session,
+                          std::function<bool()> isAdministrator) {
     using qnhost::ServiceProvider;
     // Every look-up gets its own window state; the find dialog is one window for the whole shell.
     app.RegisterProvider(QStringLiteral("IQNDataPicker"),
@@ -33,6 +35,18 @@ void RegisterHostServices(qnhost::HostApplication& app, const std::shared_ptr<qn
                              return QnRef<IQNUnknown>(
                                  new qnhost::IdCardService(qnhost::TestCardFilePath(iniPath)));
                          })));
+    // The report service: a report object per request; reports go to the printer the settings
+    // name ([Print] Target=printer) or, by default, to PDF files in the work folder.
+    qnhost::HostConfig* config = &app.Config();
+    app.RegisterProvider(QStringLiteral("Qn.Print"),
+                         QnRef<IQNExtention>(new ServiceProvider(
+                             QStringLiteral("Qn.Print"), [session, config, isAdministrator] {
+                                 qnhost::ReportService::Options options;
+                                 options.target = config->PrintTarget();
+                                 options.workFolder = config->WorkFolder();
+                                 options.mayDesign = isAdministrator && isAdministrator();
+                                 return QnRef<IQNUnknown>(new qnhost::ReportService(session.get(), options));
+                             })));
 }
 
 } // namespace quinel

@@ -2,6 +2,7 @@
 
 #include "package/core/qnapplication.h"
 #include "package/db/coredm.h"
+#include "package/features/printing/printpackage.h"
 #include "package/ui/datapicker.h"
 #include "package/ui/hostdisplay.h"
 #include "package/ui/localizer.h"
@@ -12,6 +13,7 @@ void RegisterUnitListeners(TQnApplication& gateway) {
     gateway.ActiveWindowHandle = qn::ActiveWindowHandle;
     // Units still to come take their places in the order above.
     gateway.AddListener(DataPickerListener);
+    gateway.AddListener(PrintPackageListener);
     gateway.AddListener(LocalizerListener);
     gateway.AddListener(PrivilegesListener);
     gateway.AddListener(CoreDMListener);

@@ -201,4 +201,11 @@ bool HostConfig::LogPaneShowsAll() const {
            QLatin1String("all");
 }
 
+ReportTarget HostConfig::PrintTarget() const {
+    return ini_.Value(QStringLiteral("Print"), QStringLiteral("Target"), QString()).trimmed() ==
+                   QLatin1String("printer")
+               ? ReportTarget::Printer
+               : ReportTarget::Pdf;
+}
+
 } // namespace qnhost

@@ -27,6 +27,10 @@
 
 namespace qnhost {
 
+// Where reports go: the workstation's printer, or a PDF file in the work folder (the default,
+// and what a workstation without a printer does).
+enum class ReportTarget { Pdf, Printer };
+
 class HostConfig {
 public:
     // The file in the user's configuration folder of the running application.
@@ -75,6 +79,9 @@ public:
     // [Log] Pane: "all" shows every entry in the administrator's log pane; anything else failures
     // and warnings only.
     bool LogPaneShowsAll() const;
+    // [Print] Target: "printer" prints on the workstation's printer; anything else writes PDF
+    // files into the work folder.
+    ReportTarget PrintTarget() const;
 
 private:
     int Int(const QString& section, const QString& key, int fallback) const;

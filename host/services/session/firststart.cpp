@@ -4,6 +4,7 @@
 #include "database/seed/demovisits.h"
 #include "database/seed/dictionaries.h"
 #include "database/seed/organisation.h"
+#include "database/seed/reports.h"
 #include "host/services/accounts/accounts.h"
 #include "host/services/session/hosterror.h"
 
@@ -29,8 +30,10 @@ FirstStartResult FirstStart::Run(HostSession& session,
     result.seededOrganisation = qndb::SeedDemoOrganisation(db);
     // Each seed fills only its own empty tables, so a later start adds what a newer schema brought.
     qndb::SeedDictionaries(db);
-    qndb::SeedDemoPatients(db);
-    qndb::SeedDemoVisits(db);
+    // Demo stays only beside demo patients just added: a hospital's own patients get none.
+    if (qndb::SeedDemoPatients(db))
+        qndb::SeedDemoVisits(db);
+    qndb::SeedReports(db);
     Accounts accounts(db);
     if (accounts.HasUsers())
         return result;

@@ -5,6 +5,9 @@
 #include "database/seed/demopatients.h"
 #include "database/seed/dictionaries.h"
 #include "database/seed/organisation.h"
+#include "database/seed/reports.h"
+#include "host/services/print/reportservice.h"
+#include "package/features/admission/registrationrecord.h"
 #include "package/features/admission/windows/registrationwindow.h"
 #include "package/plugin/casepackage.h"
 #include "package/ui/grids/editorgrid.h"
@@ -15,7 +18,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -143,6 +148,38 @@ TEST_P(RegistrationWindowTest, AKnownPatientsStayAndThePictureOfTheWindow) {
     ASSERT_EQ(visits.RowCount(), 1);
     EXPECT_EQ(visits.Value(0, "VAA01").toInt(), 2);
     EXPECT_EQ(texts, QStringList{QStringLiteral("保存成功 , 病人住院号为[1].")});
+}
+
+// Parameter 105 "1": after the registration the front page goes to the report service, which
+// writes it to a PDF holding the patient's name and the stay's ward.
+TEST_P(RegistrationWindowTest, TheFrontPageIsPrintedAfterTheRegistration) {
+    qndb::SeedReports(dm->MainConnection());
+    state.Parameters.insert({admission::ProductId, admission::ModuleId, 105, 1}, QStringLiteral("1"));
+    QTemporaryDir printed;
+    qnhost::ReportService::Options options;
+    options.workFolder = printed.path();
+    QnRef<qnhost::ReportService> reports(new qnhost::ReportService(session.get(), options));
+    state.Providers.insert(QStringLiteral("Qn.Print"),
+                           QnRef<IQNExtention>(new fakehost::FakeProvider(reports)));
+    WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+        window.Record().LoadPatient(2);
+        window.ContinuousAction()->setChecked(false);
+        CompleteStay();
+        Answer(qn::mrOk);
+        EXPECT_TRUE(window.Save());
+    });
+    QString data = QStringLiteral(";;4");
+    EXPECT_EQ(Execute(305, 0, data), qn::ResultDone);
+    EXPECT_EQ(texts, QStringList{QStringLiteral("保存成功 , 病人住院号为[1].")});
+    ASSERT_TRUE(QFile::exists(reports->LastFile()));
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                                  reports->LastFile(), QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000)) << "pdftotext is not installed";
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("陈志明"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("外科病区"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("440106198507224014"))) << text.toStdString();
 }
 
 QN_DB_TEST_SUITE(RegistrationWindowTest);

@@ -6,6 +6,7 @@
 #include "package/db/coredm.h"
 #include "package/db/valuelist.h"
 #include "package/features/admission/registrationpickers.h"
+#include "package/features/printing/printpackage.h"
 #include "package/ui/animatecontrol.h"
 #include "package/ui/datapicker.h"
 #include "package/ui/grids/editorgrid.h"
@@ -399,6 +400,7 @@ void Tfrm_QNPatient_VAE1New::AfterAppend() {
         ShowMsg(QStringLiteral("入院登记已保存.") + QString::fromUtf8(e.what()), QStringLiteral("提示"),
                 qn::mb::IconWarning);
     }
+    PrintFrontPageIfAsked();
     if (!continuous_->isChecked()) {
         SetModalResult(qn::mrOk);
         return;
@@ -407,6 +409,22 @@ void Tfrm_QNPatient_VAE1New::AfterAppend() {
     record_.NewVisitRecord();
     record_.SetCurrentVisitId(saved);
     grid_->FocusRow(QStringLiteral("VAA05"));
+}
+
+// Parameter 105: 1 prints the front page of the new stay, 2 asks first.
+void Tfrm_QNPatient_VAE1New::PrintFrontPageIfAsked() {
+    const QString frontPage = Parameter(105);
+    if (frontPage != QLatin1String("1") &&
+        (frontPage != QLatin1String("2") || ShowMsg(QStringLiteral("是否打印首页？"), QStringLiteral("提示"),
+                                                    qn::mb::YesNo | qn::mb::IconQuestion) != qn::mrYes))
+        return;
+    try {
+        PrintFrontPage(record_.CurrentVisitId(), 0);
+    } catch (const std::exception& e) {
+        // The stay is saved; only the page is missing, and the clerk can print it again.
+        ShowMsg(QStringLiteral("入院登记已保存，首页打印失败：") + QString::fromUtf8(e.what()),
+                QStringLiteral("提示"), qn::mb::IconWarning);
+    }
 }
 
 void Tfrm_QNPatient_VAE1New::done(int result) {

@@ -69,6 +69,7 @@ private:
     bool CheckBeforeSave();
     bool FocusFirstEmptyRequired();
     void AfterAppend();
+    void PrintFrontPageIfAsked();
     QString Parameter(int no) const;
 
     TRegistrationRecord record_;

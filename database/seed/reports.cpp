@@ -1,0 +1,47 @@
+#include "database/seed/reports.h"
+
+#include "database/engine/connection.h"
+
+namespace qndb {
+
+namespace {
+
+const char* const kFrontPageSql =
+    "SELECT a.VAA05, a.VAA04, a.VAA15, x.ABW02, e.VAE46, u.AAU02, e.VAE11, d.BCK03 AS InDept, "
+    "w.BCK03 AS InWard, e.BAK05C, e.BAK05A, e.BCE03A, e.BCE03C, e.VAE68, e.VAE71, e.VAE19, e.VAE01 "
+    "FROM VAE1 e JOIN VAA1 a ON a.VAA01 = e.VAA01 "
+    "LEFT JOIN ABW1 x ON x.ABW01 = a.ABW01 LEFT JOIN AAU1 u ON u.AAU01 = e.AAU01 "
+    "LEFT JOIN BCK1 d ON d.BCK01 = e.BCK01B LEFT JOIN BCK1 w ON w.BCK01 = e.BCK01A "
+    "WHERE e.VAE01 = :VAE01";
+
+const char* const kFrontPage = R"HTML(<html><body style="font-size:11pt">
+<h2 align="center">住院病案首页</h2>
+<table width="100%" cellspacing="0" cellpadding="4" border="1">
+<tr><td>住院号</td><td>{{VAA04}}</td><td>第几次住院</td><td>{{VAE19}}</td></tr>
+<tr><td>姓名</td><td>{{VAA05}}</td><td>性别</td><td>{{ABW02}}</td></tr>
+<tr><td>年龄</td><td>{{VAE46}}{{AAU02}}</td><td>身份证号</td><td>{{VAA15}}</td></tr>
+<tr><td>入院时间</td><td>{{VAE11}}</td><td>入院科室</td><td>{{InDept}}</td></tr>
+<tr><td>入院病区</td><td>{{InWard}}</td><td>门诊医师</td><td>{{BCE03A}}</td></tr>
+<tr><td>门诊诊断</td><td>{{BAK05A}}</td><td>入院诊断</td><td>{{BAK05C}}</td></tr>
+<tr><td>住院医师</td><td>{{BCE03C}}</td><td>联系人</td><td>{{VAE68}} {{VAE71}}</td></tr>
+</table>
+</body></html>)HTML";
+
+} // namespace
+
+bool SeedReports(Connection& db) {
+    bool seeded = false;
+    db.InTransaction([&] {
+        if (db.Run(QStringLiteral("SELECT COUNT(*) FROM Sys_Reports")).Value(0, 0).toInt() > 0)
+            return;
+        db.Run(
+            QStringLiteral("INSERT INTO Sys_Reports(ReportID, ReportCode, Name, xDefault, DataSql, Template) "
+                           "VALUES(?, ?, ?, 1, ?, ?)"),
+            {1, QStringLiteral("HIS.S.0000099"), QStringLiteral("病案首页"), QString::fromUtf8(kFrontPageSql),
+             QString::fromUtf8(kFrontPage)});
+        seeded = true;
+    });
+    return seeded;
+}
+
+} // namespace qndb
