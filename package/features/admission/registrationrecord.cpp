@@ -9,6 +9,7 @@
 #include "package/data/recordxml.h"
 #include "package/db/commonutil.h"
 #include "package/db/coredm.h"
+#include "package/features/admission/duplicatefilter.h"
 
 #include <QDir>
 
@@ -208,6 +209,34 @@ QString TRegistrationRecord::SaveStatement() {
         "Exec QNPatient_VAE1_Update :Xml, :PriKey out, :VBL01 out, :DiagId, :EmpId, :EmpDept, "
         ":FAA01,\r\n:EmpCode, :EmpName, :WorkStation, :WardNoLen, :WarNoPre , \r\n :VAA01 "
         "out, :VAA04 out, :VBO01 out , :ATTRS , :ATTRS_Patient");
+}
+
+TSiteCheck TRegistrationRecord::CheckBeforeRegistration() {
+    if (row_.Editing())
+        row_.Post();
+    TQnApplication& gateway = QnApplication();
+    QnRef<IQNXMLDocument> doc = gateway.NewXmlDocument();
+    const QString xml = BuildSaveXml(*doc);
+    bool written = false;
+    doc->SaveToFile(QDir(gateway.GetPathInfo().WorkFolder).filePath(QStringLiteral("VAE1Before.XML")),
+                    written);
+    std::unique_ptr<qndb::Query> query = RequireCoreDM().NewQuery(true);
+    query->SetSql(QStringLiteral(
+        "Exec QNInterface_InHosRegistration_Before :Xml , :VAE01, :AType , :DoStyle out , :MsgInfo out "));
+    query->Parameters().ByName(QStringLiteral("Xml")).SetText(xml);
+    query->Parameters()
+        .ByName(QStringLiteral("VAE01"))
+        .SetInteger(row_.FieldByName(QStringLiteral("VAE01")).AsInteger());
+    query->Parameters().ByName(QStringLiteral("AType")).SetInteger(1);
+    RequireCoreDM().ExecQuery(*query, false, 0, QString(), true, true, false);
+    return SiteCheckOf(query->Parameters().ByName(QStringLiteral("DoStyle")).value.toInt(),
+                       query->Parameters().ByName(QStringLiteral("MsgInfo")).value.toString());
+}
+
+QString TRegistrationRecord::DuplicateFilter() const {
+    if (!mode_.Appending() || patientId_ > 0)
+        return QString();
+    return DuplicatePatientFilter(QnApplication().ReadUserParameter(9999, 9999, 108, 1), row_);
 }
 
 QString TRegistrationRecord::Parameter(int no, const QString& def) const {

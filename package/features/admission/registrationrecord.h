@@ -6,6 +6,7 @@
 
 #include "package/data/memtable.h"
 #include "package/features/admission/registrationparams.h"
+#include "package/features/admission/sitecheck.h"
 
 #include <QDateTime>
 #include <QString>
@@ -59,6 +60,14 @@ public:
     QString BuildSaveXml(IQNXMLDocument& doc);
     // The statement of the save, as the database expects it.
     static QString SaveStatement();
+    // The hospital's check before a registration (QNInterface_InHosRegistration_Before, when
+    // parameter 138 is "1"): the record XML (also "VAE1Before.XML" in the work folder) and the
+    // visit; answers the procedure's style and text. Raises when the procedure fails.
+    TSiteCheck CheckBeforeRegistration();
+    // The duplicate-patient search's filter for a new patient (global parameter 108); empty when
+    // there is nothing to search for (a patient is loaded, the mode is not Append, no codes).
+    QString DuplicateFilter() const;
+
     // The save proper: codes without their names cleared, the XML (also "VAE1.XML" in the work
     // folder), the procedure with the operator, CallType and the inpatient number's length and
     // prefix (parameters 109 and 110). In mode Append the record takes the new ids and number.

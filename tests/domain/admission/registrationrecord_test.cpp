@@ -3,12 +3,14 @@
 #include "database/seed/demopatients.h"
 #include "database/seed/dictionaries.h"
 #include "database/seed/organisation.h"
+#include "package/core/qnapplication.h"
 #include "package/features/admission/registrationrecord.h"
 #include "tests/support/datamodulefixture.h"
 
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -175,6 +177,26 @@ TEST_P(RegistrationRecordTest, ARefusedSaveWritesNothing) {
                     .Run(QStringLiteral("SELECT VAA04 FROM VAA1 WHERE VAA01 = 1"))
                     .Value(0, 0)
                     .isNull());
+}
+
+// The record XML the database receives, against its golden file (QN_UPDATE_GOLDEN=1 writes it
+// anew after a deliberate change).
+TEST_P(RegistrationRecordTest, TheRecordXmlIsAsKept) {
+    record.NewVisitRecord();
+    record.LoadPatient(2);
+    CompleteStay();
+    QnRef<IQNXMLDocument> doc = QnApplication().NewXmlDocument();
+    const QString xml = record.BuildSaveXml(*doc);
+    const QString golden = QStringLiteral(QN_TEST_SOURCE_DIR "/tests/golden/registration/visit-record.xml");
+    QFile file(golden);
+    if (qEnvironmentVariableIsSet("QN_UPDATE_GOLDEN")) {
+        QDir().mkpath(QFileInfo(golden).absolutePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(xml.toUtf8());
+        file.close();
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << golden.toStdString();
+    EXPECT_EQ(xml, QString::fromUtf8(file.readAll()));
 }
 
 QN_DB_TEST_SUITE(RegistrationRecordTest);

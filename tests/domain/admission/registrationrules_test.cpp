@@ -4,6 +4,7 @@
 #include "package/features/admission/duplicatefilter.h"
 #include "package/features/admission/fieldsettings.h"
 #include "package/features/admission/registrationparams.h"
+#include "package/features/admission/sitecheck.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,9 @@ TEST(RegistrationParams, HostTextGivesModeCaptionAndIds) {
         {"0;;3;45;67", "Append", "入院登记--[新增]", false, 0, 45, 67},
         {"88;;3;45;67", "Modify", "病人信息修改", false, 88, 45, 67},
         {";;4", "Append", "入院登记--[新增]", false, 0, 0, 0},
-        {"12", "Modify", "病人信息修改", false, 12, 0, 0},     // no CallType: 2
+        {"12", "Modify", "病人信息修改", false, 12, 0, 0},         // no CallType: 2
         {"x;y;9;z", "Append", "入院登记--[新增]", false, 0, 0, 0}, // bad numbers 0, CallType 2
-        {"", "Append", "入院登记--[新增]", false, 0, 0, 0}, // no visit: nothing to change
+        {"", "Append", "入院登记--[新增]", false, 0, 0, 0},        // no visit: nothing to change
         {"0;0;2", "Append", "入院登记--[新增]", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -112,6 +113,25 @@ TEST(DuplicateFilter, QuotesValuesAndTakesOnlyTheRecordsFields) {
               QStringLiteral("VAA15='110105197803152038'"));
     EXPECT_TRUE(DuplicatePatientFilter(QStringLiteral("X;"), record).isEmpty());
     EXPECT_TRUE(DuplicatePatientFilter(QString(), record).isEmpty());
+}
+
+// 1 informs and goes on, 2 informs and stops, 3 asks; no text or another style goes on.
+TEST(SiteCheck, TheStyleSaysWhatHappens) {
+    struct Case {
+        int style;
+        const char* text;
+        TSiteCheck::TVerdict verdict;
+    } cases[] = {
+        {1, "请注意", TSiteCheck::Inform}, {2, "不能登记", TSiteCheck::Stop},
+        {3, "继续吗？", TSiteCheck::Ask},  {0, "无", TSiteCheck::Pass},
+        {4, "无", TSiteCheck::Pass},       {2, "  ", TSiteCheck::Pass},
+    };
+    for (const Case& c : cases) {
+        const TSiteCheck check = SiteCheckOf(c.style, QString::fromUtf8(c.text));
+        EXPECT_EQ(check.Verdict, c.verdict) << c.style;
+        if (c.verdict != TSiteCheck::Pass)
+            EXPECT_EQ(check.Text, QString::fromUtf8(c.text));
+    }
 }
 
 } // namespace

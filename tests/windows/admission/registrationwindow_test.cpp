@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+using fakehost::PickRequest;
+
 namespace {
 
 class RegistrationWindowTest : public PackageDataTest {
@@ -180,6 +182,48 @@ TEST_P(RegistrationWindowTest, TheFrontPageIsPrintedAfterTheRegistration) {
     EXPECT_TRUE(text.contains(QStringLiteral("陈志明"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("外科病区"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("440106198507224014"))) << text.toStdString();
+}
+
+// Global parameter 108 names the fields a new patient is compared by: the clerk is offered the
+// patients that agree, quoted as SQL strings, and picks the known one.
+TEST_P(RegistrationWindowTest, ANewPatientWhoIsKnownIsOfferedAndTaken) {
+    state.Parameters.insert({9999, 9999, 108, 1}, QStringLiteral("VAA05;VAA15;"));
+    WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+        window.ContinuousAction()->setChecked(false);
+        Type(QStringLiteral("VAA05"), QStringLiteral("王建国"));
+        Type(QStringLiteral("VAA15"), QStringLiteral("110105197803152038"));
+        Type(QStringLiteral("VAE46"), QStringLiteral("46"));
+        CompleteStay();
+        picker->QueuePick({{"VAA01", 1}});
+        Answer(qn::mrOk);
+        EXPECT_TRUE(window.Save());
+    });
+    QString data = QStringLiteral(";;4");
+    Execute(305, 0, data);
+    ASSERT_FALSE(picker->Requests.isEmpty());
+    const PickRequest& offer = picker->Requests.last();
+    EXPECT_EQ(offer.PickerNo, 17149);
+    EXPECT_EQ(offer.ListB, QVariantList{QStringLiteral("VAA05='王建国' and VAA15='110105197803152038'")});
+    const qndb::RowSet visits = Visits();
+    ASSERT_EQ(visits.RowCount(), 1);
+    EXPECT_EQ(visits.Value(0, "VAA01").toInt(), 1); // the known patient, not a new one
+}
+
+// Parameter 138 runs the hospital's check; the database's own lets the registration pass and
+// keeps the document it was given.
+TEST_P(RegistrationWindowTest, TheSiteCheckRunsByParameter138) {
+    state.Parameters.insert({admission::ProductId, admission::ModuleId, 138, 1}, QStringLiteral("1"));
+    WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+        window.Record().LoadPatient(3);
+        window.ContinuousAction()->setChecked(false);
+        CompleteStay();
+        Answer(qn::mrOk);
+        EXPECT_TRUE(window.Save());
+    });
+    QString data = QStringLiteral(";;4");
+    Execute(305, 0, data);
+    EXPECT_EQ(Visits().RowCount(), 1);
+    EXPECT_TRUE(QFile::exists(QDir(work.path()).filePath(QStringLiteral("VAE1Before.XML"))));
 }
 
 QN_DB_TEST_SUITE(RegistrationWindowTest);

@@ -363,13 +363,55 @@ bool Tfrm_QNPatient_VAE1New::CheckBeforeSave() {
     return true;
 }
 
+// The hospital's own check (parameter 138): a failure of the check itself stops the save too.
+bool Tfrm_QNPatient_VAE1New::SiteCheckPasses() {
+    if (Parameter(138) != QLatin1String("1"))
+        return true;
+    TSiteCheck check;
+    try {
+        check = record_.CheckBeforeRegistration();
+    } catch (const std::exception& e) {
+        ShowMsg(QString::fromUtf8(e.what()), QStringLiteral("提示"), qn::mb::IconError);
+        return false;
+    }
+    switch (check.Verdict) {
+    case TSiteCheck::Pass:
+        return true;
+    case TSiteCheck::Inform:
+        ShowMsg(check.Text, QStringLiteral("提示"), qn::mb::IconInformation);
+        return true;
+    case TSiteCheck::Stop:
+        ShowMsg(check.Text, QStringLiteral("提示"), qn::mb::IconWarning);
+        return false;
+    case TSiteCheck::Ask:
+        return ShowMsg(check.Text, QStringLiteral("提示"), qn::mb::YesNo | qn::mb::IconQuestion) == qn::mrYes;
+    }
+    return true;
+}
+
+// A new patient who may be known already (global parameter 108's fields agree): the clerk picks
+// him, or goes on with a new patient.
+void Tfrm_QNPatient_VAE1New::OfferDuplicatePatients() {
+    const QString filter = record_.DuplicateFilter();
+    if (filter.isEmpty())
+        return;
+    if (!DataPicker().Pick(grid_->Editor(QStringLiteral("VAA05")), 17149, QString(), 1, QString(), {},
+                           {filter}))
+        return;
+    QString picked;
+    DataPicker().PickedField(QStringLiteral("VAA01"))->GetAsWideString(picked);
+    if (picked.toInt() > 0)
+        record_.LoadPatient(picked.toInt());
+}
+
 bool Tfrm_QNPatient_VAE1New::Save() {
     save_->setEnabled(false);
     const auto enable = qScopeGuard([this] { save_->setEnabled(true); });
     TRegistrationRecord::TSaved saved;
     try {
-        if (!grid_->LeaveCurrentRow() || !CheckBeforeSave())
+        if (!grid_->LeaveCurrentRow() || !CheckBeforeSave() || !SiteCheckPasses())
             return false;
+        OfferDuplicatePatients();
         saved = record_.Save();
     } catch (const std::exception& e) {
         // The clerk's entries stay on the screen to be saved again.

@@ -67,6 +67,8 @@ private:
     void ApplyModeToRows();
     void OnRowLeft(const QString& field);
     bool CheckBeforeSave();
+    bool SiteCheckPasses();
+    void OfferDuplicatePatients();
     bool FocusFirstEmptyRequired();
     void AfterAppend();
     void PrintFrontPageIfAsked();
