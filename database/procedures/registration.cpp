@@ -10,6 +10,7 @@
 namespace qndb {
 
 void RegisterCoreProcedures(ProcedureRegistry& registry);
+void RegisterInsuranceProcedures(ProcedureRegistry& registry);
 void RegisterNetPayProcedures(ProcedureRegistry& registry);
 void RegisterPatientProcedures(ProcedureRegistry& registry);
 void RegisterSystemFunctions(ProcedureRegistry& registry);
@@ -18,6 +19,7 @@ void RegisterVisitProcedures(ProcedureRegistry& registry);
 void RegisterDatabaseProcedures(ProcedureRegistry& registry) {
     RegisterSchemaColumns();
     RegisterCoreProcedures(registry);
+    RegisterInsuranceProcedures(registry);
     RegisterNetPayProcedures(registry);
     RegisterPatientProcedures(registry);
     RegisterSystemFunctions(registry);

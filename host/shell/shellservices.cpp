@@ -3,6 +3,7 @@
 #include "host/services/accounts/privilegesservice.h"
 #include "host/services/application/serviceprovider.h"
 #include "host/services/devices/idcardservice.h"
+#include "host/services/devices/insurancecentre.h"
 #include "host/services/dialogs/datapickerservice.h"
 #include "host/services/dialogs/finddialogservice.h"
 #include "host/services/dialogs/idcardsimulator.h"
@@ -35,6 +36,10 @@ void RegisterHostServices(qnhost::HostApplication& app, const std::shared_ptr<qn
                              return QnRef<IQNUnknown>(
                                  new qnhost::IdCardService(qnhost::TestCardFilePath(iniPath)));
                          })));
+    // The simulated insurance centre, when the administrator enabled it.
+    if (app.Config().InsuranceEnabled())
+        app.RegisterPackage(QStringLiteral("Qn.Insurance"), QnRef<IQNExtention>(new qnhost::InsuranceCentre(
+                                                                app.Config().InsuranceDataFile())));
     // The report service: a report object per request; reports go to the printer the settings
     // name ([Print] Target=printer) or, by default, to PDF files in the work folder.
     qnhost::HostConfig* config = &app.Config();

@@ -2,6 +2,7 @@
 
 #include "package/core/qnapplication.h"
 #include "package/db/coredm.h"
+#include "package/features/insurance/siadapter.h"
 #include "package/features/printing/printpackage.h"
 #include "package/ui/datapicker.h"
 #include "package/ui/hostdisplay.h"
@@ -14,6 +15,7 @@ void RegisterUnitListeners(TQnApplication& gateway) {
     // Units still to come take their places in the order above.
     gateway.AddListener(DataPickerListener);
     gateway.AddListener(PrintPackageListener);
+    gateway.AddListener(SIAdapterListener);
     gateway.AddListener(LocalizerListener);
     gateway.AddListener(PrivilegesListener);
     gateway.AddListener(CoreDMListener);

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"/Root/VAA/Missing|Name", "Name=张三"},
                       PathCase{"/Root/Parameters/Row|/Root/VAA/Name", "Name=张三,Row@r"},
                       PathCase{"/Root/VAA/Ie|Ie", "Ie=1,Ie=2"}, PathCase{"/Root//Ie", ""}, PathCase{"", ""},
-                      PathCase{"VAA/Name", "Name=张三"}));
+                      PathCase{"VAA/Name", "Name=张三"}, PathCase{"Root/VAA/Name", "Name=张三"}));
 
 class HostXmlRelativePath : public ::testing::TestWithParam<PathCase> {};
 

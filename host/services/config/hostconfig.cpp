@@ -56,6 +56,9 @@ HostConfig::HostConfig(const QString& iniPath) : ini_(iniPath) {}
 std::optional<QString> HostConfig::ReadKey(const QString& key) const {
     if (key.compare(u".TimeOut", Qt::CaseInsensitive) == 0)
         return QString::number(TimeOut());
+    // The insurance component is there when the administrator enabled the simulated centre.
+    if (key.compare(u".Insurance", Qt::CaseInsensitive) == 0)
+        return InsuranceEnabled() ? QStringLiteral("1") : QStringLiteral("0");
     if (const auto function = Argument(key, u".Programs"))
         return Program(function->trimmed());
     if (const auto text = Argument(key, u".MD5"))
@@ -206,6 +209,18 @@ ReportTarget HostConfig::PrintTarget() const {
                    QLatin1String("printer")
                ? ReportTarget::Printer
                : ReportTarget::Pdf;
+}
+
+bool HostConfig::InsuranceEnabled() const {
+    return Int(QStringLiteral("Insurance"), QStringLiteral("Enabled"), 0) == 1;
+}
+
+QString HostConfig::InsuranceDataFile() const {
+    const QString file =
+        ini_.Value(QStringLiteral("Insurance"), QStringLiteral("DataFile"), QString()).trimmed();
+    return file.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+                                QStringLiteral("/insurance.json")
+                          : file;
 }
 
 } // namespace qnhost

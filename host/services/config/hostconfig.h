@@ -82,6 +82,10 @@ public:
     // [Print] Target: "printer" prints on the workstation's printer; anything else writes PDF
     // files into the work folder.
     ReportTarget PrintTarget() const;
+    // [Insurance] Enabled=1 offers the simulated insurance centre; [Insurance] DataFile its file
+    // (default insurance.json in the data folder).
+    bool InsuranceEnabled() const;
+    QString InsuranceDataFile() const;
 
 private:
     int Int(const QString& section, const QString& key, int fallback) const;

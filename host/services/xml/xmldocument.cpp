@@ -53,14 +53,29 @@ qn::HResult XmlDocument::AddChild(IQNXMLNode* parent, const QString& name,
     return qn::QN_OK;
 }
 
+namespace {
+// On a document a path without its leading "/" may start at the document itself, its first step
+// naming the root element ("ROOT/COUNT"), or at the root element ("VAA/Name"): the first that
+// finds anything.
+QList<QDomElement> SelectFromDocument(const QDomDocument& doc, const QString& path) {
+    const QString trimmed = path.trimmed();
+    if (!trimmed.isEmpty() && !trimmed.startsWith(u'/')) {
+        const QList<QDomElement> found = SelectXmlElements(doc, doc.documentElement(), u'/' + trimmed);
+        if (!found.isEmpty())
+            return found;
+    }
+    return SelectXmlElements(doc, doc.documentElement(), path);
+}
+} // namespace
+
 qn::HResult XmlDocument::SelectNode(const QString& path, QnRef<IQNXMLNode>& node) noexcept {
-    const QList<QDomElement> found = SelectXmlElements(state_->doc, state_->doc.documentElement(), path);
+    const QList<QDomElement> found = SelectFromDocument(state_->doc, path);
     node = found.isEmpty() ? QnRef<IQNXMLNode>() : XmlNode::Wrap(state_, found.first());
     return found.isEmpty() ? qn::QN_FALSE : qn::QN_OK;
 }
 
 qn::HResult XmlDocument::SelectNodes(const QString& path, QList<QnRef<IQNXMLNode>>& nodes) noexcept {
-    nodes = XmlNode::WrapAll(state_, SelectXmlElements(state_->doc, state_->doc.documentElement(), path));
+    nodes = XmlNode::WrapAll(state_, SelectFromDocument(state_->doc, path));
     return qn::QN_OK;
 }
 

@@ -6,6 +6,7 @@
 #include "database/seed/dictionaries.h"
 #include "database/seed/organisation.h"
 #include "database/seed/reports.h"
+#include "host/services/devices/insurancecentre.h"
 #include "host/services/print/reportservice.h"
 #include "package/features/admission/registrationrecord.h"
 #include "package/features/admission/windows/registrationwindow.h"
@@ -19,6 +20,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -224,6 +227,26 @@ TEST_P(RegistrationWindowTest, TheSiteCheckRunsByParameter138) {
     Execute(305, 0, data);
     EXPECT_EQ(Visits().RowCount(), 1);
     EXPECT_TRUE(QFile::exists(QDir(work.path()).filePath(QStringLiteral("VAE1Before.XML"))));
+}
+
+// The insurance groups are there when the insurance centre counts an institution, and only then.
+TEST_P(RegistrationWindowTest, InsuranceRowsFollowTheInsuranceCentre) {
+    for (const bool enabled : {false, true}) {
+        if (enabled) {
+            QnRef<qnhost::InsuranceCentre> centre(new qnhost::InsuranceCentre);
+            centre->SetData(
+                QJsonDocument::fromJson(R"({"institutions": [{"IAA01": 1, "ROWNR": 1}]})").object());
+            state.Packages.insert(QStringLiteral("Qn.Insurance"), QnRef<IQNExtention>(centre.get()));
+            state.ConfigValues.insert(QStringLiteral(".Insurance"), QStringLiteral("1"));
+        }
+        WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+            EXPECT_EQ(window.InsuranceOn(), enabled);
+            EXPECT_EQ(window.Grid()->IsShown(window.Groups().insurance), enabled);
+            EXPECT_EQ(window.Grid()->IsShown(window.Grid()->RowOf(QStringLiteral("IAK05"))), enabled);
+        });
+        QString data = QStringLiteral(";;4");
+        Execute(305, 0, data);
+    }
 }
 
 QN_DB_TEST_SUITE(RegistrationWindowTest);

@@ -6,6 +6,7 @@
 #include "package/db/coredm.h"
 #include "package/db/valuelist.h"
 #include "package/features/admission/registrationpickers.h"
+#include "package/features/insurance/siadapter.h"
 #include "package/features/printing/printpackage.h"
 #include "package/ui/animatecontrol.h"
 #include "package/ui/datapicker.h"
@@ -196,9 +197,14 @@ void Tfrm_QNPatient_VAE1New::Start() {
         return;
     started_ = true;
     const TRegistrationMode& mode = record_.Mode();
-    // Insurance is off until the insurance centre is there: its rows and groups stay hidden.
-    grid_->SetItemVisible(groups_.insurance, false);
-    grid_->SetItemVisible(groups_.insuranceExtra, false);
+    // Insurance is on when the insurance component counts an institution; its groups are an
+    // admission's, not a booking's, and the figures the centre gives are not typed.
+    insuranceOn_ = SIAdapter().InstitutionCount() > 0;
+    const bool insuranceShown = insuranceOn_ && mode.Kind == TRegistrationKind::Admission;
+    grid_->SetItemVisible(groups_.insurance, insuranceShown);
+    grid_->SetItemVisible(groups_.insuranceExtra, insuranceShown);
+    for (const char* field : {"IAR33", "IAR25", "IAR47", "IAR48"})
+        grid_->SetRowReadOnly(QString::fromLatin1(field), true);
     ReloadFieldSettings();
     if (mode.VisitId > 0)
         record_.Load(mode.VisitId);

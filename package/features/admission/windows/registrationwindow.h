@@ -40,6 +40,8 @@ public:
     QAction* ShowRequiredAction() const { return showRequired_; }
     QAction* CursorRequiredAction() const { return cursorRequired_; }
     const TFieldSettings& FieldSettings() const { return settings_; }
+    // The insurance component counts an institution.
+    bool InsuranceOn() const { return insuranceOn_; }
 
     // What the first display does: settings, the record (the visit, or a new one), captions.
     void Start();
@@ -79,6 +81,7 @@ private:
     TRegistrationGroups groups_;
     TFieldSettings settings_;
     int patientToLoad_ = 0;
+    bool insuranceOn_ = false;
     bool started_ = false;
 
     QAction* save_ = nullptr;
