@@ -15,6 +15,7 @@
 #include "package/ui/msgboxanswers.h"
 #include "package/ui/msgboxex.h"
 #include "tests/support/fakeservices.h"
+#include "tests/windows/editordriver.h"
 #include "tests/windows/packagedatafixture.h"
 
 #include <QApplication>
@@ -70,23 +71,8 @@ protected:
             }
         });
     }
-    void Answer(int result) {
-        TMsgBoxAnswers::Queue([this, result](TMsgBoxEx& box) {
-            texts << box.Text();
-            if (QPushButton* button = box.ButtonFor(result))
-                button->click();
-            else
-                box.done(result);
-        });
-    }
-    void Type(const QString& field, const QString& text) {
-        TQnEditorGrid* grid = current->Grid();
-        grid->FocusRow(field);
-        auto* line = qobject_cast<QLineEdit*>(grid->Editor(field));
-        ASSERT_NE(line, nullptr) << field.toStdString();
-        line->setText(text);
-        grid->MoveNext();
-    }
+    void Answer(int result) { AnswerNextBox(result, texts); }
+    void Type(const QString& field, const QString& text) { TypeInRow(*current->Grid(), field, text); }
     // The department and ward through their pickers, and the contact.
     void CompleteStay() {
         picker->QueuePick({{"BCK01", 4}, {"BCK03", QStringLiteral("内科")}});

@@ -11,6 +11,7 @@
 #include "package/ui/msgboxex.h"
 #include "tests/support/fakeidcard.h"
 #include "tests/support/fakeservices.h"
+#include "tests/windows/editordriver.h"
 #include "tests/windows/packagedatafixture.h"
 
 #include <QLineEdit>
@@ -59,26 +60,10 @@ protected:
     }
 
     // The next message box is answered with this result; its text and title are kept.
-    void Answer(int result) {
-        TMsgBoxAnswers::Queue([this, result](TMsgBoxEx& box) {
-            texts << box.Text();
-            titles << box.windowTitle();
-            if (QPushButton* button = box.ButtonFor(result))
-                button->click();
-            else
-                box.done(result);
-        });
-    }
+    void Answer(int result) { AnswerNextBox(result, texts, &titles); }
 
     // Types into a row's editor and leaves the row as Enter does.
-    void Type(const QString& field, const QString& text) {
-        TQnEditorGrid* grid = current->Grid();
-        grid->FocusRow(field);
-        auto* line = qobject_cast<QLineEdit*>(grid->Editor(field));
-        ASSERT_NE(line, nullptr) << field.toStdString();
-        line->setText(text);
-        grid->MoveNext();
-    }
+    void Type(const QString& field, const QString& text) { TypeInRow(*current->Grid(), field, text); }
 
     QVariant Value(const QString& field) { return current->Patient().FieldByName(field).Value(); }
     QString Text(const QString& field) { return current->Patient().FieldByName(field).AsString(); }

@@ -11,6 +11,8 @@
 #include "package/ui/animatecontrol.h"
 #include "package/ui/datapicker.h"
 #include "package/ui/grids/editorgrid.h"
+#include "package/ui/grids/requiredrows.h"
+#include "package/ui/pairmenu.h"
 #include "package/ui/showmsg.h"
 
 #include <QAction>
@@ -36,34 +38,6 @@ const TCodeList kCodeLists[] = {
     {"ABO01", 630, "ABO01", "ABO02"},   {"ABR01", 618, "ABR01", "ABR02"}, {"VAA14", 17214, "AAJ01", "AAJ02"},
     {"VCT99", 17214, "AAJ01", "AAJ02"},
 };
-
-// Two check buttons in a menu of which pressing one releases the other.
-QToolButton* PairMenu(QWidget* owner, QToolBar* bar, const QString& caption, QAction*& first,
-                      const QString& a, QAction*& second, const QString& b,
-                      const std::function<void()>& apply) {
-    auto* menu = new QMenu(caption, owner);
-    first = menu->addAction(a);
-    second = menu->addAction(b);
-    first->setCheckable(true);
-    second->setCheckable(true);
-    first->setChecked(true);
-    QAction* x = first;
-    QAction* y = second;
-    QObject::connect(x, &QAction::triggered, owner, [y, apply](bool on) {
-        y->setChecked(!on);
-        apply();
-    });
-    QObject::connect(y, &QAction::triggered, owner, [x, apply](bool on) {
-        x->setChecked(!on);
-        apply();
-    });
-    auto* button = new QToolButton(bar);
-    button->setText(caption);
-    button->setMenu(menu);
-    button->setPopupMode(QToolButton::InstantPopup);
-    bar->addWidget(button);
-    return button;
-}
 
 } // namespace
 
@@ -98,10 +72,10 @@ void Tfrm_QNPatient_VAE1New::BuildCommands() {
     continuous_ = bar->addAction(QStringLiteral("连续增加"));
     continuous_->setCheckable(true);
     continuous_->setChecked(true);
-    PairMenu(this, bar, QStringLiteral("显示"), showRegular_, QStringLiteral("常规显示项目"), showRequired_,
-             QStringLiteral("只显示必输项"), [this] { ApplyShowMode(); });
-    PairMenu(this, bar, QStringLiteral("输入"), cursorAll_, QStringLiteral("光标经过所有"), cursorRequired_,
-             QStringLiteral("光标只经过必须项"), [this] { ApplyCursorMode(); });
+    AddPairMenu(this, bar, QStringLiteral("显示"), showRegular_, QStringLiteral("常规显示项目"),
+                showRequired_, QStringLiteral("只显示必输项"), [this] { ApplyShowMode(); });
+    AddPairMenu(this, bar, QStringLiteral("输入"), cursorAll_, QStringLiteral("光标经过所有"),
+                cursorRequired_, QStringLiteral("光标只经过必须项"), [this] { ApplyCursorMode(); });
     static_cast<QVBoxLayout*>(layout())->addWidget(bar);
 }
 
@@ -329,20 +303,8 @@ void Tfrm_QNPatient_VAE1New::OnRowLeft(const QString& field) {
 
 // --- Saving ---
 
-bool Tfrm_QNPatient_VAE1New::FocusFirstEmptyRequired() {
-    const int empty = grid_->FirstEmptyRequiredRow();
-    if (empty < 0)
-        return false;
-    grid_->FocusItem(empty);
-    if (AttentionMarker()) {
-        AttentionMarker()->Attach(grid_->Editor(grid_->RowDef(empty).FieldName));
-        AttentionMarker()->SetActive(true);
-    }
-    return true;
-}
-
 bool Tfrm_QNPatient_VAE1New::CheckBeforeSave() {
-    if (FocusFirstEmptyRequired()) {
+    if (!FrameFirstEmptyRequiredRow(*grid_, AttentionMarker())) {
         ShowMsg(QStringLiteral("必输项目不能为空."), QStringLiteral("提示"), qn::mb::IconError);
         return false;
     }

@@ -71,7 +71,6 @@ private:
     bool CheckBeforeSave();
     bool SiteCheckPasses();
     void OfferDuplicatePatients();
-    bool FocusFirstEmptyRequired();
     void AfterAppend();
     void PrintFrontPageIfAsked();
     QString Parameter(int no) const;

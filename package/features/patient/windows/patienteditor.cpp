@@ -6,6 +6,8 @@
 #include "package/ui/animatecontrol.h"
 #include "package/ui/datapicker.h"
 #include "package/ui/grids/editorgrid.h"
+#include "package/ui/grids/requiredrows.h"
+#include "package/ui/pairmenu.h"
 #include "package/ui/showmsg.h"
 
 #include <QAction>
@@ -86,46 +88,17 @@ void TfrmQNPatient_VAA1_New::BuildCommands() {
     save_->setShortcut(Qt::Key_F5);
     cancel_ = bar->addAction(QStringLiteral("取消(F6)"), this, [this] { done(qn::mrCancel); });
     cancel_->setShortcut(Qt::Key_F6);
-    showMenu_ = AddPairMenu(bar, QStringLiteral("显示"), showAll_, QStringLiteral("显示所有"), showRequired_,
-                            QStringLiteral("只显示必输项"), &TfrmQNPatient_VAA1_New::ApplyShowMode);
+    showMenu_ = AddPairMenu(this, bar, QStringLiteral("显示"), showAll_, QStringLiteral("显示所有"),
+                            showRequired_, QStringLiteral("只显示必输项"), [this] { ApplyShowMode(); });
     inputMenu_ =
-        AddPairMenu(bar, QStringLiteral("输入"), cursorAll_, QStringLiteral("光标经过所有"), cursorRequired_,
-                    QStringLiteral("光标只经过必须项"), &TfrmQNPatient_VAA1_New::ApplyCursorMode);
+        AddPairMenu(this, bar, QStringLiteral("输入"), cursorAll_, QStringLiteral("光标经过所有"),
+                    cursorRequired_, QStringLiteral("光标只经过必须项"), [this] { ApplyCursorMode(); });
     // Read from the keyboard only: the toolbar does not show it.
     readCard_ = new QAction(QStringLiteral("刷卡"), this);
     readCard_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     connect(readCard_, &QAction::triggered, this, [this] { ReadCard(); });
     addAction(readCard_);
     static_cast<QVBoxLayout*>(layout())->addWidget(bar);
-}
-
-// Two check buttons of which pressing one sets the other to the opposite state.
-QToolButton* TfrmQNPatient_VAA1_New::AddPairMenu(QToolBar* bar, const QString& caption, QAction*& first,
-                                                 const QString& firstCaption, QAction*& second,
-                                                 const QString& secondCaption,
-                                                 void (TfrmQNPatient_VAA1_New::*apply)()) {
-    auto* menu = new QMenu(caption, this);
-    first = menu->addAction(firstCaption);
-    second = menu->addAction(secondCaption);
-    first->setCheckable(true);
-    second->setCheckable(true);
-    first->setChecked(true);
-    QAction* a = first;
-    QAction* b = second;
-    connect(a, &QAction::triggered, this, [this, b, apply](bool checked) {
-        b->setChecked(!checked);
-        (this->*apply)();
-    });
-    connect(b, &QAction::triggered, this, [this, a, apply](bool checked) {
-        a->setChecked(!checked);
-        (this->*apply)();
-    });
-    auto* button = new QToolButton(bar);
-    button->setText(caption);
-    button->setMenu(menu);
-    button->setPopupMode(QToolButton::InstantPopup);
-    bar->addWidget(button);
-    return button;
 }
 
 void TfrmQNPatient_VAA1_New::ConnectGrid() {
@@ -260,15 +233,7 @@ void TfrmQNPatient_VAA1_New::PickFor(const QString& fieldName) {
 // --- Saving ---
 
 bool TfrmQNPatient_VAA1_New::CheckRequired() {
-    const int empty = grid_->FirstEmptyRequiredRow();
-    if (empty < 0)
-        return true;
-    grid_->FocusItem(empty);
-    if (AttentionMarker()) {
-        AttentionMarker()->Attach(grid_->Editor(grid_->RowDef(empty).FieldName));
-        AttentionMarker()->SetActive(true);
-    }
-    return false;
+    return FrameFirstEmptyRequiredRow(*grid_, AttentionMarker());
 }
 
 bool TfrmQNPatient_VAA1_New::Save() {

@@ -80,9 +80,6 @@ protected:
 
 private:
     void BuildCommands();
-    QToolButton* AddPairMenu(QToolBar* bar, const QString& caption, QAction*& first,
-                             const QString& firstCaption, QAction*& second, const QString& secondCaption,
-                             void (TfrmQNPatient_VAA1_New::*apply)());
     void LoadDictionaries();
     void ConnectGrid();
     void OnValueChanged(const QString& fieldName);

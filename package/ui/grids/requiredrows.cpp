@@ -1,0 +1,16 @@
+#include "package/ui/grids/requiredrows.h"
+
+#include "package/ui/animatecontrol.h"
+#include "package/ui/grids/editorgrid.h"
+
+bool FrameFirstEmptyRequiredRow(TQnEditorGrid& grid, TAnimateControl* marker) {
+    const int empty = grid.FirstEmptyRequiredRow();
+    if (empty < 0)
+        return true;
+    grid.FocusItem(empty);
+    if (marker) {
+        marker->Attach(grid.Editor(grid.RowDef(empty).FieldName));
+        marker->SetActive(true);
+    }
+    return false;
+}
