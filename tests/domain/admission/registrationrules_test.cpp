@@ -3,6 +3,7 @@
 #include "package/data/memtable.h"
 #include "package/features/admission/duplicatefilter.h"
 #include "package/features/admission/fieldsettings.h"
+#include "package/features/admission/listkeys.h"
 #include "package/features/admission/registrationparams.h"
 #include "package/features/admission/sitecheck.h"
 
@@ -132,6 +133,32 @@ TEST(SiteCheck, TheStyleSaysWhatHappens) {
         if (c.verdict != TSiteCheck::Pass)
             EXPECT_EQ(check.Text, QString::fromUtf8(c.text));
     }
+}
+
+} // namespace
+
+namespace {
+
+// "A" chooses the same item as "9"; letters past the list, and other keys, choose nothing.
+TEST(ListKeys, DigitsAndLettersChooseItems) {
+    struct Case {
+        QChar key;
+        int count;
+        int item;
+    } cases[] = {{u'0', 3, 0},   {u'2', 3, 2},   {u'3', 3, -1},  {u'9', 12, 9},  {u'A', 12, 9},
+                 {u'a', 12, 9},  {u'B', 12, 10}, {u'C', 12, 11}, {u'D', 12, -1}, {u'P', 30, 24},
+                 {u'n', 30, 22}, {u'q', 30, -1}, {u'Q', 30, -1}, {u' ', 30, -1}, {u'o', 30, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ListKeyIndex(c.key, c.count), c.item) << QString(c.key).toStdString() << " of " << c.count;
+}
+
+TEST(ListKeys, TheHintNamesEachItemWithItsKey) {
+    EXPECT_EQ(ListHint(QStringLiteral("性别"), {QStringLiteral("男"), QStringLiteral("女")}),
+              QStringLiteral("性别；请选择：0)男、1)女。"));
+    QStringList many;
+    for (int i = 0; i < 12; ++i)
+        many << QString::number(i);
+    EXPECT_TRUE(ListHint(QString(), many).endsWith(QStringLiteral("9)9、B)10、C)11。")));
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "tests/windows/packagedatafixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -27,6 +28,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 using fakehost::PickRequest;
@@ -233,6 +235,28 @@ TEST_P(RegistrationWindowTest, InsuranceRowsFollowTheInsuranceCentre) {
         QString data = QStringLiteral(";;4");
         Execute(305, 0, data);
     }
+}
+
+// In a list row a digit or letter chooses the item, any other key does nothing, and the status
+// bar names the items with their keys.
+TEST_P(RegistrationWindowTest, ListRowsChooseByKeyAndHintTheirItems) {
+    WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+        TQnEditorGrid& grid = *window.Grid();
+        grid.FocusRow(QStringLiteral("ABW01"));
+        EXPECT_TRUE(
+            window.StatusText().startsWith(QStringLiteral("性别；请选择：0)未知的性别、1)男、2)女、3)")))
+            << window.StatusText().toStdString();
+        auto* list = qobject_cast<QComboBox*>(grid.Editor(QStringLiteral("ABW01")));
+        ASSERT_NE(list, nullptr);
+        QTest::keyClick(list, Qt::Key_2);
+        EXPECT_EQ(window.Record().Row().FieldByName(QStringLiteral("ABW01")).AsString(), QStringLiteral("2"));
+        QTest::keyClick(list, Qt::Key_Q);
+        EXPECT_EQ(window.Record().Row().FieldByName(QStringLiteral("ABW01")).AsString(), QStringLiteral("2"));
+        QTest::keyClick(list, Qt::Key_7); // no eighth item: nothing chosen
+        EXPECT_EQ(window.Record().Row().FieldByName(QStringLiteral("ABW01")).AsString(), QStringLiteral("2"));
+    });
+    QString data = QStringLiteral(";;4");
+    Execute(305, 0, data);
 }
 
 QN_DB_TEST_SUITE(RegistrationWindowTest);

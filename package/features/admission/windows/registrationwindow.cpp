@@ -5,6 +5,7 @@
 #include "package/core/qnerror.h"
 #include "package/db/coredm.h"
 #include "package/db/valuelist.h"
+#include "package/features/admission/listkeys.h"
 #include "package/features/admission/registrationpickers.h"
 #include "package/features/insurance/siadapter.h"
 #include "package/features/printing/printpackage.h"
@@ -16,6 +17,8 @@
 #include "package/ui/showmsg.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QScopeGuard>
@@ -53,6 +56,7 @@ Tfrm_QNPatient_VAE1New::Tfrm_QNPatient_VAE1New(QWidget* parent) : TDForm(parent)
     status_ = new QLabel(this);
     layout->addWidget(status_);
     ConnectGrid();
+    ConnectListKeys();
     resize(560, 720);
 }
 
@@ -92,6 +96,52 @@ void Tfrm_QNPatient_VAE1New::LoadCodeTables() {
             QString::fromLatin1(list.field),
             ValueListFromTable(table, QString::fromLatin1(list.key), QString::fromLatin1(list.text)));
     }
+}
+
+// Fixed-list rows choose by a digit or letter; the status bar shows each row's hint.
+void Tfrm_QNPatient_VAE1New::ConnectListKeys() {
+    for (int i = 0; i < grid_->ItemCount(); ++i) {
+        if (grid_->RowState(i).Category || grid_->RowDef(i).Kind != TEditorKind::ValueList)
+            continue;
+        if (auto* list = qobject_cast<QComboBox*>(grid_->Editor(grid_->RowDef(i).FieldName)))
+            list->installEventFilter(this);
+    }
+    connect(grid_, &TQnEditorGrid::RowEntered, this, [this](const QString& field) {
+        const int row = grid_->RowOf(field);
+        if (row < 0)
+            return;
+        QString hint =
+            field == QLatin1String("search")
+                ? QStringLiteral(
+                      "新增状态下可按病人姓名简写、住院号、门诊号搜索病人；按下Enter键为录入新纪录")
+                : grid_->RowDef(row).Caption;
+        if (auto* list = qobject_cast<QComboBox*>(grid_->Editor(field))) {
+            QStringList items;
+            for (int n = 0; n < list->count(); ++n)
+                items << list->itemText(n);
+            hint = ListHint(hint, items);
+        }
+        status_->setText(hint);
+    });
+}
+
+bool Tfrm_QNPatient_VAE1New::eventFilter(QObject* watched, QEvent* event) {
+    auto* list = qobject_cast<QComboBox*>(watched);
+    if (list && event->type() == QEvent::KeyPress && !record_.Mode().BrowseOnly) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        const bool typing =
+            text.size() == 1 && text[0].isPrint() && !(key->modifiers() & Qt::ControlModifier);
+        if (typing) {
+            const int item = ListKeyIndex(text[0], list->count());
+            if (item >= 0) {
+                list->setCurrentIndex(item);
+                emit list->activated(item);
+            }
+            return true;
+        }
+    }
+    return TDForm::eventFilter(watched, event);
 }
 
 void Tfrm_QNPatient_VAE1New::ConnectGrid() {
@@ -138,6 +188,10 @@ bool Tfrm_QNPatient_VAE1New::RegisterVisit(const QString& mode, int defaultWard,
     visitId = window->record_.CurrentVisitId();
     number = window->record_.Row().FieldByName(QStringLiteral("VAA04")).AsString();
     return true;
+}
+
+QString Tfrm_QNPatient_VAE1New::StatusText() const {
+    return status_->text();
 }
 
 int Tfrm_QNPatient_VAE1New::SettingsModule() const {

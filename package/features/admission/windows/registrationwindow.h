@@ -34,6 +34,7 @@ public:
 
     TRegistrationRecord& Record() { return record_; }
     TQnEditorGrid* Grid() const { return grid_; }
+    QString StatusText() const;
     const TRegistrationGroups& Groups() const { return groups_; }
     QAction* SaveAction() const { return save_; }
     QAction* ContinuousAction() const { return continuous_; }
@@ -60,11 +61,13 @@ protected:
     void done(int result) override;
     // 104004; the observation window's own when parameter 121 is "1".
     virtual int SettingsModule() const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildCommands();
     void LoadCodeTables();
     void ConnectGrid();
+    void ConnectListKeys();
     void ApplyFieldSettings();
     void ApplyModeToRows();
     void OnRowLeft(const QString& field);
