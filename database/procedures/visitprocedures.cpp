@@ -285,6 +285,30 @@ void InHosRegistrationBefore(ProcedureCall& call) {
 // its cancellation (1). Nothing here.
 void HpRegistrationAfter(ProcedureCall&) {}
 
+// QNPatient_VAB1_Update :VAA01, :VAB02, :VAB03, :VAB04, :VAB05 — the identity card read for the
+// patient: photo, issuing authority, valid from and to; the latest card replaces the one kept.
+void IdentityCardUpdate(ProcedureCall& call) {
+    Connection& db = call.Db();
+    const qint64 vaa01 = call.ArgInt(0);
+    if (!PatientExists(db, vaa01))
+        call.Raise(QStringLiteral("病人[%1]不存在.").arg(vaa01));
+    const auto date = [&](int index, const char* caption) -> QVariant {
+        const QString text = call.ArgText(index).trimmed();
+        if (text.isEmpty())
+            return QVariant();
+        const std::optional<QDateTime> when = ParseRecordDate(text);
+        if (!when)
+            call.Raise(QStringLiteral("%1[%2]不是有效的日期.").arg(QString::fromUtf8(caption), text));
+        return *when;
+    };
+    const QVariantList values = {call.Arg(1), call.ArgText(2).left(128), date(3, "有效期起"),
+                                 date(4, "有效期止"), QDateTime::currentDateTime()};
+    db.Run(QStringLiteral("DELETE FROM VAB1 WHERE VAA01 = ?"), {vaa01});
+    db.Run(QStringLiteral(
+               "INSERT INTO VAB1(VAA01, VAB02, VAB03, VAB04, VAB05, ChangedAt) VALUES(?, ?, ?, ?, ?, ?)"),
+           QVariantList{vaa01} + values);
+}
+
 } // namespace
 
 void RegisterVisitProcedures(ProcedureRegistry& registry) {
@@ -307,6 +331,13 @@ void RegisterVisitProcedures(ProcedureRegistry& registry) {
                            {QStringLiteral("ATTRS"), FieldType::Text},
                            {QStringLiteral("ATTRS_Patient"), FieldType::Text}},
                           VisitUpdate);
+    registry.AddProcedure(QStringLiteral("QNPatient_VAB1_Update"),
+                          {{QStringLiteral("VAA01"), FieldType::Integer},
+                           {QStringLiteral("VAB02"), FieldType::Blob},
+                           {QStringLiteral("VAB03"), FieldType::Text},
+                           {QStringLiteral("VAB04"), FieldType::DateTime},
+                           {QStringLiteral("VAB05"), FieldType::DateTime}},
+                          IdentityCardUpdate);
     registry.AddProcedure(QStringLiteral("QNInterface_InHosRegistration_Before"),
                           {{QStringLiteral("Xml"), FieldType::Text},
                            {QStringLiteral("VAE01"), FieldType::Integer},

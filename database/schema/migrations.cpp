@@ -573,6 +573,18 @@ CREATE TABLE Sys_Reports (
 CREATE INDEX IX_Sys_Reports_Code ON Sys_Reports(ReportCode);
 )SQL";
 
+// What an identity card read at registration leaves: its photo, issuing authority and validity.
+const char* const kIdentityCards = R"SQL(
+CREATE TABLE VAB1 (
+    VAA01 INTEGER NOT NULL PRIMARY KEY REFERENCES VAA1(VAA01),
+    VAB02 {BLOB},
+    VAB03 VARCHAR(128),
+    VAB04 {DATETIME},
+    VAB05 {DATETIME},
+    ChangedAt {DATETIME}
+);
+)SQL";
+
 } // namespace
 
 const QList<Migration>& SchemaMigrations() {
@@ -586,6 +598,7 @@ const QList<Migration>& SchemaMigrations() {
         {7, QStringLiteral("patients"), QString::fromUtf8(kPatients)},
         {8, QStringLiteral("visits"), QString::fromUtf8(kVisits)},
         {9, QStringLiteral("reports"), QString::fromUtf8(kReports)},
+        {10, QStringLiteral("identity cards"), QString::fromUtf8(kIdentityCards)},
     };
     return migrations;
 }

@@ -221,6 +221,30 @@ TEST_P(VisitSaveTest, TheSiteHooksPassByDefault) {
     EXPECT_NO_THROW(after.Execute());
 }
 
+TEST_P(VisitSaveTest, TheIdentityCardIsKeptWithThePatient) {
+    const auto save = [&](qint64 patient, const QString& validTo) {
+        Query q(db.get(), true);
+        q.SetSql(QStringLiteral("Exec QNPatient_VAB1_Update :VAA01 , :VAB02 , :VAB03 , :VAB04, :VAB05"));
+        q.Parameters().ByName("VAA01").SetInteger(patient);
+        q.Parameters().ByName("VAB02").Set(QByteArray("photo"), FieldType::Blob);
+        q.Parameters().ByName("VAB03").SetText(QStringLiteral("公安局"));
+        q.Parameters().ByName("VAB04").SetText(QStringLiteral("2015-01-01"));
+        q.Parameters().ByName("VAB05").SetText(validTo);
+        q.Execute();
+    };
+    save(1, QStringLiteral("2035-01-01"));
+    save(1, QStringLiteral("2036-01-01")); // the latest card replaces the one kept
+    const RowSet kept = db->Run(QStringLiteral("SELECT VAB02, VAB05 FROM VAB1 WHERE VAA01 = 1"));
+    ASSERT_EQ(kept.RowCount(), 1);
+    EXPECT_EQ(kept.Value(0, 0).toByteArray(), QByteArray("photo"));
+    EXPECT_EQ(ToDateTime(kept.Value(0, 1)).date(), QDate(2036, 1, 1));
+    EXPECT_THROW(save(999, QStringLiteral("2035-01-01")), EDbError);
+    EXPECT_THROW(save(1, QStringLiteral("长期")), EDbError);
+    EXPECT_EQ(
+        ToDateTime(db->Run(QStringLiteral("SELECT VAB05 FROM VAB1 WHERE VAA01 = 1")).Value(0, 0)).date(),
+        QDate(2036, 1, 1)); // a refused card changes nothing
+}
+
 // The demo stays hold numbers 1 and 2: the next registration's number passes over them.
 TEST_P(VisitSaveTest, DemoStaysTakeTheirNumbersAndTheNextOneGoesOn) {
     EXPECT_TRUE(SeedDemoVisits(*db));

@@ -173,6 +173,57 @@ void TRegistrationRecord::LoadPatient(int vaa01) {
     row_.Post();
 }
 
+void TRegistrationRecord::TakeIdentityCard(const IQNIDCardInfo& card, bool withName) {
+    card_ = card;
+    if (card.PatientId > 0 && mode_.Appending()) {
+        LoadPatient(card.PatientId);
+        row_.Edit();
+        for (const auto& [field, value] :
+             {std::pair{"VAE57", card.Address}, std::pair{"ABQ02", card.Nation}}) {
+            TMemField& target = row_.FieldByName(QString::fromLatin1(field));
+            if (target.AsString().trimmed().isEmpty())
+                target.SetAsString(value);
+        }
+        row_.Post();
+        return;
+    }
+    if (row_.State() == dsBrowse)
+        row_.Edit();
+    if (withName)
+        SetValue(QStringLiteral("VAA05"), card.Name);
+    SetValue(QStringLiteral("VAA15"), card.IdNumber);
+    if (card.BirthDate.isValid()) {
+        int age = 0;
+        QString unit;
+        const QDateTime birth(card.BirthDate, QTime(0, 0));
+        RequireCoreDM().CalcAge(age, unit, birth,
+                                QnApplication().ReadUserParameter(9999, 9999, 58, 1).trimmed().toInt());
+        SetValue(QStringLiteral("VAA12"), birth);
+        SetValue(QStringLiteral("VAE46"), age);
+        SetValue(QStringLiteral("AAU01"), unit);
+    }
+    SetValue(QStringLiteral("ABW01"), QString::number(card.Sex));
+    if (!card.Nation.isEmpty())
+        SetValue(QStringLiteral("ABQ02"), card.Nation);
+    if (!card.Address.isEmpty())
+        SetValue(QStringLiteral("VAE57"), card.Address);
+    row_.Post();
+}
+
+void TRegistrationRecord::SaveIdentityCard() {
+    if (!card_ || patientId_ <= 0)
+        return;
+    std::unique_ptr<qndb::Query> query = RequireCoreDM().NewQuery(true);
+    query->SetSql(QStringLiteral("Exec QNPatient_VAB1_Update :VAA01 , :VAB02 , :VAB03 , :VAB04, :VAB05"));
+    qndb::Params& p = query->Parameters();
+    p.ByName(QStringLiteral("VAA01")).SetInteger(patientId_);
+    p.ByName(QStringLiteral("VAB02")).Set(card_->Photo, qndb::FieldType::Blob);
+    p.ByName(QStringLiteral("VAB03")).SetText(card_->Authority);
+    p.ByName(QStringLiteral("VAB04")).SetDateTime(QDateTime(card_->ValidFrom, QTime(0, 0)));
+    p.ByName(QStringLiteral("VAB05")).SetDateTime(QDateTime(card_->ValidTo, QTime(0, 0)));
+    RequireCoreDM().ExecQuery(*query, false, 0, QStringLiteral("身份证信息"), false, true, false);
+}
+
 int TRegistrationRecord::NumberHeldBy(const QString& number) const {
     if (number.trimmed().isEmpty())
         return 0;

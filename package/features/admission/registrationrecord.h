@@ -4,12 +4,14 @@
 // registration), the registration context beside it, the defaults of a new record, a patient
 // loaded into it, and the save through QNPatient_VAE1_Update.
 
+#include "host/api/iqnidcard.h"
 #include "package/data/memtable.h"
 #include "package/features/admission/registrationparams.h"
 #include "package/features/admission/sitecheck.h"
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 class IQNXMLDocument;
 
@@ -52,6 +54,16 @@ public:
     // The patient's master data into the record (script 601); his stay number in mode Append.
     void LoadPatient(int vaa01);
 
+    // An identity card read (withName) or a number decoded: a patient registered with that number
+    // is loaded (an empty address and nation taken from the card); otherwise the card's name
+    // (withName), number, birth date with age and unit, sex, nation and address fill the record.
+    // The card is kept for SaveIdentityCard.
+    void TakeIdentityCard(const IQNIDCardInfo& card, bool withName);
+    bool HoldsIdentityCard() const { return card_.has_value(); }
+    void ForgetIdentityCard() { card_.reset(); }
+    // The card read for this record (photo, authority, validity) kept with the patient.
+    void SaveIdentityCard();
+
     // The patient (other than the record's) who holds the inpatient number; 0 when nobody does.
     int NumberHeldBy(const QString& number) const;
 
@@ -86,4 +98,5 @@ private:
     int currentVisitId_ = 0;
     int outpatientVisitId_ = 0;
     int defaultWard_ = 0;
+    std::optional<IQNIDCardInfo> card_;
 };

@@ -166,6 +166,21 @@ TEST_P(RegistrationRecordTest, AVisitIsChangedInModeModifyAndACodeWithoutItsName
     EXPECT_EQ(dm->MainConnection().Run(QStringLiteral("SELECT COUNT(*) FROM VAE1")).Value(0, 0).toInt(), 1);
 }
 
+// A card that names a registered patient loads him; the card's address only fills an empty one.
+TEST_P(RegistrationRecordTest, ACardOfAKnownPatientLoadsHim) {
+    record.NewVisitRecord();
+    IQNIDCardInfo card;
+    card.PatientId = 3;
+    card.Name = QStringLiteral("李晓燕");
+    card.Address = QStringLiteral("上海市徐汇区某路1号");
+    record.TakeIdentityCard(card, true);
+    EXPECT_EQ(record.PatientId(), 3);
+    EXPECT_EQ(Field("VAA05").AsString(), QStringLiteral("李晓燕"));
+    EXPECT_NE(Field("VAE57").AsString(), QStringLiteral("上海市徐汇区某路1号")); // his own is kept
+    EXPECT_FALSE(Field("VAE57").AsString().isEmpty());
+    EXPECT_TRUE(record.HoldsIdentityCard());
+}
+
 TEST_P(RegistrationRecordTest, ARefusedSaveWritesNothing) {
     record.NewVisitRecord();
     record.LoadPatient(1);

@@ -14,6 +14,7 @@
 #include "package/ui/grids/editorgrid.h"
 #include "package/ui/msgboxanswers.h"
 #include "package/ui/msgboxex.h"
+#include "tests/support/fakeidcard.h"
 #include "tests/support/fakeservices.h"
 #include "tests/windows/editordriver.h"
 #include "tests/windows/packagedatafixture.h"
@@ -257,6 +258,57 @@ TEST_P(RegistrationWindowTest, ListRowsChooseByKeyAndHintTheirItems) {
     });
     QString data = QStringLiteral(";;4");
     Execute(305, 0, data);
+}
+
+// A card read fills the new patient; after the save the card's photo and validity are kept. When
+// keeping them fails the clerk is told the stay is saved and what failed.
+TEST_P(RegistrationWindowTest, AnIdentityCardFillsThePatientAndIsKept) {
+    QnRef<fakehost::FakeIDCard> reader(new fakehost::FakeIDCard);
+    state.Providers.insert(QStringLiteral("IQNIDCard"),
+                           QnRef<IQNExtention>(new fakehost::FakeProvider(reader)));
+    for (const bool tableThere : {true, false}) {
+        IQNIDCardInfo card = reader->Card(QStringLiteral("周晓梅"), QStringLiteral("320102198808080023"),
+                                          QStringLiteral("回"));
+        card.Photo = QByteArray("\x89PNG-photo", 11);
+        card.Authority = QStringLiteral("南京市公安局");
+        card.ValidFrom = QDate(2015, 1, 1);
+        card.ValidTo = QDate(2035, 1, 1);
+        reader->Cards.enqueue(card);
+        if (!tableThere)
+            dm->MainConnection().Run(QStringLiteral("DROP TABLE VAB1"));
+        texts.clear();
+        WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+            window.ContinuousAction()->setChecked(false);
+            window.ReadIdentityCard();
+            TMemTable& row = window.Record().Row();
+            EXPECT_EQ(row.FieldByName(QStringLiteral("VAA05")).AsString(), QStringLiteral("周晓梅"));
+            EXPECT_EQ(row.FieldByName(QStringLiteral("VAA12")).AsDateTime().date(), QDate(1988, 8, 8));
+            EXPECT_EQ(row.FieldByName(QStringLiteral("ABW01")).AsString(), QStringLiteral("2"));
+            EXPECT_GT(row.FieldByName(QStringLiteral("VAE46")).AsInteger(), 30);
+            CompleteStay();
+            Answer(qn::mrOk);
+            EXPECT_TRUE(window.Save());
+        });
+        QString data = QStringLiteral(";;4");
+        Execute(305, 0, data);
+        ASSERT_EQ(texts.size(), 1);
+        const int patient =
+            dm->MainConnection().Run(QStringLiteral("SELECT MAX(VAA01) FROM VAE1")).Value(0, 0).toInt();
+        if (tableThere) {
+            EXPECT_TRUE(texts[0].startsWith(QStringLiteral("保存成功"))) << texts[0].toStdString();
+            const qndb::RowSet kept = dm->MainConnection().Run(
+                QStringLiteral("SELECT VAB02, VAB03, VAB05 FROM VAB1 WHERE VAA01 = ?"), {patient});
+            ASSERT_EQ(kept.RowCount(), 1);
+            EXPECT_EQ(kept.Value(0, "VAB02").toByteArray(), card.Photo);
+            EXPECT_EQ(kept.Value(0, "VAB03").toString(), card.Authority);
+            EXPECT_EQ(qndb::ToDateTime(kept.Value(0, "VAB05")).date(), QDate(2035, 1, 1));
+        } else {
+            EXPECT_TRUE(
+                texts[0].startsWith(QStringLiteral("入院登记已保存(住院号[2])，身份证信息保存失败：")))
+                << texts[0].toStdString();
+            EXPECT_EQ(Visits().RowCount(), 2); // the stay is there all the same
+        }
+    }
 }
 
 QN_DB_TEST_SUITE(RegistrationWindowTest);

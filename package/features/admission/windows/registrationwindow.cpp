@@ -73,6 +73,15 @@ void Tfrm_QNPatient_VAE1New::BuildCommands() {
     cancel_ = bar->addAction(QStringLiteral("取消(F6)"), this, [this] { done(qn::mrCancel); });
     cancel_->setShortcut(Qt::Key_F6);
     refresh_ = bar->addAction(QStringLiteral("刷新"), this, [this] { ReloadFieldSettings(); });
+    auto* cards = new QMenu(QStringLiteral("读卡"), this);
+    readIdCard_ = cards->addAction(QStringLiteral("身份证刷卡"), this, [this] { ReadIdentityCard(); });
+    readIdCard_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    addAction(readIdCard_);
+    auto* cardButton = new QToolButton(bar);
+    cardButton->setText(QStringLiteral("读卡"));
+    cardButton->setMenu(cards);
+    cardButton->setPopupMode(QToolButton::InstantPopup);
+    bar->addWidget(cardButton);
     continuous_ = bar->addAction(QStringLiteral("连续增加"));
     continuous_->setCheckable(true);
     continuous_->setChecked(true);
@@ -341,8 +350,49 @@ void Tfrm_QNPatient_VAE1New::PickFor(const QString& field) {
     grid_->FocusRow(field);
 }
 
+IQNIDCard* Tfrm_QNPatient_VAE1New::Reader() {
+    if (!reader_) {
+        reader_ = QnApplication().GetIDCard();
+        reader_->Open(QStringLiteral("Default"));
+    }
+    return reader_.get();
+}
+
+void Tfrm_QNPatient_VAE1New::ReadIdentityCard() {
+    try {
+        IQNIDCardInfo card;
+        IQNIDCard* reader = Reader();
+        if (reader->Read(-1, card) != qn::QN_OK) {
+            QString error;
+            reader->GetLastError(error);
+            if (!error.isEmpty())
+                ShowMsg(error, QStringLiteral("提示"), qn::mb::IconWarning);
+            return;
+        }
+        record_.TakeIdentityCard(card, true);
+    } catch (const std::exception& e) {
+        ShowMsg(QString::fromUtf8(e.what()), QStringLiteral("提示"), qn::mb::IconError);
+    }
+}
+
+// A typed identity number is decoded by the reader service (unless parameter 134 says not to).
+void Tfrm_QNPatient_VAE1New::DecodeTypedIdNumber() {
+    const QString number = record_.Row().FieldByName(QStringLiteral("VAA15")).AsString().trimmed();
+    if (number.isEmpty() || number == QStringLiteral("无") || Parameter(134) == QLatin1String("1"))
+        return;
+    try {
+        IQNIDCardInfo info;
+        if (Reader()->DecodeIdNumber(number, 0, info) == qn::QN_OK)
+            record_.TakeIdentityCard(info, false);
+    } catch (const std::exception&) {
+        // Without a reader service the number stays as typed.
+    }
+}
+
 void Tfrm_QNPatient_VAE1New::OnRowLeft(const QString& field) {
-    if (field == QLatin1String("VAA04")) {
+    if (field == QLatin1String("VAA15")) {
+        DecodeTypedIdNumber();
+    } else if (field == QLatin1String("VAA04")) {
         const QString number = record_.Row().FieldByName(field).AsString().trimmed();
         if (record_.NumberHeldBy(number) > 0)
             ShowMsgApp(QStringLiteral("住院号[%1]已经使用，请重新生成！").arg(number), qn::mb::IconWarning);
@@ -441,7 +491,22 @@ bool Tfrm_QNPatient_VAE1New::Save() {
                 qn::mb::IconError);
         return false;
     }
-    if (!saved.InpatientNumber.isEmpty())
+    // The stay is saved: a failure to keep the identity card's data is told as what it is.
+    QString cardFailure;
+    if (record_.HoldsIdentityCard()) {
+        try {
+            record_.SaveIdentityCard();
+        } catch (const std::exception& e) {
+            cardFailure = QString::fromUtf8(e.what());
+        }
+        record_.ForgetIdentityCard();
+    }
+    if (!cardFailure.isEmpty())
+        ShowMsg(
+            QStringLiteral("入院登记已保存(住院号[%1])，身份证信息保存失败：").arg(saved.InpatientNumber) +
+                cardFailure,
+            QStringLiteral("提示"), qn::mb::IconWarning);
+    else if (!saved.InpatientNumber.isEmpty())
         ShowMsg(QStringLiteral("保存成功 , 病人住院号为[%1].").arg(saved.InpatientNumber),
                 QStringLiteral("提示"), qn::mb::IconInformation);
     else

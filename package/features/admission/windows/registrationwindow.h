@@ -4,6 +4,7 @@
 // registration save. Function 305 opens Tfrm_QNPatient_VAE1New, function 30501 the browsing class
 // Tfrm_QNPatient_VAE1Brow; observation stays use Tfrm_QNPatient_VAE1Mzlg.
 
+#include "host/api/qnref.h"
 #include "package/features/admission/fieldsettings.h"
 #include "package/features/admission/registrationrecord.h"
 #include "package/features/admission/windows/registrationlayout.h"
@@ -50,6 +51,8 @@ public:
     bool Save();
     // "刷新": reads the field settings again and applies them.
     void ReloadFieldSettings();
+    // "身份证刷卡": the card on the reader into the record.
+    void ReadIdentityCard();
     // The look-up of a picker row.
     void PickFor(const QString& field);
     // The display and cursor modes, as their buttons set them.
@@ -71,6 +74,8 @@ private:
     void ApplyFieldSettings();
     void ApplyModeToRows();
     void OnRowLeft(const QString& field);
+    IQNIDCard* Reader();
+    void DecodeTypedIdNumber();
     bool CheckBeforeSave();
     bool SiteCheckPasses();
     void OfferDuplicatePatients();
@@ -86,6 +91,8 @@ private:
     bool insuranceOn_ = false;
     bool started_ = false;
 
+    QnRef<IQNIDCard> reader_;
+    QAction* readIdCard_ = nullptr;
     QAction* save_ = nullptr;
     QAction* cancel_ = nullptr;
     QAction* refresh_ = nullptr;
