@@ -311,6 +311,51 @@ TEST_P(RegistrationWindowTest, AnIdentityCardFillsThePatientAndIsKept) {
     }
 }
 
+// An insured patient: the card fills the record, the save registers the stay at the centre. When
+// the centre refuses, the clerk is told the stay is saved, stays with it, and saving again
+// changes that stay instead of registering it twice.
+TEST_P(RegistrationWindowTest, AnInsuredStayIsRegisteredAtTheCentreOnce) {
+    state.UserValues.insert(QStringLiteral("DBVer"), QStringLiteral("2.20.10"));
+    QnRef<qnhost::InsuranceCentre> centre(new qnhost::InsuranceCentre);
+    centre->SetData(QJsonDocument::fromJson(R"({"institutions": [{"IAA01": 1, "ROWNR": 1}],
+        "persons": [{"IAK05": "S1001", "IAA01": 1, "PtName": "孙立新", "IDNumber": "110105198406010017"}]})")
+                        .object());
+    state.Packages.insert(QStringLiteral("Qn.Insurance"), QnRef<IQNExtention>(centre.get()));
+    state.ConfigValues.insert(QStringLiteral(".Insurance"), QStringLiteral("1"));
+    WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+        window.ContinuousAction()->setChecked(false);
+        TMemTable& row = window.Record().Row();
+        row.Edit();
+        row.FieldByName(QStringLiteral("IAA01")).SetAsInteger(1);
+        row.FieldByName(QStringLiteral("VAA15")).SetAsString(QStringLiteral("110105198406010017"));
+        row.FieldByName(QStringLiteral("VAE46")).SetAsInteger(40);
+        row.Post();
+        window.ReadInsuranceCard();
+        EXPECT_EQ(row.FieldByName(QStringLiteral("VAA05")).AsString(), QStringLiteral("孙立新"));
+        CompleteStay();
+        centre->QueueAnswer(1, QStringLiteral("<Root><IAJ1/></Root>")); // the institution's parameters
+        centre->QueueAnswer(3, QStringLiteral("中心网络中断"));         // the admission
+        Answer(qn::mrYes);                                              // continue at the centre?
+        Answer(qn::mrOk);                                               // the failure
+        EXPECT_TRUE(window.Save());
+        EXPECT_TRUE(window.isVisible());
+        Answer(qn::mrYes);
+        Answer(qn::mrOk); // "医保登记成功！"
+        EXPECT_TRUE(window.Save());
+    });
+    QString data = QStringLiteral(";;4");
+    Execute(305, 0, data);
+    ASSERT_EQ(texts.size(), 4);
+    EXPECT_EQ(texts[1], QStringLiteral("入院登记已保存(住院号[1])，医保入院登记失败：中心网络中断"));
+    EXPECT_EQ(texts[3], QStringLiteral("医保登记成功！"));
+    EXPECT_EQ(Visits().RowCount(), 1); // saved once, changed the second time
+    EXPECT_EQ(dm->MainConnection()
+                  .Run(QStringLiteral("SELECT COUNT(*) FROM IAR1 WHERE IAR32 = 1"))
+                  .Value(0, 0)
+                  .toInt(),
+              1);
+}
+
 QN_DB_TEST_SUITE(RegistrationWindowTest);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "package/core/qnerror.h"
 #include "package/db/coredm.h"
 #include "package/db/valuelist.h"
+#include "package/features/admission/insuranceregistration.h"
 #include "package/features/admission/listkeys.h"
 #include "package/features/admission/registrationpickers.h"
 #include "package/features/insurance/siadapter.h"
@@ -82,6 +83,7 @@ void Tfrm_QNPatient_VAE1New::BuildCommands() {
     cardButton->setMenu(cards);
     cardButton->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(cardButton);
+    insuranceCard_ = bar->addAction(QStringLiteral("医保刷卡"), this, [this] { ReadInsuranceCard(); });
     continuous_ = bar->addAction(QStringLiteral("连续增加"));
     continuous_->setCheckable(true);
     continuous_->setChecked(true);
@@ -240,6 +242,7 @@ void Tfrm_QNPatient_VAE1New::Start() {
     const bool insuranceShown = insuranceOn_ && mode.Kind == TRegistrationKind::Admission;
     grid_->SetItemVisible(groups_.insurance, insuranceShown);
     grid_->SetItemVisible(groups_.insuranceExtra, insuranceShown);
+    insuranceCard_->setVisible(insuranceOn_);
     for (const char* field : {"IAR33", "IAR25", "IAR47", "IAR48"})
         grid_->SetRowReadOnly(QString::fromLatin1(field), true);
     ReloadFieldSettings();
@@ -375,6 +378,40 @@ void Tfrm_QNPatient_VAE1New::ReadIdentityCard() {
     }
 }
 
+void Tfrm_QNPatient_VAE1New::ReadInsuranceCard() {
+    if (!insuranceCard_->isEnabled())
+        return;
+    insuranceCard_->setEnabled(false);
+    const auto enable = qScopeGuard([this] { insuranceCard_->setEnabled(true); });
+    try {
+        grid_->PostEditor();
+        TInsuranceRegistration(record_).ReadCard();
+    } catch (const std::exception& e) {
+        ShowMsg(QString::fromUtf8(e.what()), QStringLiteral("提示"), qn::mb::IconError);
+    }
+}
+
+// After the save of an insured patient's stay: the admission at the insurance centre. Answers
+// false only when it failed (the clerk was told): the window then stays with the saved stay.
+bool Tfrm_QNPatient_VAE1New::RegisterInsuranceAdmission(const TRegistrationRecord::TSaved& saved) {
+    try {
+        const auto confirm = [this](const QString& question) {
+            return ShowMsg(question, windowTitle(), qn::mb::YesNo | qn::mb::IconQuestion) == qn::mrYes;
+        };
+        // Declined by the clerk or left by the centre: the registration goes on without a message.
+        if (TInsuranceRegistration(record_).RegisterAdmission(saved.VisitId, saved.InpatientNumber,
+                                                              confirm) == TInsuranceRegistration::Done)
+            ShowMsg(QStringLiteral("医保登记成功！"), QStringLiteral("提示"), qn::mb::IconInformation);
+        return true;
+    } catch (const std::exception& e) {
+        // The stay is saved; the record keeps its id, so saving again changes that stay.
+        ShowMsg(QStringLiteral("入院登记已保存(住院号[%1])，医保入院登记失败：").arg(saved.InpatientNumber) +
+                    QString::fromUtf8(e.what()),
+                QStringLiteral("提示"), qn::mb::IconError);
+        return false;
+    }
+}
+
 // A typed identity number is decoded by the reader service (unless parameter 134 says not to).
 void Tfrm_QNPatient_VAE1New::DecodeTypedIdNumber() {
     const QString number = record_.Row().FieldByName(QStringLiteral("VAA15")).AsString().trimmed();
@@ -501,12 +538,19 @@ bool Tfrm_QNPatient_VAE1New::Save() {
         }
         record_.ForgetIdentityCard();
     }
+    const bool insured =
+        insuranceOn_ && !record_.Row().FieldByName(QStringLiteral("IAK05")).AsString().trimmed().isEmpty();
     if (!cardFailure.isEmpty())
         ShowMsg(
             QStringLiteral("入院登记已保存(住院号[%1])，身份证信息保存失败：").arg(saved.InpatientNumber) +
                 cardFailure,
             QStringLiteral("提示"), qn::mb::IconWarning);
-    else if (!saved.InpatientNumber.isEmpty())
+    if (insured) {
+        if (!RegisterInsuranceAdmission(saved))
+            return true; // the clerk stays with the saved stay to try again
+    } else if (!cardFailure.isEmpty()) {
+        // told above
+    } else if (!saved.InpatientNumber.isEmpty())
         ShowMsg(QStringLiteral("保存成功 , 病人住院号为[%1].").arg(saved.InpatientNumber),
                 QStringLiteral("提示"), qn::mb::IconInformation);
     else

@@ -51,6 +51,8 @@ public:
     bool Save();
     // "刷新": reads the field settings again and applies them.
     void ReloadFieldSettings();
+    // "医保刷卡": the insurance card into the record.
+    void ReadInsuranceCard();
     // "身份证刷卡": the card on the reader into the record.
     void ReadIdentityCard();
     // The look-up of a picker row.
@@ -76,6 +78,7 @@ private:
     void OnRowLeft(const QString& field);
     IQNIDCard* Reader();
     void DecodeTypedIdNumber();
+    bool RegisterInsuranceAdmission(const TRegistrationRecord::TSaved& saved);
     bool CheckBeforeSave();
     bool SiteCheckPasses();
     void OfferDuplicatePatients();
@@ -93,6 +96,7 @@ private:
 
     QnRef<IQNIDCard> reader_;
     QAction* readIdCard_ = nullptr;
+    QAction* insuranceCard_ = nullptr;
     QAction* save_ = nullptr;
     QAction* cancel_ = nullptr;
     QAction* refresh_ = nullptr;
