@@ -35,35 +35,22 @@ void InsuranceUpdate(ProcedureCall& call) {
     const QList<XmlRow> rows = RecordXml::Parse(xml).Rows(QStringLiteral("IAR1"));
     if (rows.isEmpty())
         call.Raise(QStringLiteral("医保登记XML中没有IAR1记录."));
-    QStringList columns;
-    QVariantList values;
+    RecordColumns record;
     for (const RecordField& field : kFields) {
         const auto it = rows.first().constFind(QString::fromLatin1(field.name));
-        if (it == rows.first().constEnd())
-            continue;
-        columns.append(QString::fromLatin1(field.name));
-        values.append(ConvertField(call, field, *it));
+        if (it != rows.first().constEnd())
+            record.Add(QString::fromLatin1(field.name), ConvertField(call, field, *it));
     }
-    if (!columns.contains(QStringLiteral("VAA01")))
+    if (!record.Has(QStringLiteral("VAA01")))
         call.Raise(QStringLiteral("医保登记缺少病人(VAA01)."));
-    columns.append(QStringLiteral("Xml"));
-    values.append(xml);
+    record.Add(QStringLiteral("Xml"), xml);
     qint64 id = call.ArgInt(1);
     if (id > 0 && db.Run(QStringLiteral("SELECT 1 FROM IAR1 WHERE IAR01 = ?"), {id}).IsEmpty())
         call.Raise(QStringLiteral("医保登记[%1]不存在.").arg(id));
-    if (id <= 0) {
+    const bool insert = id <= 0;
+    if (insert)
         id = DrawIdentifier(db, QStringLiteral("IAR1"), QStringLiteral("IAR01"));
-        QStringList marks(columns.size() + 1, QStringLiteral("?"));
-        db.Run(QStringLiteral("INSERT INTO IAR1(IAR01, %1) VALUES(%2)")
-                   .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-               QVariantList{id} + values);
-    } else {
-        QStringList sets;
-        for (const QString& c : columns)
-            sets.append(c + QStringLiteral(" = ?"));
-        db.Run(QStringLiteral("UPDATE IAR1 SET %1 WHERE IAR01 = ?").arg(sets.join(QStringLiteral(", "))),
-               values + QVariantList{id});
-    }
+    WriteRecord(db, QStringLiteral("IAR1"), QStringLiteral("IAR01"), id, record, insert);
     call.SetOut(1, id);
 }
 

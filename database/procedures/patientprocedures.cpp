@@ -10,8 +10,6 @@ namespace qndb {
 
 namespace {
 
-
-
 // The record's own columns as the XML names them. The key, the joined columns of the editor's
 // row (insurance, member card, prepayment) and anything else in the XML are not the record's.
 const RecordField kFields[] = {
@@ -69,8 +67,7 @@ void PatientUpdate(ProcedureCall& call) {
     if (stored.IsEmpty())
         call.Raise(QStringLiteral("病人[%1]不存在.").arg(id));
 
-    QStringList sets;
-    QVariantList values;
+    RecordColumns record;
     QVariant memberCard = stored.Value(0, 0);
     for (const RecordField& field : kFields) {
         const QString name = QString::fromLatin1(field.name);
@@ -82,8 +79,7 @@ void PatientUpdate(ProcedureCall& call) {
             call.Raise(QStringLiteral("姓名(VAA05)不能为空."));
         if (name == u"VAA02")
             memberCard = value;
-        sets.append(name + QStringLiteral(" = ?"));
-        values.append(value);
+        record.Add(name, value);
     }
 
     if (ArgTrue(call, 3)) {
@@ -94,11 +90,7 @@ void PatientUpdate(ProcedureCall& call) {
             call.Raise(QStringLiteral("此VIP卡号已经存在，请检查！"));
     }
 
-    if (!sets.isEmpty()) {
-        values.append(id);
-        db.Run(QStringLiteral("UPDATE VAA1 SET %1 WHERE VAA01 = ?").arg(sets.join(QStringLiteral(", "))),
-               values);
-    }
+    WriteRecord(db, QStringLiteral("VAA1"), QStringLiteral("VAA01"), id, record, false);
     call.SetOut(1, id);
 }
 

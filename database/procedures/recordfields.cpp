@@ -61,4 +61,31 @@ QVariant ConvertField(ProcedureCall& call, const RecordField& field, const QStri
     return QVariant();
 }
 
+QVariant RecordColumns::Value(const QString& column) const {
+    const qsizetype i = columns.indexOf(column);
+    return i < 0 ? QVariant() : values[i];
+}
+
+void WriteRecord(Connection& db, const QString& table, const QString& key, qint64 id,
+                 const RecordColumns& record, bool insert) {
+    if (insert) {
+        const QStringList marks(record.columns.size() + 1, QStringLiteral("?"));
+        db.Run(QStringLiteral("INSERT INTO %1(%2%3) VALUES(%4)")
+                   .arg(table, key,
+                        record.columns.isEmpty()
+                            ? QString()
+                            : QStringLiteral(", ") + record.columns.join(QStringLiteral(", ")),
+                        marks.join(QStringLiteral(", "))),
+               QVariantList{id} + record.values);
+        return;
+    }
+    if (record.columns.isEmpty())
+        return;
+    QStringList sets;
+    for (const QString& column : record.columns)
+        sets.append(column + QStringLiteral(" = ?"));
+    db.Run(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), key),
+           record.values + QVariantList{id});
+}
+
 } // namespace qndb

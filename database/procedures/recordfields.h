@@ -5,6 +5,7 @@
 #include "database/engine/procedureregistry.h"
 
 #include <QDateTime>
+#include <QStringList>
 #include <optional>
 
 namespace qndb {
@@ -25,5 +26,24 @@ std::optional<QDateTime> ParseRecordDate(const QString& text);
 // The attribute's text as the column's value; empty text is null. Raises the procedure's failure
 // with the field's caption when the text is not of the field's kind or too long.
 QVariant ConvertField(ProcedureCall& call, const RecordField& field, const QString& value);
+
+// The columns a save writes and their values, in order.
+struct RecordColumns {
+    QStringList columns;
+    QVariantList values;
+
+    void Add(const QString& column, const QVariant& value) {
+        columns.append(column);
+        values.append(value);
+    }
+    bool Has(const QString& column) const { return columns.contains(column); }
+    // The value given for the column; null when it is not written.
+    QVariant Value(const QString& column) const;
+};
+
+// Writes the columns into the row of that key (a column left out keeps its value), or into a new
+// row with the key. Table and column names come from the procedures' own lists.
+void WriteRecord(Connection& db, const QString& table, const QString& key, qint64 id,
+                 const RecordColumns& record, bool insert);
 
 } // namespace qndb

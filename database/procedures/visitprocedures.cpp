@@ -110,38 +110,8 @@ const PatientCopy kPatientCopies[] = {
     {{"VAA82", "健康卡号", RecordField::Text, 30}, "VAA82"},
 };
 
-struct Assignments {
-    QStringList columns;
-    QVariantList values;
-
-    void Add(const QString& column, const QVariant& value) {
-        columns.append(column);
-        values.append(value);
-    }
-};
-
 int XmlInt(const XmlRow& row, const char* name) {
     return row.value(QString::fromLatin1(name)).trimmed().toInt();
-}
-
-// Writes the columns the XML names (a field it leaves out keeps its value) into the row of that
-// key, or into a new row with the key.
-void Write(Connection& db, const QString& table, const QString& key, qint64 id, const Assignments& a,
-           bool insert) {
-    if (insert) {
-        QStringList marks(a.columns.size() + 1, QStringLiteral("?"));
-        db.Run(QStringLiteral("INSERT INTO %1(%2, %3) VALUES(%4)")
-                   .arg(table, key, a.columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-               QVariantList{id} + a.values);
-        return;
-    }
-    if (a.columns.isEmpty())
-        return;
-    QStringList sets;
-    for (const QString& c : a.columns)
-        sets.append(c + QStringLiteral(" = ?"));
-    db.Run(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), key),
-           a.values + QVariantList{id});
 }
 
 bool PatientExists(Connection& db, qint64 vaa01) {
@@ -190,7 +160,7 @@ void VisitUpdate(ProcedureCall& call) {
         call.Raise(QStringLiteral("入院登记XML中没有VAE1记录."));
     const XmlRow& item = rows.first();
 
-    Assignments patient;
+    RecordColumns patient;
     for (const PatientCopy& copy : kPatientCopies) {
         const auto it = item.constFind(QString::fromLatin1(copy.from));
         if (it == item.constEnd())
@@ -203,23 +173,20 @@ void VisitUpdate(ProcedureCall& call) {
             call.Raise(QStringLiteral("姓名(VAA05)不能为空."));
         patient.Add(QString::fromLatin1(copy.column.name), value);
     }
-    Assignments visit;
+    RecordColumns visit;
     for (const RecordField& field : kVisitFields) {
         const auto it = item.constFind(QString::fromLatin1(field.name));
         if (it != item.constEnd())
             visit.Add(QString::fromLatin1(field.name), ConvertField(call, field, *it));
     }
-    const auto value = [&](const char* column) {
-        const int i = int(visit.columns.indexOf(QString::fromLatin1(column)));
-        return i < 0 ? QVariant() : visit.values[i];
-    };
+    const auto value = [&](const char* column) { return visit.Value(QString::fromLatin1(column)); };
     CheckDepartment(call, value("BCK01A"), "入院病区", 2);
     CheckDepartment(call, value("BCK01B"), "入院科室", 1);
 
     qint64 vaa01 = XmlInt(item, "VAA01");
     const bool newPatient = vaa01 <= 0;
     if (newPatient) {
-        if (!patient.columns.contains(QStringLiteral("VAA05")))
+        if (!patient.Has(QStringLiteral("VAA05")))
             call.Raise(QStringLiteral("姓名(VAA05)不能为空."));
         vaa01 = DrawIdentifier(db, QStringLiteral("VAA1"), QStringLiteral("VAA01"));
         patient.Add(
@@ -241,7 +208,7 @@ void VisitUpdate(ProcedureCall& call) {
     patient.Add(QStringLiteral("VAA04"), number);
     if (!call.ArgText(16).isEmpty())
         patient.Add(QStringLiteral("ATTRS"), call.ArgText(16));
-    Write(db, QStringLiteral("VAA1"), QStringLiteral("VAA01"), vaa01, patient, newPatient);
+    WriteRecord(db, QStringLiteral("VAA1"), QStringLiteral("VAA01"), vaa01, patient, newPatient);
 
     qint64 vae01 = XmlInt(item, "VAE01");
     const bool newVisit = vae01 <= 0;
@@ -264,7 +231,7 @@ void VisitUpdate(ProcedureCall& call) {
     visit.Add(QStringLiteral("VAA04"), number);
     if (!call.ArgText(15).isEmpty())
         visit.Add(QStringLiteral("ATTRS"), call.ArgText(15));
-    Write(db, QStringLiteral("VAE1"), QStringLiteral("VAE01"), vae01, visit, newVisit);
+    WriteRecord(db, QStringLiteral("VAE1"), QStringLiteral("VAE01"), vae01, visit, newVisit);
 
     call.SetOut(1, vae01);
     call.SetOut(2, 0);

@@ -154,12 +154,16 @@ const Code kSources[] = {
 // The front page's admission ways and conditions on admission.
 const Code kAdmissionWays[] = {
     {"1", "急诊", "JZ"}, {"2", "门诊", "MZ", 1}, {"3", "其他医疗机构转入", "QTYLJGZR"}, {"9", "其他", "QT"}};
-const Code kAdmissionConditions[] = {{"1", "危", "W"}, {"2", "急", "J"}, {"3", "一般", "YB", 1}, {"4", "不详", "BX"}};
+const Code kAdmissionConditions[] = {
+    {"1", "危", "W"}, {"2", "急", "J"}, {"3", "一般", "YB", 1}, {"4", "不详", "BX"}};
 // Identity documents of GB/T 2261-style forms.
-const Code kDocumentKinds[] = {
-    {"01", "居民身份证", "JMSFZ", 1}, {"02", "居民户口簿", "JMHKB"}, {"03", "护照", "HZ"},
-    {"04", "军官证", "JGZ"},          {"06", "港澳居民来往内地通行证", "GAJMLWNDTXZ"},
-    {"07", "台湾居民来往内地通行证", "TWJMLWNDTXZ"}, {"99", "其他证件", "QTZJ"}};
+const Code kDocumentKinds[] = {{"01", "居民身份证", "JMSFZ", 1},
+                               {"02", "居民户口簿", "JMHKB"},
+                               {"03", "护照", "HZ"},
+                               {"04", "军官证", "JGZ"},
+                               {"06", "港澳居民来往内地通行证", "GAJMLWNDTXZ"},
+                               {"07", "台湾居民来往内地通行证", "TWJMLWNDTXZ"},
+                               {"99", "其他证件", "QTZJ"}};
 
 // Dictionaries keyed by number: admission purposes, admission treatments, nursing levels.
 struct Numbered {

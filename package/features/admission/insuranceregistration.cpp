@@ -3,8 +3,6 @@
 #include "host/api/iqnxmldocument.h"
 #include "package/core/qnapplication.h"
 #include "package/core/qnerror.h"
-#include "package/db/commonutil.h"
-#include "package/db/coredm.h"
 #include "package/features/admission/registrationrecord.h"
 #include "package/features/insurance/siadapter.h"
 
@@ -66,25 +64,16 @@ void TInsuranceRegistration::FillRecordFromPerson(TPersonalInfo& person) {
     };
     row.Edit();
     if (!value("PtName").IsNull()) {
-        const QString name = value("PtName").AsString();
-        row.FieldByName(QStringLiteral("VAA05")).SetAsString(name);
-        for (const auto& [field, kind] : {std::pair{"ABBRP", 1}, std::pair{"ABBRW", 2}}) {
-            QString code;
-            CommonUtil().InputCode(name, kind, code, false);
-            row.FieldByName(QString::fromLatin1(field)).SetAsString(code);
-        }
+        // Emptied, the name's abbreviations are made anew when the record is posted.
+        row.FieldByName(QStringLiteral("VAA05")).SetAsString(value("PtName").AsString());
+        row.FieldByName(QStringLiteral("ABBRP")).Clear();
+        row.FieldByName(QStringLiteral("ABBRW")).Clear();
     }
     if (!value("Sex").IsNull())
         row.FieldByName(QStringLiteral("ABW01")).SetAsString(value("Sex").AsString());
-    if (!value("BirthDay").IsNull()) {
-        int age = 0;
-        QString unit;
-        RequireCoreDM().CalcAge(age, unit, value("BirthDay").AsDateTime(),
-                                QnApplication().ReadUserParameter(9999, 9999, 58, 1).trimmed().toInt());
-        row.FieldByName(QStringLiteral("VAA12")).SetAsDateTime(value("BirthDay").AsDateTime());
-        row.FieldByName(QStringLiteral("VAE46")).SetAsInteger(age);
-        row.FieldByName(QStringLiteral("AAU01")).SetAsString(unit);
-    } else if (!value("Age").IsNull()) {
+    if (!value("BirthDay").IsNull())
+        record_.SetBirthDate(value("BirthDay").AsDateTime());
+    else if (!value("Age").IsNull()) {
         row.FieldByName(QStringLiteral("VAE46")).SetAsInteger(value("Age").AsInteger());
     }
     for (const auto& [from, to] :

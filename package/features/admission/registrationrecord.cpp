@@ -149,13 +149,7 @@ void TRegistrationRecord::LoadPatient(int vaa01) {
     // A birth date of 30 December 1899 is the old systems' "none": the stored age counts then.
     const TMemField& birth = from("VAA12");
     if (!birth.IsNull() && birth.AsDateTime().date() != kNoBirthDate) {
-        int age = 0;
-        QString unit;
-        RequireCoreDM().CalcAge(age, unit, birth.AsDateTime(),
-                                QnApplication().ReadUserParameter(9999, 9999, 58, 1).trimmed().toInt());
-        SetValue(QStringLiteral("VAA12"), birth.AsDateTime());
-        SetValue(QStringLiteral("VAE46"), age);
-        SetValue(QStringLiteral("AAU01"), unit);
+        SetBirthDate(birth.AsDateTime());
     } else {
         SetValue(QStringLiteral("VAE46"), from("VAA10").Value());
         SetValue(QStringLiteral("AAU01"), from("AAU01").Value());
@@ -171,6 +165,47 @@ void TRegistrationRecord::LoadPatient(int vaa01) {
         SetValue(QStringLiteral("VAE19"), stays + 1);
     }
     row_.Post();
+}
+
+void TRegistrationRecord::SetBirthDate(const QDateTime& birth) {
+    int age = 0;
+    QString unit;
+    RequireCoreDM().CalcAge(age, unit, birth,
+                            QnApplication().ReadUserParameter(9999, 9999, 58, 1).trimmed().toInt());
+    SetValue(QStringLiteral("VAA12"), birth);
+    SetValue(QStringLiteral("VAE46"), age);
+    SetValue(QStringLiteral("AAU01"), unit);
+}
+
+void TRegistrationRecord::StampAdmissionTime() {
+    if (!mode_.Appending())
+        return;
+    if (row_.State() == dsBrowse)
+        row_.Edit();
+    SetValue(QStringLiteral("VAE11"), RequireCoreDM().ServerNow());
+    row_.Post();
+}
+
+std::optional<TRegistrationRefusal> TRegistrationRecord::SaveRefusal() const {
+    const QString number = row_.FieldByName(QStringLiteral("VAA04")).AsString().trimmed();
+    if (NumberHeldBy(number) > 0)
+        return TRegistrationRefusal{QStringLiteral("search"),
+                                    QStringLiteral("住院号[%1]已经使用，请重新生成！").arg(number)};
+    if (mode_.Kind == TRegistrationKind::Booking &&
+        RequireCoreDM().ServerNow() > row_.FieldByName(QStringLiteral("VAE11")).AsDateTime())
+        return TRegistrationRefusal{QString(), QStringLiteral("预约登记，预约日期不能小于当前日期！")};
+    if (admission::Parameter(116) == QLatin1String("1") &&
+        row_.FieldByName(QStringLiteral("BCE03A")).AsString().trimmed().isEmpty())
+        return TRegistrationRefusal{QStringLiteral("BCE03A"), QStringLiteral("门诊医生不能为空！")};
+    return std::nullopt;
+}
+
+void TRegistrationRecord::AfterRegistration() {
+    std::unique_ptr<qndb::Query> query = RequireCoreDM().NewQuery(true);
+    query->SetSql(QStringLiteral("Exec QNInterface_HpRegistration_After :VAE01 , :Status "));
+    query->Parameters().ByName(QStringLiteral("VAE01")).SetInteger(currentVisitId_);
+    query->Parameters().ByName(QStringLiteral("Status")).SetInteger(0);
+    RequireCoreDM().ExecQuery(*query, false, 0, QString(), true, true, false);
 }
 
 void TRegistrationRecord::TakeIdentityCard(const IQNIDCardInfo& card, bool withName) {
@@ -192,16 +227,8 @@ void TRegistrationRecord::TakeIdentityCard(const IQNIDCardInfo& card, bool withN
     if (withName)
         SetValue(QStringLiteral("VAA05"), card.Name);
     SetValue(QStringLiteral("VAA15"), card.IdNumber);
-    if (card.BirthDate.isValid()) {
-        int age = 0;
-        QString unit;
-        const QDateTime birth(card.BirthDate, QTime(0, 0));
-        RequireCoreDM().CalcAge(age, unit, birth,
-                                QnApplication().ReadUserParameter(9999, 9999, 58, 1).trimmed().toInt());
-        SetValue(QStringLiteral("VAA12"), birth);
-        SetValue(QStringLiteral("VAE46"), age);
-        SetValue(QStringLiteral("AAU01"), unit);
-    }
+    if (card.BirthDate.isValid())
+        SetBirthDate(QDateTime(card.BirthDate, QTime(0, 0)));
     SetValue(QStringLiteral("ABW01"), QString::number(card.Sex));
     if (!card.Nation.isEmpty())
         SetValue(QStringLiteral("ABQ02"), card.Nation);
@@ -290,7 +317,7 @@ QString TRegistrationRecord::DuplicateFilter() const {
     return DuplicatePatientFilter(QnApplication().ReadUserParameter(9999, 9999, 108, 1), row_);
 }
 
-QString TRegistrationRecord::Parameter(int no, const QString& def) const {
+QString admission::Parameter(int no, const QString& def) {
     const QString value = QnApplication().ReadUserParameter(admission::ProductId, admission::ModuleId, no, 1);
     return value.trimmed().isEmpty() ? def : value.trimmed();
 }
@@ -312,7 +339,7 @@ TRegistrationRecord::TSaved TRegistrationRecord::Save() {
     doc->SaveToFile(QDir(gateway.GetPathInfo().WorkFolder).filePath(QStringLiteral("VAE1.XML")), written);
 
     bool lengthOk = false;
-    const int length = Parameter(109, QStringLiteral("1")).toInt(&lengthOk);
+    const int length = admission::Parameter(109, QStringLiteral("1")).toInt(&lengthOk);
     std::unique_ptr<qndb::Query> query = RequireCoreDM().NewQuery(true);
     query->SetSql(SaveStatement());
     qndb::Params& p = query->Parameters();
@@ -325,7 +352,7 @@ TRegistrationRecord::TSaved TRegistrationRecord::Save() {
     p.ByName(QStringLiteral("EmpName")).SetText(QNUserInfo::EmpName(), 20);
     p.ByName(QStringLiteral("WorkStation")).SetInteger(int(mode_.CallType));
     p.ByName(QStringLiteral("WardNoLen")).SetInteger(lengthOk ? length : 1);
-    p.ByName(QStringLiteral("WarNoPre")).SetText(Parameter(110, QString()));
+    p.ByName(QStringLiteral("WarNoPre")).SetText(admission::Parameter(110));
     p.ByName(QStringLiteral("ATTRS")).SetText(row_.FieldByName(QStringLiteral("ATTRS")).AsString());
     p.ByName(QStringLiteral("ATTRS_Patient"))
         .SetText(row_.FieldByName(QStringLiteral("ATTRS_Patient")).AsString());

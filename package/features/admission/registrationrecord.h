@@ -19,7 +19,15 @@ class IQNXMLDocument;
 namespace admission {
 inline constexpr int ProductId = 100;
 inline constexpr int ModuleId = 104004;
+// The parameter of that number as the user's, trimmed; the default when it is empty.
+QString Parameter(int no, const QString& def = QString());
 } // namespace admission
+
+// A save the record's rules refuse: the row to put the cursor on and the text.
+struct TRegistrationRefusal {
+    QString Field;
+    QString Text;
+};
 
 class TRegistrationRecord {
 public:
@@ -64,6 +72,16 @@ public:
     // The card read for this record (photo, authority, validity) kept with the patient.
     void SaveIdentityCard();
 
+    // A birth date into the record with the age and unit it gives by the age rule (parameter 58).
+    void SetBirthDate(const QDateTime& birth);
+    // Leaving the name or the department of a new record: the admission time is now.
+    void StampAdmissionTime();
+    // What the rules say against saving, in their order: an inpatient number another patient
+    // holds, a booking in the past, no outpatient doctor where parameter 116 wants one.
+    std::optional<TRegistrationRefusal> SaveRefusal() const;
+    // The hospital's hook after a new registration (QNInterface_HpRegistration_After, status 0).
+    void AfterRegistration();
+
     // The patient (other than the record's) who holds the inpatient number; 0 when nobody does.
     int NumberHeldBy(const QString& number) const;
 
@@ -90,7 +108,6 @@ private:
     void BeforePost();
     void SetValue(const QString& field, const QVariant& value);
     QVariant DictionaryDefault(const QString& column, const QString& table) const;
-    QString Parameter(int no, const QString& def) const;
 
     TMemTable row_;
     TRegistrationMode mode_;

@@ -1,29 +1,14 @@
 #include "package/features/insurance/iaj1reader.h"
 
-#include "host/api/iqnxmldocument.h"
 #include "package/db/coredm.h"
+#include "package/features/insurance/sidataset.h"
 
 void TIAJ1Reader::DefineColumns() {
     RequireCoreDM().OpenScriptFmtToTable(table_, {-100}, 2186, false, true, false);
 }
 
 void TIAJ1Reader::LoadFromXml(IQNXMLDocument& doc) {
-    while (!table_.IsEmpty()) {
-        table_.First();
-        table_.Delete();
-    }
-    QList<QnRef<IQNXMLNode>> items;
-    doc.SelectNodes(QStringLiteral("/Root/IAJ1/*"), items);
-    for (const QnRef<IQNXMLNode>& item : items) {
-        table_.Append();
-        for (int i = 0; i < table_.FieldCount(); ++i) {
-            QString value;
-            if (item->GetAttribute(table_.Field(i).FieldName(), value) == qn::QN_OK)
-                table_.Field(i).SetAsString(value);
-        }
-        table_.Post();
-    }
-    table_.First();
+    ReadRowsFromXml(table_, doc, QStringLiteral("/Root/IAJ1"));
 }
 
 QString TIAJ1Reader::LookupParameter(const QString& key1, const QString& key2, const QString& def) {

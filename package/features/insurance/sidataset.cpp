@@ -26,10 +26,7 @@ void TQNSIDataSet::Post() {
 void TQNSIDataSet::Clear() {
     if (table_.Editing())
         table_.Cancel();
-    while (!table_.IsEmpty()) {
-        table_.First();
-        table_.Delete();
-    }
+    table_.EmptyTable();
 }
 
 void TQNSIDataSet::WriteToXml(IQNXMLDocument& doc, const QString& path) {
@@ -39,20 +36,25 @@ void TQNSIDataSet::WriteToXml(IQNXMLDocument& doc, const QString& path) {
 
 void TQNSIDataSet::ReadFromXml(IQNXMLDocument& doc, const QString& path) {
     Clear();
+    ReadRowsFromXml(table_, doc, path.isEmpty() ? path_ : path);
+}
+
+void ReadRowsFromXml(TMemTable& table, IQNXMLDocument& doc, const QString& path) {
+    table.EmptyTable();
     QnRef<IQNXMLNode> group;
-    if (!qn::Succeeded(doc.SelectNode(path.isEmpty() ? path_ : path, group)) || !group)
+    if (!qn::Succeeded(doc.SelectNode(path, group)) || !group)
         return;
     QList<QnRef<IQNXMLNode>> items;
     group->ChildNodes(items);
     for (const QnRef<IQNXMLNode>& item : items) {
-        table_.Append();
-        for (int i = 0; i < table_.FieldCount(); ++i) {
+        table.Append();
+        for (int i = 0; i < table.FieldCount(); ++i) {
             QString value;
-            TMemField& field = table_.Field(i);
+            TMemField& field = table.Field(i);
             if (item->GetAttribute(field.FieldName(), value) == qn::QN_OK)
                 field.SetValue(value.isEmpty() ? QVariant() : QVariant(value));
         }
-        table_.Post();
+        table.Post();
     }
-    table_.First();
+    table.First();
 }

@@ -17,6 +17,11 @@ struct TSIColumn {
     int size = 0;
 };
 
+// Empties the table, then one row for each child element at the path, every column that has an
+// attribute of its name taken from it (an empty one as null); the cursor ends on the first row. A
+// path the document lacks leaves the table empty.
+void ReadRowsFromXml(TMemTable& table, IQNXMLDocument& doc, const QString& path);
+
 class TQNSIDataSet {
 public:
     virtual ~TQNSIDataSet() = default;

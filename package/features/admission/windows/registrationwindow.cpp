@@ -210,14 +210,8 @@ int Tfrm_QNPatient_VAE1New::SettingsModule() const {
 }
 
 int Tfrm_QNPatient_VAE1Mzlg::SettingsModule() const {
-    const bool own =
-        QnApplication().ReadUserParameter(admission::ProductId, admission::ModuleId, 121, 1).trimmed() ==
-        QLatin1String("1");
+    const bool own = admission::Parameter(121) == QLatin1String("1");
     return own ? TFieldSettings::ObservationModule : TFieldSettings::AdmissionModule;
-}
-
-QString Tfrm_QNPatient_VAE1New::Parameter(int no) const {
-    return QnApplication().ReadUserParameter(admission::ProductId, admission::ModuleId, no, 1).trimmed();
 }
 
 // --- First display ---
@@ -254,11 +248,11 @@ void Tfrm_QNPatient_VAE1New::Start() {
         record_.LoadPatient(patientToLoad_);
     setWindowTitle(mode.Caption.isEmpty() ? mode.KindCaption() : mode.Caption);
     status_->setText(mode.Status);
-    if (Parameter(108) == QLatin1String("1")) {
+    if (admission::Parameter(108) == QLatin1String("1")) {
         cursorRequired_->setChecked(true);
         cursorAll_->setChecked(false);
     }
-    if (Parameter(111) == QLatin1String("0")) {
+    if (admission::Parameter(111) == QLatin1String("0")) {
         showRequired_->setChecked(true);
         showRegular_->setChecked(false);
     }
@@ -271,7 +265,7 @@ void Tfrm_QNPatient_VAE1New::Start() {
 void Tfrm_QNPatient_VAE1New::ApplyModeToRows() {
     const TRegistrationMode& mode = record_.Mode();
     // The inpatient number is typed by hand only where parameter 107 allows it.
-    const bool typedNumber = Parameter(107) == QLatin1String("1");
+    const bool typedNumber = admission::Parameter(107) == QLatin1String("1");
     grid_->SetRowVisible(QStringLiteral("VAA04"), !mode.Appending() || typedNumber);
     grid_->SetRowVisible(QStringLiteral("search"), mode.Appending());
     continuous_->setVisible(mode.Appending() && mode.CallType != TCallType::HostModify);
@@ -282,7 +276,7 @@ void Tfrm_QNPatient_VAE1New::ApplyModeToRows() {
                 grid_->SetRowReadOnly(grid_->RowDef(i).FieldName, true);
         save_->setVisible(false);
     }
-    if (Parameter(116) == QLatin1String("1")) {
+    if (admission::Parameter(116) == QLatin1String("1")) {
         grid_->SetRowRequired(QStringLiteral("BCE03A"), true);
         grid_->SetRowReadOnly(QStringLiteral("BCE03A"), true);
     }
@@ -415,7 +409,7 @@ bool Tfrm_QNPatient_VAE1New::RegisterInsuranceAdmission(const TRegistrationRecor
 // A typed identity number is decoded by the reader service (unless parameter 134 says not to).
 void Tfrm_QNPatient_VAE1New::DecodeTypedIdNumber() {
     const QString number = record_.Row().FieldByName(QStringLiteral("VAA15")).AsString().trimmed();
-    if (number.isEmpty() || number == QStringLiteral("无") || Parameter(134) == QLatin1String("1"))
+    if (number.isEmpty() || number == QStringLiteral("无") || admission::Parameter(134) == QLatin1String("1"))
         return;
     try {
         IQNIDCardInfo info;
@@ -433,12 +427,8 @@ void Tfrm_QNPatient_VAE1New::OnRowLeft(const QString& field) {
         const QString number = record_.Row().FieldByName(field).AsString().trimmed();
         if (record_.NumberHeldBy(number) > 0)
             ShowMsgApp(QStringLiteral("住院号[%1]已经使用，请重新生成！").arg(number), qn::mb::IconWarning);
-    } else if ((field == QLatin1String("VAA05") || field == QLatin1String("InDept")) &&
-               record_.Mode().Appending()) {
-        TMemTable& row = record_.Row();
-        row.Edit();
-        row.FieldByName(QStringLiteral("VAE11")).SetAsDateTime(RequireCoreDM().ServerNow());
-        row.Post();
+    } else if (field == QLatin1String("VAA05") || field == QLatin1String("InDept")) {
+        record_.StampAdmissionTime();
     }
 }
 
@@ -449,24 +439,10 @@ bool Tfrm_QNPatient_VAE1New::CheckBeforeSave() {
         ShowMsg(QStringLiteral("必输项目不能为空."), QStringLiteral("提示"), qn::mb::IconError);
         return false;
     }
-    TMemTable& row = record_.Row();
-    const QString number = row.FieldByName(QStringLiteral("VAA04")).AsString().trimmed();
-    if (record_.NumberHeldBy(number) > 0) {
-        grid_->FocusRow(QStringLiteral("search"));
-        ShowMsg(QStringLiteral("住院号[%1]已经使用，请重新生成！").arg(number), QStringLiteral("提示"),
-                qn::mb::IconError);
-        return false;
-    }
-    if (record_.Mode().Kind == TRegistrationKind::Booking &&
-        RequireCoreDM().ServerNow() > row.FieldByName(QStringLiteral("VAE11")).AsDateTime()) {
-        ShowMsg(QStringLiteral("预约登记，预约日期不能小于当前日期！"), QStringLiteral("提示"),
-                qn::mb::IconError);
-        return false;
-    }
-    if (Parameter(116) == QLatin1String("1") &&
-        row.FieldByName(QStringLiteral("BCE03A")).AsString().trimmed().isEmpty()) {
-        grid_->FocusRow(QStringLiteral("BCE03A"));
-        ShowMsg(QStringLiteral("门诊医生不能为空！"), QStringLiteral("提示"), qn::mb::IconError);
+    if (const std::optional<TRegistrationRefusal> refusal = record_.SaveRefusal()) {
+        if (!refusal->Field.isEmpty())
+            grid_->FocusRow(refusal->Field);
+        ShowMsg(refusal->Text, QStringLiteral("提示"), qn::mb::IconError);
         return false;
     }
     return true;
@@ -474,7 +450,7 @@ bool Tfrm_QNPatient_VAE1New::CheckBeforeSave() {
 
 // The hospital's own check (parameter 138): a failure of the check itself stops the save too.
 bool Tfrm_QNPatient_VAE1New::SiteCheckPasses() {
-    if (Parameter(138) != QLatin1String("1"))
+    if (admission::Parameter(138) != QLatin1String("1"))
         return true;
     TSiteCheck check;
     try {
@@ -564,10 +540,7 @@ bool Tfrm_QNPatient_VAE1New::Save() {
 
 void Tfrm_QNPatient_VAE1New::AfterAppend() {
     try {
-        RequireCoreDM().RunSql(
-            nullptr,
-            QStringLiteral("Exec QNInterface_HpRegistration_After %1 , 0").arg(record_.CurrentVisitId()),
-            true);
+        record_.AfterRegistration();
     } catch (const std::exception& e) {
         // A site hook that fails after the stay is saved is reported; the registration stands.
         ShowMsg(QStringLiteral("入院登记已保存.") + QString::fromUtf8(e.what()), QStringLiteral("提示"),
@@ -586,7 +559,7 @@ void Tfrm_QNPatient_VAE1New::AfterAppend() {
 
 // Parameter 105: 1 prints the front page of the new stay, 2 asks first.
 void Tfrm_QNPatient_VAE1New::PrintFrontPageIfAsked() {
-    const QString frontPage = Parameter(105);
+    const QString frontPage = admission::Parameter(105);
     if (frontPage != QLatin1String("1") &&
         (frontPage != QLatin1String("2") || ShowMsg(QStringLiteral("是否打印首页？"), QStringLiteral("提示"),
                                                     qn::mb::YesNo | qn::mb::IconQuestion) != qn::mrYes))

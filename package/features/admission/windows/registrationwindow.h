@@ -84,7 +84,6 @@ private:
     void OfferDuplicatePatients();
     void AfterAppend();
     void PrintFrontPageIfAsked();
-    QString Parameter(int no) const;
 
     TRegistrationRecord record_;
     TQnEditorGrid* grid_ = nullptr;

@@ -20,4 +20,3 @@ struct TPatientEditorCategories {
 // Adds every category and row; the age's unit is the companion of the age row. Button rows get
 // no action here: the window connects the grid's ButtonClicked.
 TPatientEditorCategories BuildPatientEditorRows(TQnEditorGrid& grid);
-
