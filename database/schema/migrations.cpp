@@ -585,6 +585,26 @@ CREATE TABLE VAB1 (
 );
 )SQL";
 
+// Named queries of the hospital, handed out by the system package by id (script 86 finds the id
+// by name). Parameters are ":NAME" and arrive as texts. The defaults: the number of a patient's
+// next stay of a kind, and the check before a registration, which passes (no rows).
+const char* const kNamedQueries = R"SQL(
+CREATE TABLE Sys_NamedQueries (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    Name VARCHAR(64) NOT NULL,
+    SqlText TEXT NOT NULL,
+    Description VARCHAR(255)
+);
+CREATE UNIQUE INDEX UX_Sys_NamedQueries_Name ON Sys_NamedQueries(Name);
+INSERT INTO Sys_NamedQueries(ID, Name, SqlText, Description) VALUES
+ (1, 'QN.HospitalizationTimes',
+  'SELECT COUNT(*) + 1 AS VAE19 FROM VAE1 WHERE VAA01 = CAST(:VAA01 AS INTEGER) AND VAE04 = CAST(:VAE04 AS INTEGER)',
+  '病人本次住院次数 (VAA01, VAE04)'),
+ (2, 'QN.S.BeforeInhosCheck',
+  'SELECT 0 AS DoStyle, '''' AS ShowInfo FROM VAE1 WHERE 1 = 0 AND VAA01 = CAST(:VAA01 AS INTEGER) AND VAE01 = CAST(:VAE01 AS INTEGER)',
+  '入院登记前检查 (VAA01, VAE01): DoStyle 1 提示, 2 提示并停止, 3 询问');
+)SQL";
+
 } // namespace
 
 const QList<Migration>& SchemaMigrations() {
@@ -599,6 +619,7 @@ const QList<Migration>& SchemaMigrations() {
         {8, QStringLiteral("visits"), QString::fromUtf8(kVisits)},
         {9, QStringLiteral("reports"), QString::fromUtf8(kReports)},
         {10, QStringLiteral("identity cards"), QString::fromUtf8(kIdentityCards)},
+        {11, QStringLiteral("named queries"), QString::fromUtf8(kNamedQueries)},
     };
     return migrations;
 }

@@ -8,6 +8,7 @@
 #include "host/services/dialogs/finddialogservice.h"
 #include "host/services/dialogs/idcardsimulator.h"
 #include "host/services/print/reportservice.h"
+#include "host/services/session/systemservice.h"
 
 namespace quinel {
 
@@ -36,6 +37,9 @@ void RegisterHostServices(qnhost::HostApplication& app, const std::shared_ptr<qn
                              return QnRef<IQNUnknown>(
                                  new qnhost::IdCardService(qnhost::TestCardFilePath(iniPath)));
                          })));
+    // Named queries of the hospital.
+    app.RegisterPackage(QStringLiteral("QN.System"),
+                        QnRef<IQNExtention>(new qnhost::SystemService(session.get())));
     // The simulated insurance centre, when the administrator enabled it.
     if (app.Config().InsuranceEnabled())
         app.RegisterPackage(QStringLiteral("Qn.Insurance"), QnRef<IQNExtention>(new qnhost::InsuranceCentre(

@@ -1,5 +1,6 @@
 // The application object: records, the registry of providers and packages, window notifications,
 // and what it hands to the user interface.
+#include "host/api/qnpackage.h"
 #include "host/services/application/hostapplication.h"
 
 #include <QCoreApplication>
@@ -39,19 +40,10 @@ public:
 };
 
 // A provider that only tells its name.
-class NamedExtension final : public QnObject<IQNExtention> {
+class NamedExtension final : public QnPackage {
 public:
-    explicit NamedExtension(QString name) : name_(std::move(name)) {}
-    qn::HResult GetVersion(double& v) noexcept override { return v = 1, qn::QN_OK; }
-    qn::HResult GetName(QString& n) noexcept override { return n = name_, qn::QN_OK; }
-    qn::HResult GetLastError(QString& t) noexcept override { return t.clear(), qn::QN_OK; }
-    qn::HResult GetInstance(quintptr& m) noexcept override { return m = 0, qn::QN_OK; }
-    qn::HResult GetInitialized(bool& i) noexcept override { return i = true, qn::QN_OK; }
+    explicit NamedExtension(QString name) : QnPackage(std::move(name)) {}
     int Execute(int, int, QString&) noexcept override { return qn::ResultNothing; }
-    int QueryService(QnRef<IQNUnknown>&, int, const QString&) noexcept override { return 0; }
-
-private:
-    QString name_;
 };
 
 class HostApplicationTest : public ::testing::Test {

@@ -4,7 +4,7 @@
 // plays back queued answers.
 
 #include "host/api/iqnapplication.h"
-#include "host/api/qnobject.h"
+#include "host/api/qnpackage.h"
 #include "host/services/session/hostsession.h"
 
 #include <QHash>
@@ -113,29 +113,10 @@ private:
 };
 
 // A provider the test registers for a service name: answers QueryService with one object.
-class FakeProvider final : public QnObject<IQNExtention> {
+class FakeProvider final : public QnPackage {
 public:
-    explicit FakeProvider(QnRef<IQNUnknown> service) : service_(std::move(service)) {}
-    qn::HResult GetVersion(double& v) noexcept override {
-        v = 1.0;
-        return qn::QN_OK;
-    }
-    qn::HResult GetName(QString& n) noexcept override {
-        n = QStringLiteral("FakeProvider");
-        return qn::QN_OK;
-    }
-    qn::HResult GetLastError(QString& t) noexcept override {
-        t.clear();
-        return qn::QN_OK;
-    }
-    qn::HResult GetInstance(quintptr& m) noexcept override {
-        m = 0;
-        return qn::QN_OK;
-    }
-    qn::HResult GetInitialized(bool& i) noexcept override {
-        i = true;
-        return qn::QN_OK;
-    }
+    explicit FakeProvider(QnRef<IQNUnknown> service)
+        : QnPackage(QStringLiteral("FakeProvider")), service_(std::move(service)) {}
     int Execute(int, int, QString&) noexcept override { return 0; }
     int QueryService(QnRef<IQNUnknown>& service, int param, const QString& name) noexcept override {
         Requests.append(name);

@@ -34,39 +34,10 @@ void Copy(const QJsonObject& from, QDomElement& to, std::initializer_list<const 
 
 } // namespace
 
-InsuranceCentre::InsuranceCentre(const QString& dataFile) {
+InsuranceCentre::InsuranceCentre(const QString& dataFile) : QnPackage(QStringLiteral("Qn.Insurance")) {
     QFile file(dataFile);
     if (!dataFile.isEmpty() && file.open(QIODevice::ReadOnly))
         data_ = QJsonDocument::fromJson(file.readAll()).object();
-}
-
-qn::HResult InsuranceCentre::GetVersion(double& version) noexcept {
-    version = 1.0;
-    return qn::QN_OK;
-}
-
-qn::HResult InsuranceCentre::GetName(QString& name) noexcept {
-    name = QStringLiteral("Qn.Insurance");
-    return qn::QN_OK;
-}
-
-qn::HResult InsuranceCentre::GetLastError(QString& text) noexcept {
-    text = lastError_;
-    return qn::QN_OK;
-}
-
-qn::HResult InsuranceCentre::GetInstance(quintptr& module) noexcept {
-    module = 0;
-    return qn::QN_OK;
-}
-
-qn::HResult InsuranceCentre::GetInitialized(bool& initialized) noexcept {
-    initialized = true;
-    return qn::QN_OK;
-}
-
-int InsuranceCentre::QueryService(QnRef<IQNUnknown>&, int, const QString&) noexcept {
-    return 0;
 }
 
 int InsuranceCentre::Failed(const QString& reason) {

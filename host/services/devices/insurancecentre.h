@@ -10,8 +10,7 @@
 // (4 with the person's institution when it is another); 100601 admission registered (IAR32 1,
 // a registration number in IAR25); 100603 admission cancelled (IAR32 2).
 
-#include "host/api/iqnextention.h"
-#include "host/api/qnobject.h"
+#include "host/api/qnpackage.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -20,7 +19,7 @@
 
 namespace qnhost {
 
-class InsuranceCentre final : public QnObject<IQNExtention> {
+class InsuranceCentre final : public QnPackage {
 public:
     struct Request {
         int function = 0;
@@ -36,13 +35,7 @@ public:
     void QueueAnswer(int result, const QString& xml) { answers_.enqueue({result, 0, xml}); }
     const QList<Request>& Requests() const { return requests_; }
 
-    qn::HResult GetVersion(double& version) noexcept override;
-    qn::HResult GetName(QString& name) noexcept override;
-    qn::HResult GetLastError(QString& text) noexcept override;
-    qn::HResult GetInstance(quintptr& module) noexcept override;
-    qn::HResult GetInitialized(bool& initialized) noexcept override;
     int Execute(int cmd, int param, QString& data) noexcept override;
-    int QueryService(QnRef<IQNUnknown>& service, int param, const QString& name) noexcept override;
 
 private:
     int Answer(int function, int institution, QString& xml);
@@ -51,7 +44,6 @@ private:
     QJsonObject data_;
     QQueue<Request> answers_;
     QList<Request> requests_;
-    QString lastError_;
     int registrations_ = 0;
 };
 

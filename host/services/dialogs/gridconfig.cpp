@@ -233,31 +233,6 @@ qn::HResult GridConfig::Delete() noexcept {
     });
 }
 
-qn::HResult GridConfigProvider::GetVersion(double& version) noexcept {
-    version = 1.0;
-    return qn::QN_OK;
-}
-
-qn::HResult GridConfigProvider::GetName(QString& name) noexcept {
-    name = QStringLiteral("IQNGridConfig");
-    return qn::QN_OK;
-}
-
-qn::HResult GridConfigProvider::GetLastError(QString& text) noexcept {
-    text.clear();
-    return qn::QN_OK;
-}
-
-qn::HResult GridConfigProvider::GetInstance(quintptr& module) noexcept {
-    module = 0;
-    return qn::QN_OK;
-}
-
-qn::HResult GridConfigProvider::GetInitialized(bool& initialized) noexcept {
-    initialized = true;
-    return qn::QN_OK;
-}
-
 int GridConfigProvider::Execute(int, int, QString&) noexcept {
     return qn::ResultNothing;
 }

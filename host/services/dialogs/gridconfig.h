@@ -3,9 +3,9 @@
 // module, window class, grid and logged-in user, and the layout editor the package opens. Each
 // service object handed out keeps the key it was opened with.
 
-#include "host/api/iqnextention.h"
 #include "host/api/iqngridconfig.h"
 #include "host/api/qnobject.h"
+#include "host/api/qnpackage.h"
 
 #include <functional>
 #include <memory>
@@ -53,15 +53,11 @@ private:
 };
 
 // Hands out a new GridConfig for each request.
-class GridConfigProvider final : public QnObject<IQNExtention> {
+class GridConfigProvider final : public QnPackage {
 public:
-    explicit GridConfigProvider(std::shared_ptr<HostSession> session) : session_(std::move(session)) {}
+    explicit GridConfigProvider(std::shared_ptr<HostSession> session)
+        : QnPackage(QStringLiteral("IQNGridConfig")), session_(std::move(session)) {}
 
-    qn::HResult GetVersion(double& version) noexcept override;
-    qn::HResult GetName(QString& name) noexcept override;
-    qn::HResult GetLastError(QString& text) noexcept override;
-    qn::HResult GetInstance(quintptr& module) noexcept override;
-    qn::HResult GetInitialized(bool& initialized) noexcept override;
     int Execute(int cmd, int param, QString& data) noexcept override;
     int QueryService(QnRef<IQNUnknown>& service, int param, const QString& name) noexcept override;
 

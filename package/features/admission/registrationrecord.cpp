@@ -9,6 +9,7 @@
 #include "package/data/recordxml.h"
 #include "package/db/commonutil.h"
 #include "package/db/coredm.h"
+#include "package/db/reportquery.h"
 #include "package/features/admission/duplicatefilter.h"
 
 #include <QDir>
@@ -158,13 +159,20 @@ void TRegistrationRecord::LoadPatient(int vaa01) {
         if (patient.FindField(QString::fromLatin1(source)))
             SetValue(QString::fromLatin1(target), from(source).Value());
     }
-    if (mode_.Appending()) {
-        const int stays = RequireCoreDM().QueryInt(
-            QStringLiteral("SELECT COUNT(*) AS N FROM VAE1 WHERE VAA01 = %1").arg(vaa01),
-            QStringLiteral("N"));
-        SetValue(QStringLiteral("VAE19"), stays + 1);
-    }
+    if (mode_.Appending())
+        SetValue(QStringLiteral("VAE19"), NextStayNumber());
     row_.Post();
+}
+
+// The hospital counts stays its own way (named query "QN.HospitalizationTimes"); 1 without a row.
+int TRegistrationRecord::NextStayNumber() const {
+    TMemTable stays;
+    Report_Query::RunByName(&stays, QStringLiteral("QN.HospitalizationTimes"),
+                            QStringLiteral("VAA01=%1\r\nVAE04=%2").arg(patientId_).arg(int(mode_.VisitKind)),
+                            false);
+    if (!stays.Active() || stays.IsEmpty() || !stays.FindField(QStringLiteral("VAE19")))
+        return 1;
+    return stays.FieldByName(QStringLiteral("VAE19")).AsInteger();
 }
 
 void TRegistrationRecord::SetBirthDate(const QDateTime& birth) {
@@ -287,6 +295,19 @@ QString TRegistrationRecord::SaveStatement() {
         "Exec QNPatient_VAE1_Update :Xml, :PriKey out, :VBL01 out, :DiagId, :EmpId, :EmpDept, "
         ":FAA01,\r\n:EmpCode, :EmpName, :WorkStation, :WardNoLen, :WarNoPre , \r\n :VAA01 "
         "out, :VAA04 out, :VBO01 out , :ATTRS , :ATTRS_Patient");
+}
+
+TSiteCheck TRegistrationRecord::CheckNamedQuery() {
+    TMemTable answer;
+    Report_Query::RunByName(&answer, QStringLiteral("QN.S.BeforeInhosCheck"),
+                            QStringLiteral("VAA01=%1\r\nVAE01=%2")
+                                .arg(patientId_)
+                                .arg(row_.FieldByName(QStringLiteral("VAE01")).AsInteger()),
+                            false);
+    if (!answer.Active() || answer.IsEmpty())
+        return {};
+    return SiteCheckOf(answer.FieldByName(QStringLiteral("DoStyle")).AsInteger(),
+                       answer.FieldByName(QStringLiteral("ShowInfo")).AsString());
 }
 
 TSiteCheck TRegistrationRecord::CheckBeforeRegistration() {

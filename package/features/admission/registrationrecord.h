@@ -90,6 +90,9 @@ public:
     QString BuildSaveXml(IQNXMLDocument& doc);
     // The statement of the save, as the database expects it.
     static QString SaveStatement();
+    // The hospital's named check before a registration ("QN.S.BeforeInhosCheck" with patient and
+    // visit): no row passes, else its DoStyle and ShowInfo. Raises when the query fails.
+    TSiteCheck CheckNamedQuery();
     // The hospital's check before a registration (QNInterface_InHosRegistration_Before, when
     // parameter 138 is "1"): the record XML (also "VAE1Before.XML" in the work folder) and the
     // visit; answers the procedure's style and text. Raises when the procedure fails.
@@ -108,6 +111,8 @@ private:
     void BeforePost();
     void SetValue(const QString& field, const QVariant& value);
     QVariant DictionaryDefault(const QString& column, const QString& table) const;
+    // The number of the patient's next stay of the record's kind ("QN.HospitalizationTimes").
+    int NextStayNumber() const;
 
     TMemTable row_;
     TRegistrationMode mode_;

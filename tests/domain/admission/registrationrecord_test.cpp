@@ -214,6 +214,27 @@ TEST_P(RegistrationRecordTest, TheRecordXmlIsAsKept) {
     EXPECT_EQ(xml, QString::fromUtf8(file.readAll()));
 }
 
+TEST_P(RegistrationRecordTest, TheHospitalsNamedCheckAndStayCountAreItsOwn) {
+    record.NewVisitRecord();
+    record.LoadPatient(2);
+    EXPECT_EQ(record.CheckNamedQuery().Verdict, TSiteCheck::Pass); // the default has no rows
+
+    // A site that stops patients with a debt and counts stays from 10.
+    dm->MainConnection().Run(
+        QStringLiteral("UPDATE Sys_NamedQueries SET SqlText = 'SELECT 2 AS DoStyle, ''欠费病人'' AS ShowInfo "
+                       "FROM VAA1 WHERE VAA01 = CAST(:VAA01 AS INTEGER) AND VAA01 = 2' WHERE Name = "
+                       "'QN.S.BeforeInhosCheck'"));
+    dm->MainConnection().Run(QStringLiteral(
+        "UPDATE Sys_NamedQueries SET SqlText = 'SELECT 10 AS VAE19' WHERE Name = 'QN.HospitalizationTimes'"));
+    const TSiteCheck check = record.CheckNamedQuery();
+    EXPECT_EQ(check.Verdict, TSiteCheck::Stop);
+    EXPECT_EQ(check.Text, QStringLiteral("欠费病人"));
+    record.NewVisitRecord();
+    record.LoadPatient(3);
+    EXPECT_EQ(record.CheckNamedQuery().Verdict, TSiteCheck::Pass);
+    EXPECT_EQ(Field("VAE19").AsInteger(), 10);
+}
+
 QN_DB_TEST_SUITE(RegistrationRecordTest);
 
 } // namespace

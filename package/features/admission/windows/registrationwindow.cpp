@@ -448,13 +448,20 @@ bool Tfrm_QNPatient_VAE1New::CheckBeforeSave() {
     return true;
 }
 
-// The hospital's own check (parameter 138): a failure of the check itself stops the save too.
+// The hospital's own checks: the named query, then the procedure when parameter 138 is "1". A
+// failure of a check itself stops the save too.
 bool Tfrm_QNPatient_VAE1New::SiteCheckPasses() {
+    if (!SiteCheckAllows([this] { return record_.CheckNamedQuery(); }))
+        return false;
     if (admission::Parameter(138) != QLatin1String("1"))
         return true;
+    return SiteCheckAllows([this] { return record_.CheckBeforeRegistration(); });
+}
+
+bool Tfrm_QNPatient_VAE1New::SiteCheckAllows(const std::function<TSiteCheck()>& run) {
     TSiteCheck check;
     try {
-        check = record_.CheckBeforeRegistration();
+        check = run();
     } catch (const std::exception& e) {
         ShowMsg(QString::fromUtf8(e.what()), QStringLiteral("提示"), qn::mb::IconError);
         return false;

@@ -10,6 +10,8 @@
 #include "package/features/admission/windows/registrationlayout.h"
 #include "package/ui/dform.h"
 
+#include <functional>
+
 class QAction;
 class QLabel;
 class QToolButton;
@@ -81,6 +83,7 @@ private:
     bool RegisterInsuranceAdmission(const TRegistrationRecord::TSaved& saved);
     bool CheckBeforeSave();
     bool SiteCheckPasses();
+    bool SiteCheckAllows(const std::function<TSiteCheck()>& run);
     void OfferDuplicatePatients();
     void AfterAppend();
     void PrintFrontPageIfAsked();
