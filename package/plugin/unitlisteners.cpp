@@ -2,6 +2,7 @@
 
 #include "package/core/qnapplication.h"
 #include "package/db/coredm.h"
+#include "package/features/insurance/logwriter.h"
 #include "package/features/insurance/siadapter.h"
 #include "package/features/printing/printpackage.h"
 #include "package/ui/datapicker.h"
@@ -16,6 +17,7 @@ void RegisterUnitListeners(TQnApplication& gateway) {
     gateway.AddListener(DataPickerListener);
     gateway.AddListener(PrintPackageListener);
     gateway.AddListener(SIAdapterListener);
+    gateway.AddListener(LogWriterListener);
     gateway.AddListener(LocalizerListener);
     gateway.AddListener(PrivilegesListener);
     gateway.AddListener(CoreDMListener);
