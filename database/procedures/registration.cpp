@@ -10,6 +10,7 @@
 namespace qndb {
 
 void RegisterCoreProcedures(ProcedureRegistry& registry);
+void RegisterDepositProcedures(ProcedureRegistry& registry);
 void RegisterInsuranceProcedures(ProcedureRegistry& registry);
 void RegisterNetPayProcedures(ProcedureRegistry& registry);
 void RegisterPatientProcedures(ProcedureRegistry& registry);
@@ -19,6 +20,7 @@ void RegisterVisitProcedures(ProcedureRegistry& registry);
 void RegisterDatabaseProcedures(ProcedureRegistry& registry) {
     RegisterSchemaColumns();
     RegisterCoreProcedures(registry);
+    RegisterDepositProcedures(registry);
     RegisterInsuranceProcedures(registry);
     RegisterNetPayProcedures(registry);
     RegisterPatientProcedures(registry);

@@ -47,6 +47,8 @@ void RegisterSchemaColumns() {
             }
         }
         catalogue.Add(QStringLiteral("AppliedAt"), FieldType::DateTime);
+        // Money the scripts compute from money columns: a visit's deposit balance.
+        catalogue.Add(QStringLiteral("yjye"), FieldType::Money);
     });
 }
 

@@ -141,11 +141,6 @@ const Code kPaymentMethods[] = {
     {"9", "其他", "QT"},
 };
 
-const Code kPaymentStyles[] = {
-    {"1", "现金", "XJ", 1}, {"2", "支票", "ZP"},    {"3", "银行卡", "YHK"},
-    {"4", "微信", "WX"},    {"5", "支付宝", "ZFB"},
-};
-
 const Code kSources[] = {
     {"1", "亲友介绍", "QYJS"}, {"2", "网络", "WL"},       {"3", "电视广播", "DSGB"},
     {"4", "报纸杂志", "BZZZ"}, {"5", "医生推荐", "YSTJ"}, {"6", "其他", "QT", 1},
@@ -302,7 +297,6 @@ int SeedDictionaries(Connection& db) {
         seeded += SeedCodes(db, "AAZ1", "AAZ01", "AAZ02", kRelations);
         seeded += SeedCodes(db, "ABC1", "ABC01", "ABC02", kFeeClasses);
         seeded += SeedCodes(db, "ABJ1", "ABJ01", "ABJ02", kPaymentMethods);
-        seeded += SeedCodes(db, "BBP1", "BBP01", "BBP02", kPaymentStyles);
         seeded += SeedCodes(db, "ABR1", "ABR01", "ABR02", kAdmissionWays);
         seeded += SeedCodes(db, "ABO1", "ABO01", "ABO02", kAdmissionConditions);
         seeded += SeedNumbered(db, "ABK1", "ABK01", "ABK02", kAdmissionPurposes);

@@ -1,0 +1,249 @@
+// Deposits (VBL1) and the terminal transactions behind them (FAF1). A collection is booked once:
+// the terminal transaction a deposit names moves from charged to booked in the same transaction
+// as the deposit is written, and a second booking of it finds it booked and is refused. The
+// visit's account figures (VBM1) move with every deposit.
+
+#include "database/procedures/counters.h"
+#include "database/procedures/recordfields.h"
+
+#include <QDateTime>
+
+namespace qndb {
+
+namespace {
+
+// Terminal transaction states.
+constexpr int kSent = 0;    // recorded, the terminal asked; its answer not yet known
+constexpr int kCharged = 1; // the terminal took the money
+constexpr int kBooked = 2;  // the deposit is written
+constexpr int kFailed = 3;  // the terminal refused or nothing was taken
+constexpr int kSettled = 4; // charged and given back on the terminal instead of booked
+
+QDateTime DateArg(ProcedureCall& call, int index, const char* caption) {
+    const QVariant value = call.Arg(index);
+    if (value.metaType().id() == QMetaType::QDateTime && value.toDateTime().isValid())
+        return value.toDateTime();
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty())
+        return QDateTime::currentDateTime();
+    const std::optional<QDateTime> when = ParseRecordDate(text);
+    if (!when)
+        call.Raise(QStringLiteral("%1[%2]不是有效的日期.").arg(QString::fromUtf8(caption), text));
+    return *when;
+}
+
+qn::Money MoneyArg(ProcedureCall& call, int index) {
+    const QVariant value = call.Arg(index);
+    return value.isNull() ? qn::Money() : value.value<qn::Money>();
+}
+
+void CheckVisit(ProcedureCall& call, qint64 vaa01, qint64 vae01) {
+    const RowSet visit = call.Db().Run(QStringLiteral("SELECT VAA01 FROM VAE1 WHERE VAE01 = ?"), {vae01});
+    if (visit.IsEmpty())
+        call.Raise(QStringLiteral("就诊记录[%1]不存在.").arg(vae01));
+    if (visit.Value(0, 0).toLongLong() != vaa01)
+        call.Raise(QStringLiteral("就诊记录[%1]不属于病人[%2].").arg(vae01).arg(vaa01));
+}
+
+// The kind (AAO01) of a payment method of the deposit desk.
+QString MethodKind(ProcedureCall& call, const QString& method) {
+    const RowSet found =
+        call.Db().Run(QStringLiteral("SELECT AAO01 FROM BBP1 WHERE BBP02 = ? AND BBP07 = 0"), {method});
+    if (found.IsEmpty())
+        call.Raise(QStringLiteral("支付方式[%1]不存在.").arg(method));
+    return found.Value(0, 0).toString();
+}
+
+// Marks the charged transaction booked by the deposit; one statement, so that of two bookings
+// of the same transaction only one finds it charged.
+void BookTransaction(ProcedureCall& call, qint64 faf01, qint64 vae01, qn::Money amount, qint64 vbl01) {
+    Connection& db = call.Db();
+    const RowSet booked = db.Run(
+        QStringLiteral("UPDATE FAF1 SET FAF07 = ?, VBL01 = ?, FAF11 = ? "
+                       "WHERE FAF01 = ? AND FAF07 = ? AND FAF03 = 1 AND "
+                       "VAA07 = ? AND FAF06 = ? RETURNING FAF01"),
+        {kBooked, vbl01, QDateTime::currentDateTime(), faf01, kCharged, vae01, QVariant::fromValue(amount)});
+    if (!booked.IsEmpty())
+        return;
+    const RowSet found =
+        db.Run(QStringLiteral("SELECT FAF07, VAA07, FAF06, FAF03 FROM FAF1 WHERE FAF01 = ?"), {faf01});
+    if (found.IsEmpty())
+        call.Raise(QStringLiteral("终端交易[%1]不存在.").arg(faf01));
+    const int state = found.Value(0, 0).toInt();
+    if (state == kBooked)
+        call.Raise(QStringLiteral("终端交易[%1]已经入账，不能重复收取.").arg(faf01));
+    if (state != kCharged || found.Value(0, 3).toInt() != 1)
+        call.Raise(QStringLiteral("终端交易[%1]没有扣款成功，不能入账.").arg(faf01));
+    if (found.Value(0, 1).toLongLong() != vae01)
+        call.Raise(QStringLiteral("终端交易[%1]不属于本次住院.").arg(faf01));
+    call.Raise(QStringLiteral("预交金额[%1]与终端确认金额[%2]不符.")
+                   .arg(amount.ToFixed(2), found.Value(0, 2).value<qn::Money>().ToFixed(2)));
+}
+
+// QNPatient_PrePay_Entry @VBL01 out, :VBL02, :VBL03, :VBL04, :VBL05, :VAA01, :VAA07, :BCK01,
+// :BAQ03, :BBO02, :VBL11, :VBL12, :VBL13, :VBL14, :VBL18, :VBL19, :BCE01, :BCE02, :BCE03, :FAA01,
+// :FAF01, :VBU01, :MemberXml — collects one deposit for a visit.
+void PrePayEntry(ProcedureCall& call) {
+    Connection& db = call.Db();
+    const QString billNo = call.ArgText(1).trimmed();
+    const qint64 vaa01 = call.ArgInt(5);
+    const qint64 vae01 = call.ArgInt(6);
+    const qn::Money amount = MoneyArg(call, 12);
+    const QString method = call.ArgText(13).trimmed();
+    const qint64 faf01 = call.ArgInt(20);
+
+    if (billNo.isEmpty())
+        call.Raise(QStringLiteral("单据号不能为空."));
+    if (billNo.size() > 30)
+        call.Raise(QStringLiteral("单据号[%1]超过30个字符.").arg(billNo));
+    if (call.ArgInt(4) != 0)
+        call.Raise(QStringLiteral("预交款收取只能登记收款记录，退款请使用退款功能."));
+    CheckVisit(call, vaa01, vae01);
+    if (amount <= qn::Money())
+        call.Raise(QStringLiteral("预交金额必须大于0."));
+    if (method.isEmpty())
+        call.Raise(QStringLiteral("支付方式不能为空."));
+    const QString kind = MethodKind(call, method);
+    if (!db.Run(QStringLiteral("SELECT 1 FROM VBL1 WHERE VBL02 = ?"), {billNo}).IsEmpty())
+        call.Raise(QStringLiteral("单据号[%1]已经使用.").arg(billNo));
+    const auto text = [&](int index, int size, const char* caption) {
+        const QString value = call.ArgText(index);
+        if (value.size() > size)
+            call.Raise(QStringLiteral("%1的内容超过%2个字符.").arg(QString::fromUtf8(caption)).arg(size));
+        return value;
+    };
+
+    const qint64 vbl01 = DrawIdentifier(db, QStringLiteral("VBL1"), QStringLiteral("VBL01"));
+    if (faf01 > 0)
+        BookTransaction(call, faf01, vae01, amount, vbl01);
+    RecordColumns row;
+    row.Add(QStringLiteral("VBL01A"), 0);
+    row.Add(QStringLiteral("VBL02"), billNo);
+    row.Add(QStringLiteral("VBL03"), text(2, 30, "票据号").trimmed());
+    row.Add(QStringLiteral("VBL04"), call.ArgInt(3));
+    row.Add(QStringLiteral("VBL05"), 0);
+    row.Add(QStringLiteral("VAA01"), vaa01);
+    row.Add(QStringLiteral("VAA07"), vae01);
+    row.Add(QStringLiteral("BCK01"), call.Arg(7).isNull() ? QVariant() : QVariant(call.ArgInt(7)));
+    row.Add(QStringLiteral("BAQ03"), text(8, 128, "交款单位"));
+    row.Add(QStringLiteral("BBO02"), text(9, 64, "开户行"));
+    row.Add(QStringLiteral("VBL11"), text(10, 64, "帐号"));
+    row.Add(QStringLiteral("VBL12"), text(11, 128, "摘要"));
+    row.Add(QStringLiteral("VBL13"), QVariant::fromValue(amount));
+    row.Add(QStringLiteral("VBL14"), method);
+    row.Add(QStringLiteral("VBL15"), kind);
+    row.Add(QStringLiteral("VBL18"), DateArg(call, 14, "收款时间"));
+    row.Add(QStringLiteral("VBL19"), DateArg(call, 15, "登记时间"));
+    row.Add(QStringLiteral("BCE01"), call.ArgInt(16));
+    row.Add(QStringLiteral("BCE02"), text(17, 20, "收款人编码"));
+    row.Add(QStringLiteral("BCE03"), text(18, 20, "收款人"));
+    row.Add(QStringLiteral("FAA01"), call.ArgInt(19));
+    row.Add(QStringLiteral("FAF01"), faf01 > 0 ? faf01 : 0);
+    row.Add(QStringLiteral("VBU01"), call.ArgInt(21));
+    WriteRecord(db, QStringLiteral("VBL1"), QStringLiteral("VBL01"), vbl01, row, true);
+
+    db.Run(QStringLiteral("INSERT INTO VBM1(VAE01, VAA01, VBM04) VALUES(?, ?, ?) ON CONFLICT (VAE01) DO "
+                          "UPDATE SET VBM04 = VBM1.VBM04 + excluded.VBM04"),
+           {vae01, vaa01, QVariant::fromValue(amount)});
+    call.SetOut(0, vbl01);
+}
+
+// QNPatient_POS_Begin :FAF01 out, :FAF02 out, :FAF03, :FAF01A, :VAA01, :VAA07, :BBP02, :FAF05,
+// :BCE01, :BCE03 — records a terminal transaction before the terminal is asked (FAF03 1 pay,
+// 2 refund of FAF01A): its id and the merchant order number the terminal is given.
+void PosBegin(ProcedureCall& call) {
+    Connection& db = call.Db();
+    const int kind = int(call.ArgInt(2));
+    const qint64 vaa01 = call.ArgInt(4);
+    const qint64 vae01 = call.ArgInt(5);
+    const qn::Money amount = MoneyArg(call, 7);
+    if (kind != 1 && kind != 2)
+        call.Raise(QStringLiteral("终端交易类型[%1]无效.").arg(kind));
+    CheckVisit(call, vaa01, vae01);
+    if (amount <= qn::Money())
+        call.Raise(QStringLiteral("交易金额必须大于0."));
+    const qint64 original = call.ArgInt(3);
+    if (kind == 2) {
+        const RowSet paid =
+            db.Run(QStringLiteral("SELECT FAF07, VAA07 FROM FAF1 WHERE FAF01 = ? AND FAF03 = 1"), {original});
+        if (paid.IsEmpty() || paid.Value(0, 1).toLongLong() != vae01)
+            call.Raise(QStringLiteral("终端交易[%1]不存在.").arg(original));
+    }
+    const qint64 id = DrawIdentifier(db, QStringLiteral("FAF1"), QStringLiteral("FAF01"));
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString orderNo = QStringLiteral("QN%1%2")
+                                .arg(now.toString(QStringLiteral("yyyyMMdd")))
+                                .arg(id, 10, 10, QLatin1Char('0'));
+    db.Run(QStringLiteral("INSERT INTO FAF1(FAF01, FAF02, FAF03, FAF01A, VAA01, VAA07, BBP02, FAF05, FAF07, "
+                          "BCE01, BCE03, FAF10, FAF11) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+           {id, orderNo, kind, kind == 2 ? original : 0, vaa01, vae01, call.ArgText(6).left(32),
+            QVariant::fromValue(amount), kSent, call.ArgInt(8), call.ArgText(9).left(20), now, now});
+    call.SetOut(0, id);
+    call.SetOut(1, orderNo);
+}
+
+// QNPatient_POS_Result :FAF01, :FAF07, :FAF06, :FAF08, :FAF09 — what the terminal answered:
+// charged (1, with the amount it confirmed and its reference), failed (3, with the reason) or,
+// for a charge given back on the terminal, settled (4). A booked transaction does not change.
+void PosResult(ProcedureCall& call) {
+    Connection& db = call.Db();
+    const qint64 id = call.ArgInt(0);
+    const int state = int(call.ArgInt(1));
+    if (state != kCharged && state != kFailed && state != kSettled)
+        call.Raise(QStringLiteral("终端交易状态[%1]无效.").arg(state));
+    const RowSet found = db.Run(QStringLiteral("SELECT FAF07 FROM FAF1 WHERE FAF01 = ?"), {id});
+    if (found.IsEmpty())
+        call.Raise(QStringLiteral("终端交易[%1]不存在.").arg(id));
+    const int current = found.Value(0, 0).toInt();
+    if (current == kBooked || current == kSettled)
+        call.Raise(QStringLiteral("终端交易[%1]已经处理完毕，不能再改.").arg(id));
+    if (state == kSettled && current != kCharged)
+        call.Raise(QStringLiteral("终端交易[%1]没有扣款成功，无需退回.").arg(id));
+    // A charge given back keeps the amount it had taken; a failure took nothing.
+    const QString amount = state == kSettled ? QStringLiteral("FAF06") : QStringLiteral("?");
+    QVariantList values = {state};
+    if (state != kSettled)
+        values.append(QVariant::fromValue(state == kCharged ? MoneyArg(call, 2) : qn::Money()));
+    values << (call.ArgText(3).isEmpty() ? QVariant() : QVariant(call.ArgText(3).left(64)))
+           << call.ArgText(4).left(255) << QDateTime::currentDateTime() << id;
+    db.Run(QStringLiteral("UPDATE FAF1 SET FAF07 = ?, FAF06 = %1, FAF08 = COALESCE(?, FAF08), FAF09 = ?, "
+                          "FAF11 = ? WHERE FAF01 = ?")
+               .arg(amount),
+           values);
+}
+
+} // namespace
+
+void RegisterDepositProcedures(ProcedureRegistry& registry) {
+    const auto in = [](const char* name, FieldType type) {
+        return ProcParam{QString::fromLatin1(name), type};
+    };
+    const auto out = [](const char* name, FieldType type) {
+        return ProcParam{QString::fromLatin1(name), type, true};
+    };
+    registry.AddProcedure(
+        QStringLiteral("QNPatient_PrePay_Entry"),
+        {out("VBL01", FieldType::Integer), in("VBL02", FieldType::Text),    in("VBL03", FieldType::Text),
+         in("VBL04", FieldType::Integer),  in("VBL05", FieldType::Integer), in("VAA01", FieldType::Integer),
+         in("VAA07", FieldType::Integer),  in("BCK01", FieldType::Integer), in("BAQ03", FieldType::Text),
+         in("BBO02", FieldType::Text),     in("VBL11", FieldType::Text),    in("VBL12", FieldType::Text),
+         in("VBL13", FieldType::Money),    in("VBL14", FieldType::Text),    in("VBL18", FieldType::DateTime),
+         in("VBL19", FieldType::DateTime), in("BCE01", FieldType::Integer), in("BCE02", FieldType::Text),
+         in("BCE03", FieldType::Text),     in("FAA01", FieldType::Integer), in("FAF01", FieldType::Integer),
+         in("VBU01", FieldType::Integer),  in("MemberXml", FieldType::Text)},
+        PrePayEntry);
+    registry.AddProcedure(QStringLiteral("QNPatient_POS_Begin"),
+                          {out("FAF01", FieldType::Integer), out("FAF02", FieldType::Text),
+                           in("FAF03", FieldType::Integer), in("FAF01A", FieldType::Integer),
+                           in("VAA01", FieldType::Integer), in("VAA07", FieldType::Integer),
+                           in("BBP02", FieldType::Text), in("FAF05", FieldType::Money),
+                           in("BCE01", FieldType::Integer), in("BCE03", FieldType::Text)},
+                          PosBegin);
+    registry.AddProcedure(QStringLiteral("QNPatient_POS_Result"),
+                          {in("FAF01", FieldType::Integer), in("FAF07", FieldType::Integer),
+                           in("FAF06", FieldType::Money), in("FAF08", FieldType::Text),
+                           in("FAF09", FieldType::Text)},
+                          PosResult);
+}
+
+} // namespace qndb

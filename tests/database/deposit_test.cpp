@@ -1,0 +1,247 @@
+// Deposits in the database: a collection written with its account figures, refusals that write
+// nothing, and terminal transactions booked once, whoever tries at the same moment.
+#include "database/engine/query.h"
+#include "database/procedures/counters.h"
+#include "database/seed/demopatients.h"
+#include "database/seed/demovisits.h"
+#include "database/seed/dictionaries.h"
+#include "database/seed/organisation.h"
+#include "tests/support/testdatabase.h"
+
+#include <QMutex>
+#include <QSet>
+#include <QThread>
+
+using namespace qndb;
+
+namespace {
+
+const char* const kEntry =
+    "Declare @VBL01 int \r\n"
+    "Exec QNPatient_PrePay_Entry @VBL01 out,:VBL02,:VBL03,:VBL04,:VBL05,:VAA01,:VAA07,\r\n"
+    ":BCK01,:BAQ03,:BBO02,:VBL11,:VBL12,:VBL13,:VBL14,:VBL18,:VBL19,:BCE01,:BCE02,\r\n"
+    ":BCE03,:FAA01 , :FAF01 , :VBU01 , :MemberXml \r\n"
+    "Select @VBL01 as PriKey ";
+
+struct Deposit {
+    QString billNo;
+    qint64 patient = 1;
+    qint64 visit = 1;
+    QString amount = QStringLiteral("500");
+    QString method = QStringLiteral("现金");
+    qint64 terminal = 0;
+    int kind = 0;
+};
+
+class DepositTest : public testdb::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        SeedDemoOrganisation(*db);
+        SeedDictionaries(*db);
+        SeedDemoPatients(*db);
+        SeedDemoVisits(*db);
+    }
+
+    static qint64 Collect(Connection& c, const Deposit& d) {
+        Query q(&c, true);
+        q.SetSql(QString::fromLatin1(kEntry));
+        const QString billNo =
+            d.billNo.isNull() ? QStringLiteral("20261213%1")
+                                    .arg(DrawNumbers(c, QStringLiteral("VBL1"), QStringLiteral("VBL02"), 1))
+                              : d.billNo;
+        auto& p = q.Parameters();
+        p.ByName("VBL02").SetText(billNo);
+        p.ByName("VBL03").SetText(QString());
+        p.ByName("VBL04").SetInteger(4);
+        p.ByName("VBL05").SetInteger(d.kind);
+        p.ByName("VAA01").SetInteger(d.patient);
+        p.ByName("VAA07").SetInteger(d.visit);
+        p.ByName("BCK01").SetInteger(2);
+        p.ByName("BAQ03").SetText(QString());
+        p.ByName("BBO02").SetText(QString());
+        p.ByName("VBL11").SetText(QString());
+        p.ByName("VBL12").SetText(QStringLiteral("住院预交"), 128);
+        p.ByName("VBL13").SetText(d.amount);
+        p.ByName("VBL14").SetText(d.method, 32);
+        p.ByName("VBL18").SetDateTime(QDateTime(QDate(2026, 12, 13), QTime(9, 30)));
+        p.ByName("VBL19").SetDateTime(QDateTime::currentDateTime());
+        p.ByName("BCE01").SetInteger(2);
+        p.ByName("BCE02").SetText(QStringLiteral("0101"), 20);
+        p.ByName("BCE03").SetText(QStringLiteral("张敏"), 20);
+        p.ByName("FAA01").SetInteger(0);
+        p.ByName("FAF01").SetInteger(d.terminal);
+        p.ByName("VBU01").SetInteger(0);
+        p.ByName("MemberXml").SetText(QString());
+        q.Open();
+        return q.Rows().Value(0, "PriKey").toLongLong();
+    }
+    qint64 Collect(const Deposit& d) { return Collect(*db, d); }
+
+    // A terminal payment recorded and answered: its id.
+    qint64 Charged(const QString& amount, qint64 visit = 1) {
+        Query begin(db.get(), true);
+        begin.SetSql(
+            QStringLiteral("Exec QNPatient_POS_Begin :FAF01 out, :FAF02 out, :FAF03, :FAF01A, :VAA01, "
+                           ":VAA07, :BBP02, :FAF05, :BCE01, :BCE03"));
+        auto& p = begin.Parameters();
+        p.ByName("FAF03").SetInteger(1);
+        p.ByName("FAF01A").SetInteger(0);
+        p.ByName("VAA01").SetInteger(visit);
+        p.ByName("VAA07").SetInteger(visit);
+        p.ByName("BBP02").SetText(QStringLiteral("银行卡"));
+        p.ByName("FAF05").SetText(amount);
+        p.ByName("BCE01").SetInteger(2);
+        p.ByName("BCE03").SetText(QStringLiteral("张敏"));
+        begin.Execute();
+        const qint64 id = p.ByName("FAF01").value.toLongLong();
+        EXPECT_TRUE(p.ByName("FAF02").value.toString().startsWith(QLatin1String("QN")));
+        Answer(id, 1, amount);
+        return id;
+    }
+    void Answer(qint64 id, int state, const QString& amount) {
+        Query result(db.get(), true);
+        result.SetSql(QStringLiteral("Exec QNPatient_POS_Result :FAF01, :FAF07, :FAF06, :FAF08, :FAF09"));
+        auto& p = result.Parameters();
+        p.ByName("FAF01").SetInteger(id);
+        p.ByName("FAF07").SetInteger(state);
+        p.ByName("FAF06").SetText(amount);
+        p.ByName("FAF08").SetText(QStringLiteral("T%1").arg(id));
+        p.ByName("FAF09").SetText(QString());
+        result.Execute();
+    }
+    QVariant Scalar(const QString& sql, const QVariantList& args = {}) {
+        return db->Run(sql, args).Value(0, 0);
+    }
+    qn::Money Balance(qint64 visit) {
+        return Scalar(QStringLiteral("SELECT VBM04 FROM VBM1 WHERE VAE01 = ?"), {visit}).value<qn::Money>();
+    }
+    void ExpectRefused(const Deposit& d, const QString& text) {
+        const int records = Scalar(QStringLiteral("SELECT COUNT(*) FROM VBL1")).toInt();
+        const int accounts = Scalar(QStringLiteral("SELECT COUNT(*) FROM VBM1")).toInt();
+        try {
+            Collect(d);
+            ADD_FAILURE() << "collected: " << text.toStdString();
+        } catch (const EDbError& e) {
+            EXPECT_EQ(e.Message(), text);
+        }
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM VBL1")).toInt(), records);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM VBM1")).toInt(), accounts);
+    }
+};
+
+TEST_P(DepositTest, ACollectionIsWrittenWithItsKindAndMovesTheAccount) {
+    const qint64 first = Collect({QStringLiteral("2026121301"), 1, 1, QStringLiteral("500.1234")});
+    const qint64 second =
+        Collect({QStringLiteral("2026121302"), 1, 1, QStringLiteral("0.0001"), QStringLiteral("转账")});
+    EXPECT_GT(first, 0);
+    EXPECT_GT(second, first);
+    const RowSet row = db->Run(QStringLiteral("SELECT VBL02, VBL13, VBL14, VBL15, VBL05, VBL04, BCE03, VBL18 "
+                                              "FROM VBL1 WHERE VBL01 = ?"),
+                               {second});
+    EXPECT_EQ(row.Value(0, "VBL02").toString(), QStringLiteral("2026121302"));
+    EXPECT_EQ(row.Value(0, "VBL13").value<qn::Money>(), qn::Money::FromUnits(1));
+    EXPECT_EQ(row.Value(0, "VBL15").toString(), QStringLiteral("02"));
+    EXPECT_EQ(row.Value(0, "VBL05").toInt(), 0);
+    EXPECT_EQ(row.Value(0, "VBL04").toInt(), 4);
+    EXPECT_EQ(row.Value(0, "BCE03").toString(), QStringLiteral("张敏"));
+    EXPECT_EQ(row.Value(0, "VBL18").toDateTime(), QDateTime(QDate(2026, 12, 13), QTime(9, 30)));
+    EXPECT_EQ(Balance(1), qn::Money::Parse(QStringLiteral("500.1235")).value());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM VBM1 WHERE VAE01 = 2")).toInt(), 0);
+}
+
+TEST_P(DepositTest, RefusalsSayWhyAndWriteNothing) {
+    Collect({QStringLiteral("2026121301")});
+    struct Case {
+        Deposit deposit;
+        const char* text;
+    } cases[] = {
+        {{QStringLiteral(" ")}, "单据号不能为空."},
+        {{QStringLiteral("2026121301")}, "单据号[2026121301]已经使用."},
+        {{QStringLiteral("B1"), 1, 99}, "就诊记录[99]不存在."},
+        {{QStringLiteral("B2"), 2, 1}, "就诊记录[1]不属于病人[2]."},
+        {{QStringLiteral("B3"), 1, 1, QStringLiteral("0")}, "预交金额必须大于0."},
+        {{QStringLiteral("B4"), 1, 1, QStringLiteral("-20")}, "预交金额必须大于0."},
+        {{QStringLiteral("B5"), 1, 1, QStringLiteral("10"), QStringLiteral("金条")}, "支付方式[金条]不存在."},
+        {{QStringLiteral("B6"), 1, 1, QStringLiteral("10"), QStringLiteral("现金"), 0, 1},
+         "预交款收取只能登记收款记录，退款请使用退款功能."},
+        {{QStringLiteral("B7"), 1, 1, QStringLiteral("10"), QStringLiteral("银行卡"), 4242},
+         "终端交易[4242]不存在."},
+    };
+    for (const Case& c : cases)
+        ExpectRefused(c.deposit, QString::fromUtf8(c.text));
+}
+
+TEST_P(DepositTest, ATerminalPaymentIsBookedOnce) {
+    const qint64 sent = Charged(QStringLiteral("300"));
+    Deposit card{QStringLiteral("C1"), 1, 1, QStringLiteral("300"), QStringLiteral("银行卡"), sent};
+    ExpectRefused({QStringLiteral("C0"), 1, 1, QStringLiteral("299.99"), QStringLiteral("银行卡"), sent},
+                  QStringLiteral("预交金额[299.99]与终端确认金额[300.00]不符."));
+    ExpectRefused({QStringLiteral("C0"), 2, 2, QStringLiteral("300"), QStringLiteral("银行卡"), sent},
+                  QStringLiteral("终端交易[%1]不属于本次住院.").arg(sent));
+    const qint64 booked = Collect(card);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT FAF07 FROM FAF1 WHERE FAF01 = ?"), {sent}).toInt(), 2);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT VBL01 FROM FAF1 WHERE FAF01 = ?"), {sent}).toLongLong(), booked);
+    card.billNo = QStringLiteral("C2");
+    ExpectRefused(card, QStringLiteral("终端交易[%1]已经入账，不能重复收取.").arg(sent));
+    EXPECT_THROW(Answer(sent, 3, QStringLiteral("0")), EDbError);
+    EXPECT_EQ(Balance(1), qn::Money::FromInteger(300));
+
+    // A payment the terminal refused, or whose answer never came, books nothing.
+    const qint64 refused = Charged(QStringLiteral("50"));
+    Answer(refused, 3, QStringLiteral("0"));
+    ExpectRefused({QStringLiteral("C3"), 1, 1, QStringLiteral("50"), QStringLiteral("银行卡"), refused},
+                  QStringLiteral("终端交易[%1]没有扣款成功，不能入账.").arg(refused));
+}
+
+// Cashiers saving at the same moment never share a bill number or an id, the account adds up,
+// and a terminal payment that several try to book is booked by one of them.
+TEST_P(DepositTest, ConcurrentCashiersGetDistinctRecordsAndOneBooking) {
+    constexpr int kCashiers = 4;
+    constexpr int kSaves = 20;
+    const qint64 shared = Charged(QStringLiteral("80"), 2);
+    QList<qint64> ids;
+    QStringList failures;
+    int bookings = 0;
+    QMutex mutex;
+    QList<QThread*> threads;
+    for (int c = 0; c < kCashiers; ++c) {
+        threads.append(QThread::create([&] {
+            try {
+                Connection own(database->Settings());
+                own.Open();
+                for (int i = 0; i < kSaves; ++i) {
+                    const qint64 id = Collect(own, {QString(), 1, 1, QStringLiteral("10.25")});
+                    QMutexLocker lock(&mutex);
+                    ids.append(id);
+                }
+                try {
+                    Collect(own, {QString(), 2, 2, QStringLiteral("80"), QStringLiteral("银行卡"), shared});
+                    QMutexLocker lock(&mutex);
+                    ++bookings;
+                } catch (const EDbError&) {
+                    // the others find it booked
+                }
+            } catch (const std::exception& e) {
+                QMutexLocker lock(&mutex);
+                failures.append(QString::fromUtf8(e.what()));
+            }
+        }));
+        threads.last()->start();
+    }
+    for (QThread* t : threads) {
+        t->wait();
+        delete t;
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QSet<qint64>(ids.begin(), ids.end()).size(), kCashiers * kSaves);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(DISTINCT VBL02) FROM VBL1")).toInt(),
+              kCashiers * kSaves + 1);
+    EXPECT_EQ(bookings, 1);
+    EXPECT_EQ(Balance(1), qn::Money::FromUnits(102500 * kCashiers * kSaves));
+    EXPECT_EQ(Balance(2), qn::Money::FromInteger(80));
+}
+
+QN_DB_TEST_SUITE(DepositTest);
+
+} // namespace
