@@ -2,6 +2,7 @@
 
 #include "package/core/qnapplication.h"
 #include "package/features/admission/windows/registrationwindow.h"
+#include "package/features/deposits/windows/prepaybillwindow.h"
 #include "package/features/patient/windows/patienteditor.h"
 #include "package/plugin/casepackage.h"
 #include "package/plugin/unitlisteners.h"
@@ -20,8 +21,7 @@ void RegisterPackageForms(TCasePackage& package) {
     package.RegisterForm(308, TFormClass::Pending("Tfrm_QNpatient_Card"), QStringLiteral("就诊发卡管理"));
     package.RegisterForm(309, TFormClass::Of<TfrmQNPatient_VAA1_New>(), QStringLiteral("病人信息编辑"));
     package.RegisterForm(30502, TFormClass::Pending("Tfrm_QNPatient_ModiBjz"), QStringLiteral("调整报警值"));
-    package.RegisterForm(30401, TFormClass::Pending("Tfrm_QNpatient_VALYj_Edit"),
-                         QStringLiteral("预交款窗口"));
+    package.RegisterForm(30401, TFormClass::Of<Tfrm_QNpatient_VALYj_Edit>(), QStringLiteral("预交款窗口"));
     package.RegisterForm(311, TFormClass::Pending("Tfrm_Batch_InHos"), QStringLiteral("批量入院"));
 }
 

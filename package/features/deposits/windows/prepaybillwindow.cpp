@@ -1,0 +1,501 @@
+#include "package/features/deposits/windows/prepaybillwindow.h"
+
+#include "host/api/messageflags.h"
+#include "package/core/qnapplication.h"
+#include "package/core/qnuserinfo.h"
+#include "package/features/deposits/commonpos.h"
+#include "package/features/deposits/qninvoice.h"
+#include "package/features/deposits/terminalpayment.h"
+#include "package/features/printing/printpackage.h"
+#include "package/ui/datapicker.h"
+#include "package/ui/grids/datagrid.h"
+#include "package/ui/privileges.h"
+#include "package/ui/showmsg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScopeGuard>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCaption = QStringLiteral("提示");
+
+// The rows of "病人信息", in order: field and caption.
+const std::pair<const char*, const char*> kAccountRows[] = {
+    {"VAA04", "住院号"},   {"VAA02", "卡号"},   {"VBU14", "余额"},     {"ABW02", "性别"},
+    {"VAA10", "年龄"},     {"BCQ04B", "床号"},  {"ABC02", "费别"},     {"VAA33", "家庭住址"},
+    {"BCK03", "住院科室"}, {"", "未审费用"},    {"VBM04", "预交金额"}, {"VBM05", "未结费用"},
+    {"yjye", "预交余额"},  {"VAA53", "担保人"}, {"VAA54", "担保金额"}, {"VAA55", "临时担保"},
+    {"BDP02", "病人类别"}, {"VBN07", "联系人"}, {"VBN08", "联系电话"}, {"VBN09", "预交金"},
+};
+
+QToolButton* Ellipsis(QWidget* parent, const QString& text = QStringLiteral("...")) {
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+Tfrm_QNpatient_VALYj_Edit::Tfrm_QNpatient_VALYj_Edit(QWidget* parent) : TDForm(parent) {
+    setWindowTitle(QStringLiteral("预交款单据"));
+    SetEnterAsTab(true);
+    Build();
+}
+
+Tfrm_QNpatient_VALYj_Edit::~Tfrm_QNpatient_VALYj_Edit() = default;
+
+void Tfrm_QNpatient_VALYj_Edit::Build() {
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* entry = new QGroupBox(QStringLiteral("预交款"), this);
+    auto* form = new QFormLayout(entry);
+
+    receipt_ = new QLineEdit(entry);
+    receipt_->setReadOnly(true);
+    nextReceipt_ = Ellipsis(entry);
+    sharedBatch_ = Ellipsis(entry, QStringLiteral("共"));
+    auto* receiptRow = new QHBoxLayout;
+    receiptRow->addWidget(receipt_);
+    receiptRow->addWidget(nextReceipt_);
+    receiptRow->addWidget(sharedBatch_);
+    form->addRow(QStringLiteral("票据号"), receiptRow);
+
+    billBox_ = new QComboBox(entry);
+    refund_ = Ellipsis(entry, QStringLiteral("退"));
+    refund_->setCheckable(true);
+    auto* billRow = new QHBoxLayout;
+    billRow->addWidget(billBox_, 1);
+    billRow->addWidget(refund_);
+    form->addRow(QStringLiteral("单据号"), billRow);
+
+    name_ = new QLineEdit(entry);
+    pickName_ = Ellipsis(entry);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(name_);
+    nameRow->addWidget(pickName_);
+    form->addRow(QStringLiteral("姓名"), nameRow);
+
+    method_ = new QComboBox(entry);
+    form->addRow(QStringLiteral("支付方式"), method_);
+    amount_ = new QLineEdit(entry);
+    amount_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]{0,4}")), amount_));
+    form->addRow(QStringLiteral("金额"), amount_);
+    upper_ = new QLabel(entry);
+    form->addRow(QStringLiteral("大写"), upper_);
+
+    unitLabel_ = new QLabel(QStringLiteral("交款单位"), entry);
+    unit_ = new QLineEdit(entry);
+    form->addRow(unitLabel_, unit_);
+    bankLabel_ = new QLabel(QStringLiteral("开户行"), entry);
+    bankBox_ = new QComboBox(entry);
+    bankBox_->setEditable(true);
+    form->addRow(bankLabel_, bankBox_);
+    accountLabel_ = new QLabel(QStringLiteral("帐号"), entry);
+    account_ = new QLineEdit(entry);
+    form->addRow(accountLabel_, account_);
+
+    time_ = new QDateTimeEdit(entry);
+    time_->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    form->addRow(QStringLiteral("收款时间"), time_);
+    memo_ = new QLineEdit(entry);
+    memo_->setMaxLength(128);
+    form->addRow(QStringLiteral("摘要"), memo_);
+    top->addWidget(entry, 3);
+
+    auto* info = new QGroupBox(QStringLiteral("病人信息"), this);
+    auto* infoLayout = new QVBoxLayout(info);
+    patient_ = new QTableWidget(int(std::size(kAccountRows)), 1, info);
+    patient_->horizontalHeader()->hide();
+    patient_->horizontalHeader()->setStretchLastSection(true);
+    patient_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    patient_->setFocusPolicy(Qt::NoFocus);
+    QStringList captions;
+    for (const auto& row : kAccountRows)
+        captions.append(QString::fromUtf8(row.second));
+    patient_->setVerticalHeaderLabels(captions);
+    patient_->verticalHeader()->setDefaultSectionSize(20);
+    infoLayout->addWidget(patient_);
+    top->addWidget(info, 2);
+    root->addLayout(top);
+
+    listGroup_ = new QGroupBox(QStringLiteral("预交信息"), this);
+    auto* listLayout = new QVBoxLayout(listGroup_);
+    list_ = new TQnDataGrid(bill_.List(), listGroup_);
+    listLayout->addWidget(list_);
+    root->addWidget(listGroup_);
+
+    auto* buttons = new QHBoxLayout;
+    continue_ = new QCheckBox(QStringLiteral("连续增加"), this);
+    continue_->setChecked(true);
+    clear_ = new QCheckBox(QStringLiteral("清空信息"), this);
+    clear_->setChecked(true);
+    bank_ = new QPushButton(QStringLiteral("银行卡"), this);
+    ok_ = new QPushButton(QStringLiteral("确定(&S)"), this);
+    cancel_ = new QPushButton(QStringLiteral("取消(&C)"), this);
+    for (QWidget* w : {static_cast<QWidget*>(continue_), static_cast<QWidget*>(clear_)})
+        buttons->addWidget(w);
+    buttons->addStretch();
+    for (QPushButton* b : {bank_, ok_, cancel_}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    root->addLayout(buttons);
+    resize(760, 620);
+
+    connect(ok_, &QPushButton::clicked, this, [this] { Confirm(); });
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(bank_, &QPushButton::clicked, this, [this] { ChargeCard(); });
+    connect(pickName_, &QToolButton::clicked, this, [this] { PickPatient(); });
+    connect(nextReceipt_, &QToolButton::clicked, this, [this] { NextReceiptNumber(); });
+    connect(method_, &QComboBox::currentTextChanged, this, [this] { MethodChanged(); });
+    connect(amount_, &QLineEdit::editingFinished, this, [this] { AmountLeft(); });
+    connect(name_, &QLineEdit::returnPressed, this, [this] {
+        if (bill_.PatientName() != name_->text() || bill_.PatientId <= 0)
+            PickPatient();
+    });
+    connect(clear_, &QCheckBox::toggled, this, [this](bool on) { bill_.ClearPatient = on; });
+}
+
+void Tfrm_QNpatient_VALYj_Edit::AfterConstruction() {
+    TDForm::AfterConstruction();
+    // Refunds come with the register's rights; the bill alone collects.
+    TPrepayBill::TRights& rights = bill_.Rights();
+    if (Privileges().HasModuleRight(0, QStringLiteral("304")) > 0) {
+        rights.Refund = Privileges().HasRight(QStringLiteral("Action_Delete"));
+        rights.OnlyOwnWard = Privileges().HasRight(QStringLiteral("Act_OnlyWardPrePay"));
+        rights.RefundOwnOnly = Privileges().HasRight(QStringLiteral("Act_RefundMySelf"));
+    }
+    bill_.Create(QNUserInfo::EmpId(), TCommonPOS::Instance().Available());
+    clear_->setChecked(bill_.Settings().AutoClear);
+    bank_->setVisible(!bill_.Methods().Terminal.isEmpty());
+    method_->addItems(bill_.Methods().Offered());
+    for (int i = 0; i < bill_.Banks().RowCount(); ++i)
+        bankBox_->addItem(bill_.Banks().RowValue(i, 0).toString());
+    int defaultId = 0;
+    TPrintPackage::ReportFormats(QStringLiteral("HIS.S.000003"), defaultId);
+    reportId_ = defaultId;
+    list_->SetColumns({{QStringLiteral("VBL18"), QStringLiteral("日期")},
+                       {QStringLiteral("VBL03"), QStringLiteral("票据号")},
+                       {QStringLiteral("VBL02"), QStringLiteral("单据号")},
+                       {QStringLiteral("VBL13"), QStringLiteral("交款金额")},
+                       {QStringLiteral("VBL14"), QStringLiteral("结算")},
+                       {QStringLiteral("BCE03"), QStringLiteral("收款人")}});
+    list_->SetFooterVisible(true);
+    list_->AddFooter({QStringLiteral("VBL13"), TFooterKind::Sum});
+    refund_->setEnabled(false); // refunds are made from the deposit register
+    billBox_->setEnabled(false);
+    sharedBatch_->setVisible(bill_.Settings().SharedBatches);
+}
+
+void Tfrm_QNpatient_VALYj_Edit::SetParams(const QString& param) {
+    TDForm::SetParams(param);
+    bill_.ApplyParams(TPrepayBillParams::FromText(param));
+}
+
+int Tfrm_QNpatient_VALYj_Edit::ShowPrepayBill(const QString& tableCode, const QString& mode, int recordId,
+                                              const std::function<void()>& refresh, QWidget* parent) {
+    Q_UNUSED(tableCode);
+    Tfrm_QNpatient_VALYj_Edit bill(parent);
+    bill.AfterConstruction();
+    bill.bill_.WorkFrom = 0;
+    bill.bill_.BillMode = mode;
+    bill.bill_.RecordId = recordId;
+    const int result = bill.exec();
+    if (refresh)
+        refresh();
+    return result;
+}
+
+int Tfrm_QNpatient_VALYj_Edit::ShowPrepayBillForVisit(int patientId, int visitId, int showSecondPicker,
+                                                      const QString& mode,
+                                                      const std::function<void()>& refresh, QWidget* parent) {
+    Tfrm_QNpatient_VALYj_Edit bill(parent);
+    bill.AfterConstruction();
+    bill.bill_.WorkFrom = 0;
+    bill.bill_.BillMode = mode;
+    bill.bill_.PatientId = patientId;
+    bill.bill_.VisitId = visitId;
+    bill.showSecondPicker_ = showSecondPicker;
+    const int result = bill.exec();
+    if (refresh)
+        refresh();
+    return result;
+}
+
+void Tfrm_QNpatient_VALYj_Edit::FirstShow() {
+    TDForm::FirstShow();
+    try {
+        LoadMode();
+        OfferPendingCharges();
+    } catch (const std::exception& e) {
+        ShowMsg(QString::fromUtf8(e.what()), kCaption, qn::mb::IconError);
+    }
+}
+
+void Tfrm_QNpatient_VALYj_Edit::LoadMode() {
+    bill_.LoadForMode();
+    const QString& mode = bill_.BillMode;
+    const bool readOnly = mode == QLatin1String("Modify");
+    listGroup_->setVisible(!readOnly);
+    for (QWidget* w : std::initializer_list<QWidget*>{ok_, continue_, clear_, bank_, refund_})
+        if (readOnly)
+            w->hide();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{name_, amount_, method_, time_, memo_, unit_, bankBox_, account_})
+        w->setEnabled(!readOnly && mode != QLatin1String("BackFee"));
+    method_->setEnabled(!readOnly && (mode != QLatin1String("Transfer") || bill_.ForbidPayments != 1));
+    receipt_->setReadOnly(bill_.Settings().ReceiptPrintMode <= 0);
+    nextReceipt_->setEnabled(bill_.Settings().ReceiptPrintMode > 0);
+    if (bill_.Settings().ReceiptPrintMode > 0 &&
+        (mode == QLatin1String("Append") || mode == QLatin1String("Transfer")))
+        NextReceiptNumber();
+    ShowBill();
+    if (mode == QLatin1String("Append"))
+        name_->setFocus();
+    else
+        amount_->setFocus();
+}
+
+void Tfrm_QNpatient_VALYj_Edit::ShowBill() {
+    TMemTable& record = bill_.Record();
+    name_->setText(bill_.PatientName());
+    const QString method =
+        record.IsEmpty() ? QString() : record.FieldByName(QStringLiteral("VBL14")).AsString();
+    if (!method.isEmpty())
+        method_->setCurrentText(method);
+    const QString amount =
+        record.IsEmpty() ? QString() : record.FieldByName(QStringLiteral("VBL13")).AsString();
+    amount_->setText(amount == QLatin1String("0") ? QString() : amount);
+    if (!record.IsEmpty())
+        time_->setDateTime(record.FieldByName(QStringLiteral("VBL18")).AsDateTime());
+    ShowAccount();
+    MethodChanged();
+}
+
+void Tfrm_QNpatient_VALYj_Edit::ShowAccount() {
+    const TMemTable& account = bill_.Account();
+    for (int i = 0; i < int(std::size(kAccountRows)); ++i) {
+        const QString field = QString::fromLatin1(kAccountRows[i].first);
+        const TMemField* found = field.isEmpty() || account.IsEmpty() ? nullptr : account.FindField(field);
+        QString text = found ? found->AsString() : QString();
+        if (found && found->DataType() == ftCurrency)
+            text = found->AsMoney().ToFixed(2);
+        patient_->setItem(i, 0, new QTableWidgetItem(text));
+    }
+}
+
+void Tfrm_QNpatient_VALYj_Edit::OfferPendingCharges() {
+    TMemTable pending;
+    TTerminalPayment::LoadPending(pending, QNUserInfo::EmpId());
+    for (pending.First(); !pending.Eof(); pending.Next()) {
+        const qint64 id = pending.FieldByName(QStringLiteral("FAF01")).AsLargeInt();
+        const int state = pending.FieldByName(QStringLiteral("FAF07")).AsInteger();
+        const QString who = QStringLiteral("%1(住院号%2)")
+                                .arg(pending.FieldByName(QStringLiteral("VAA05")).AsString(),
+                                     pending.FieldByName(QStringLiteral("VAA04")).AsString());
+        TTerminalPayment payment(TCommonPOS::Instance());
+        QString error;
+        if (state == terminal::Sent && TCommonPOS::Instance().Available() &&
+            payment.Reconcile(id, error) != terminal::Charged)
+            continue;
+        const QString amount = TTerminalPayment::Read(id).Confirmed.ToFixed(2);
+        const int answer = ShowMsg(QStringLiteral("%1的银行卡扣款%2元已经成功，但预交款没有保存。\n"
+                                                  "是：现在入账；否：在终端退回；取消：稍后处理。")
+                                       .arg(who, amount),
+                                   kCaption, qn::mb::YesNoCancel | qn::mb::IconQuestion);
+        if (answer == qn::mrYes) {
+            bill_.PickPatient(pending.FieldByName(QStringLiteral("VAA01")).AsInteger(),
+                              pending.FieldByName(QStringLiteral("VAA07")).AsInteger());
+            bill_.TerminalTransId = id;
+            ShowBill();
+            method_->setCurrentText(bill_.Methods().Terminal);
+            amount_->setText(amount);
+            amount_->setEnabled(false);
+            return;
+        }
+        if (answer == qn::mrNo && !payment.Settle(id, error))
+            ShowMsg(QStringLiteral("退回失败：") + error, kCaption, qn::mb::IconError);
+    }
+}
+
+void Tfrm_QNpatient_VALYj_Edit::MethodChanged() {
+    const QString name = method_->currentText();
+    bill_.SetMethod(name);
+    const bool bankRows = bill_.Methods().KindOf(name) == QLatin1String("02");
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{unitLabel_, unit_, bankLabel_, bankBox_, accountLabel_, account_})
+        w->setVisible(bankRows);
+}
+
+void Tfrm_QNpatient_VALYj_Edit::AmountLeft() {
+    const std::optional<qn::Money> amount = TPrepayBill::ParseAmount(amount_->text());
+    upper_->setText(amount ? QnApplication().AmountInWords(2, *amount) : QString());
+}
+
+void Tfrm_QNpatient_VALYj_Edit::NextReceiptNumber() {
+    if (bill_.Settings().ReceiptPrintMode == 0)
+        return;
+    try {
+        TQNInvoice* invoice = TQNInvoice::GetInvoice(1, TQNInvoice::Receipt);
+        if (!invoice)
+            throw EQnError(QStringLiteral("系统未能成功创建票据或者收据接口。"));
+        const QString typed = receipt_->text().trimmed();
+        if (bill_.Settings().CheckTypedReceipt && !typed.isEmpty() && invoice->CheckNumber(3, typed) == 3)
+            throw EQnError(invoice->LastError());
+        receipt_->setText(invoice->NextReceiptNo(3));
+    } catch (const std::exception& e) {
+        ShowMsg(QString::fromUtf8(e.what()), kCaption, qn::mb::IconError);
+    }
+}
+
+void Tfrm_QNpatient_VALYj_Edit::PickPatient() {
+    try {
+        const QString filter = bill_.Rights().OnlyOwnWard
+                                   ? QStringLiteral(" and a.BCK01C=%1").arg(QNUserInfo::DeptId())
+                                   : QString();
+        if (!DataPicker().Pick(name_, 1003, name_->text(), 1, QString(), {}, {filter}))
+            return;
+        QString patient, visit;
+        DataPicker().PickedField(QStringLiteral("VAA01"))->GetAsWideString(patient);
+        DataPicker().PickedField(QStringLiteral("VAE01"))->GetAsWideString(visit);
+        bill_.PickPatient(patient.toInt(), visit.toInt());
+        ShowBill();
+        amount_->setFocus();
+    } catch (const std::exception& e) {
+        ShowMsg(QString::fromUtf8(e.what()), kCaption, qn::mb::IconError);
+    }
+}
+
+TBillEntry Tfrm_QNpatient_VALYj_Edit::Entry() const {
+    TBillEntry entry;
+    entry.ReceiptNo = receipt_->text();
+    entry.Name = name_->text();
+    entry.Amount = amount_->text();
+    entry.Method = method_->currentText();
+    entry.Refunding = refund_->isChecked();
+    return entry;
+}
+
+void Tfrm_QNpatient_VALYj_Edit::Refuse(const TBillRefusal& refusal) {
+    ShowMsg(refusal.Text, kCaption, qn::mb::IconError);
+    QWidget* target = refusal.Field == QLatin1String("VBL03")   ? static_cast<QWidget*>(receipt_)
+                      : refusal.Field == QLatin1String("VBL13") ? static_cast<QWidget*>(amount_)
+                      : refusal.Field == QLatin1String("VBL14") ? static_cast<QWidget*>(method_)
+                                                                : static_cast<QWidget*>(name_);
+    target->setFocus();
+}
+
+void Tfrm_QNpatient_VALYj_Edit::ChargeCard() {
+    if (refund_->isChecked() || name_->text().trimmed().isEmpty() || !TCommonPOS::Instance().Available())
+        return;
+    try {
+        qn::Money amount = TPrepayBill::ParseAmount(amount_->text()).value_or(qn::Money());
+        TTerminalPayment payment(TCommonPOS::Instance());
+        QString error;
+        if (bill_.ChargeTerminal(payment, amount, error)) {
+            method_->setCurrentText(bill_.Methods().Terminal);
+            amount_->setText(amount.ToText());
+            amount_->setEnabled(false); // the amount charged is the amount booked
+        } else if (!error.isEmpty()) {
+            ShowMsg(error, kCaption, qn::mb::IconError);
+        }
+    } catch (const std::exception& e) {
+        ShowMsg(QString::fromUtf8(e.what()), kCaption, qn::mb::IconError);
+    }
+}
+
+bool Tfrm_QNpatient_VALYj_Edit::CheckInput() {
+    return true;
+}
+
+bool Tfrm_QNpatient_VALYj_Edit::Confirm() {
+    if (!ok_->isEnabled() || saving_)
+        return false;
+    saving_ = true;
+    ok_->setEnabled(false);
+    const auto done = qScopeGuard([this] {
+        saving_ = false;
+        ok_->setEnabled(true);
+    });
+    const TBillEntry entry = Entry();
+    if (const std::optional<TBillRefusal> refusal = bill_.Validate(entry)) {
+        Refuse(*refusal);
+        return false;
+    }
+    TMemTable& record = bill_.Record();
+    if (!record.Editing())
+        record.Edit();
+    record.FieldByName(QStringLiteral("BAQ03")).SetValue(unit_->text());
+    record.FieldByName(QStringLiteral("BBO02"))
+        .SetValue(bankBox_->isVisible() ? bankBox_->currentText() : QString());
+    record.FieldByName(QStringLiteral("VBL11")).SetValue(account_->text());
+    record.FieldByName(QStringLiteral("VBL12")).SetValue(memo_->text());
+    record.FieldByName(QStringLiteral("VBL18")).SetValue(time_->dateTime());
+    if (bill_.Settings().AutoTerminal && bill_.Methods().KindOf(entry.Method) == QLatin1String("02") &&
+        bill_.TerminalTransId == 0) {
+        ChargeCard();
+        if (bill_.TerminalTransId == 0)
+            return false;
+    }
+    TPrepayBill::TOutcome out;
+    try {
+        TQNInvoice* invoice =
+            bill_.Settings().ReceiptPrintMode > 0 ? TQNInvoice::GetInvoice(1, TQNInvoice::Receipt) : nullptr;
+        out = bill_.Collect(entry, invoice, reportId_, [] {
+            return ShowMsg(QStringLiteral("是否打印单据？"), kCaption,
+                           qn::mb::YesNo | qn::mb::IconQuestion) == qn::mrYes;
+        });
+    } catch (const std::exception& e) {
+        ShowMsg(QStringLiteral("操作失败.") + QString::fromUtf8(e.what()), kCaption, qn::mb::IconInformation);
+        return false;
+    }
+    if (!out.PrintError.isEmpty())
+        ShowMsg(QStringLiteral("预交款已保存(单据号%1)，打印失败：").arg(out.BillNo) + out.PrintError,
+                kCaption, qn::mb::IconWarning);
+    ShowMsg(QStringLiteral("操作成功."), kCaption, qn::mb::IconInformation);
+    if (!continue_->isChecked()) {
+        accept();
+        return true;
+    }
+    if (bill_.BillMode == QLatin1String("BackFee"))
+        bill_.BillMode = QStringLiteral("Append ");
+    if (bill_.ClearPatient && bill_.BillMode == QLatin1String("Transfer"))
+        bill_.PatientId = bill_.VisitId = -10;
+    const QString typed = receipt_->text();
+    LoadMode();
+    receipt_->setText(bill_.ReceiptUsed ? receipt_->text() : typed);
+    if (bill_.ReceiptUsed && bill_.Settings().ReceiptPrintMode > 0)
+        NextReceiptNumber();
+    amount_->setEnabled(true);
+    if (bill_.Settings().FocusNameAfterSave)
+        name_->setFocus();
+    else
+        amount_->setFocus();
+    bill_.ReceiptUsed = false;
+    return true;
+}
+
+void Tfrm_QNpatient_VALYj_Edit::done(int result) {
+    TMemTable& record = bill_.Record();
+    if (result != QDialog::Accepted && record.Active() && record.Editing() &&
+        bill_.BillMode != QLatin1String("Modify") &&
+        ShowMsg(QStringLiteral("当前数据处于编辑状态，确定退出不保存吗？"), kCaption,
+                qn::mb::YesNo | qn::mb::IconQuestion) != qn::mrYes)
+        return;
+    TDForm::done(result);
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The cashier's deposit bill ("预交款单据"): one deposit of an inpatient stay collected with cash,
+// a transfer or the bank-card terminal, saved with its bill number, its receipt printed. The
+// window shows the bill's record and asks; the rules live in TPrepayBill. Enter moves on; Alt+S
+// confirms, Escape cancels.
+
+#include "package/features/deposits/prepaybill.h"
+#include "package/ui/dform.h"
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QToolButton;
+class TQnDataGrid;
+
+class Tfrm_QNpatient_VALYj_Edit : public TDForm {
+    Q_OBJECT
+public:
+    explicit Tfrm_QNpatient_VALYj_Edit(QWidget* parent = nullptr);
+    ~Tfrm_QNpatient_VALYj_Edit() override;
+
+    void AfterConstruction() override;
+    // Function 30401: "VAA01", "VAA07", "WorkFrom", "DefBBP02", "ForbidPayMents", "IsPrint".
+    void SetParams(const QString& param) override;
+
+    // The register's and the admission windows' ways in. After the window closes the caller's
+    // refresh runs, whatever the result.
+    static int ShowPrepayBill(const QString& tableCode, const QString& mode, int recordId,
+                              const std::function<void()>& refresh, QWidget* parent = nullptr);
+    static int ShowPrepayBillForVisit(int patientId, int visitId, int showSecondPicker, const QString& mode,
+                                      const std::function<void()>& refresh = {}, QWidget* parent = nullptr);
+
+    TPrepayBill& Bill() { return bill_; }
+    QLineEdit* NameEdit() const { return name_; }
+    QLineEdit* AmountEdit() const { return amount_; }
+    QLineEdit* ReceiptEdit() const { return receipt_; }
+    QComboBox* MethodBox() const { return method_; }
+    QPushButton* OkButton() const { return ok_; }
+    QPushButton* BankButton() const { return bank_; }
+    QCheckBox* ContinueBox() const { return continue_; }
+
+    // "确定(&S)": checks, collects, prints and goes on or closes. Answers whether it saved.
+    bool Confirm();
+    // "银行卡": the amount charged on the terminal.
+    void ChargeCard();
+    // The name's picker: a patient in hospital.
+    void PickPatient();
+    // What the window shows after a load or a pick.
+    void ShowBill();
+
+protected:
+    void FirstShow() override;
+    bool CheckInput() override;
+    void done(int result) override;
+
+private:
+    void Build();
+    void LoadMode();
+    void OfferPendingCharges();
+    void MethodChanged();
+    void AmountLeft();
+    void ShowAccount();
+    void NextReceiptNumber();
+    TBillEntry Entry() const;
+    void Refuse(const TBillRefusal& refusal);
+
+    TPrepayBill bill_;
+    int reportId_ = 0;
+    int showSecondPicker_ = 0;
+    bool saving_ = false;
+
+    QLineEdit* receipt_ = nullptr;
+    QToolButton* nextReceipt_ = nullptr;
+    QToolButton* sharedBatch_ = nullptr;
+    QComboBox* billBox_ = nullptr;
+    QToolButton* refund_ = nullptr;
+    QLineEdit* name_ = nullptr;
+    QToolButton* pickName_ = nullptr;
+    QComboBox* method_ = nullptr;
+    QLineEdit* amount_ = nullptr;
+    QLabel* upper_ = nullptr;
+    QLabel* unitLabel_ = nullptr;
+    QLineEdit* unit_ = nullptr;
+    QLabel* bankLabel_ = nullptr;
+    QComboBox* bankBox_ = nullptr;
+    QLabel* accountLabel_ = nullptr;
+    QLineEdit* account_ = nullptr;
+    QDateTimeEdit* time_ = nullptr;
+    QLineEdit* memo_ = nullptr;
+    QTableWidget* patient_ = nullptr;
+    QGroupBox* listGroup_ = nullptr;
+    TQnDataGrid* list_ = nullptr;
+    QCheckBox* continue_ = nullptr;
+    QCheckBox* clear_ = nullptr;
+    QPushButton* bank_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};
