@@ -223,4 +223,22 @@ QString HostConfig::InsuranceDataFile() const {
                           : file;
 }
 
+bool HostConfig::TerminalEnabled() const {
+    return Int(QStringLiteral("Terminal"), QStringLiteral("Enabled"), 1) == 1;
+}
+
+bool HostConfig::TerminalAsksOperator() const {
+    return ini_.Value(QStringLiteral("Terminal"), QStringLiteral("Operator"), QString())
+               .trimmed()
+               .compare(u"approve", Qt::CaseInsensitive) != 0;
+}
+
+QString HostConfig::TerminalLedgerFile() const {
+    const QString file =
+        ini_.Value(QStringLiteral("Terminal"), QStringLiteral("LedgerFile"), QString()).trimmed();
+    return file.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+                                QStringLiteral("/pos.json")
+                          : file;
+}
+
 } // namespace qnhost

@@ -86,6 +86,13 @@ public:
     // (default insurance.json in the data folder).
     bool InsuranceEnabled() const;
     QString InsuranceDataFile() const;
+    // [Terminal] Enabled=0 takes the simulated bank-card terminal away (default: there);
+    // [Terminal] Operator=approve approves every payment without asking (default: the training
+    // window asks); [Terminal] LedgerFile keeps what it charged (default pos.json in the data
+    // folder).
+    bool TerminalEnabled() const;
+    bool TerminalAsksOperator() const;
+    QString TerminalLedgerFile() const;
 
 private:
     int Int(const QString& section, const QString& key, int fallback) const;

@@ -8,6 +8,7 @@
 #include "package/features/admission/insuranceregistration.h"
 #include "package/features/admission/listkeys.h"
 #include "package/features/admission/registrationpickers.h"
+#include "package/features/deposits/windows/prepaybillwindow.h"
 #include "package/features/insurance/siadapter.h"
 #include "package/features/printing/printpackage.h"
 #include "package/ui/animatecontrol.h"
@@ -546,6 +547,12 @@ bool Tfrm_QNPatient_VAE1New::Save() {
 }
 
 void Tfrm_QNPatient_VAE1New::AfterAppend() {
+    // Parameter 122: the deposit of the new stay is taken at the registration desk.
+    if (admission::Parameter(122) == QLatin1String("1") &&
+        ShowMsg(QStringLiteral("是否进行预交款收取？"), QStringLiteral("提示"),
+                qn::mb::YesNo | qn::mb::IconQuestion) == qn::mrYes)
+        Tfrm_QNpatient_VALYj_Edit::ShowPrepayBillForVisit(record_.PatientId(), record_.CurrentVisitId(), 0,
+                                                          QStringLiteral("Transfer"), {}, this);
     try {
         record_.AfterRegistration();
     } catch (const std::exception& e) {

@@ -1,0 +1,137 @@
+// The deposit save on the embedded database and, when QN_TEST_PG names a server, on PostgreSQL:
+// the time of one save (bill number drawn, deposit written, account moved) at the median and the
+// 95th percentile; and fifty cashiers collecting 100 deposits each at once on PostgreSQL,
+// counting distinct bill numbers and checking the account totals against the deposits.
+
+#include "database/engine/query.h"
+#include "database/procedures/counters.h"
+#include "database/seed/demopatients.h"
+#include "database/seed/demovisits.h"
+#include "database/seed/dictionaries.h"
+#include "database/seed/organisation.h"
+#include "tests/support/testdatabase.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QThread>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void Collect(qndb::Connection& db, qint64 visit, qn::Money amount) {
+    qndb::Query q(&db, true);
+    q.SetSql(
+        QStringLiteral("Declare @VBL01 int \r\n"
+                       "Exec QNPatient_PrePay_Entry @VBL01 out,:VBL02,:VBL03,:VBL04,:VBL05,:VAA01,:VAA07,\r\n"
+                       ":BCK01,:BAQ03,:BBO02,:VBL11,:VBL12,:VBL13,:VBL14,:VBL18,:VBL19,:BCE01,:BCE02,\r\n"
+                       ":BCE03,:FAA01 , :FAF01 , :VBU01 , :MemberXml \r\n"
+                       "Select @VBL01 as PriKey "));
+    qndb::Params& p = q.Parameters();
+    const QDateTime now = QDateTime::currentDateTime();
+    p.ByName(QStringLiteral("VBL02"))
+        .SetText(now.toString(QStringLiteral("yyyyMMdd")) +
+                 QString::number(qndb::DrawNumbers(db, QStringLiteral("VBL1"), QStringLiteral("VBL02"), 1)));
+    for (const char* empty : {"VBL03", "BAQ03", "BBO02", "VBL11", "VBL12", "BCE02", "MemberXml"})
+        p.ByName(QString::fromLatin1(empty)).SetText(QString());
+    p.ByName(QStringLiteral("VBL04")).SetInteger(4);
+    for (const char* zero : {"VBL05", "FAA01", "FAF01", "VBU01"})
+        p.ByName(QString::fromLatin1(zero)).SetInteger(0);
+    p.ByName(QStringLiteral("VAA01")).SetInteger(visit);
+    p.ByName(QStringLiteral("VAA07")).SetInteger(visit);
+    p.ByName(QStringLiteral("BCK01")).SetInteger(2);
+    p.ByName(QStringLiteral("VBL13")).SetMoney(amount);
+    p.ByName(QStringLiteral("VBL14")).SetText(QStringLiteral("现金"));
+    p.ByName(QStringLiteral("VBL18")).SetDateTime(now);
+    p.ByName(QStringLiteral("VBL19")).SetDateTime(now);
+    p.ByName(QStringLiteral("BCE01")).SetInteger(2);
+    p.ByName(QStringLiteral("BCE03")).SetText(QStringLiteral("张敏"));
+    q.Open();
+}
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
+}
+
+std::unique_ptr<testdb::TestDatabase> Prepared(qndb::Backend backend) {
+    auto database = std::make_unique<testdb::TestDatabase>(backend);
+    std::unique_ptr<qndb::Connection> db = database->ConnectMigrated();
+    qndb::SeedDemoOrganisation(*db);
+    qndb::SeedDictionaries(*db);
+    qndb::SeedDemoPatients(*db);
+    qndb::SeedDemoVisits(*db);
+    return database;
+}
+
+void DepositSave(benchmark::State& state) {
+    const auto backend = static_cast<qndb::Backend>(state.range(0));
+    if (backend == qndb::Backend::PostgreSQL && qEnvironmentVariableIsEmpty("QN_TEST_PG")) {
+        state.SkipWithError("QN_TEST_PG is not set");
+        return;
+    }
+    std::unique_ptr<testdb::TestDatabase> database = Prepared(backend);
+    std::unique_ptr<qndb::Connection> db = database->Connect();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        Collect(*db, 1, qn::Money::FromInteger(500));
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    state.counters["p50_ms"] = Percentile(ms, 0.5);
+    state.counters["p95_ms"] = Percentile(ms, 0.95);
+}
+BENCHMARK(DepositSave)
+    ->Arg(int(qndb::Backend::SQLite))
+    ->Arg(int(qndb::Backend::PostgreSQL))
+    ->Unit(benchmark::kMillisecond);
+
+// Fifty cashiers, 100 deposits each, on PostgreSQL, into the two demo stays.
+void ConcurrentCashiers(benchmark::State& state) {
+    if (qEnvironmentVariableIsEmpty("QN_TEST_PG")) {
+        state.SkipWithError("QN_TEST_PG is not set");
+        return;
+    }
+    constexpr int kCashiers = 50;
+    constexpr int kDeposits = 100;
+    for (auto _ : state) {
+        std::unique_ptr<testdb::TestDatabase> database = Prepared(qndb::Backend::PostgreSQL);
+        int failures = 0;
+        QMutex mutex;
+        QList<QThread*> threads;
+        for (int c = 0; c < kCashiers; ++c) {
+            threads.append(QThread::create([&, c] {
+                try {
+                    std::unique_ptr<qndb::Connection> own = database->Connect();
+                    for (int i = 0; i < kDeposits; ++i)
+                        Collect(*own, 1 + (c + i) % 2, qn::Money::FromUnits(100 + i));
+                } catch (const std::exception&) {
+                    QMutexLocker lock(&mutex);
+                    ++failures;
+                }
+            }));
+            threads.last()->start();
+        }
+        for (QThread* t : threads) {
+            t->wait();
+            delete t;
+        }
+        std::unique_ptr<qndb::Connection> db = database->Connect();
+        const qndb::RowSet counts = db->Run(QStringLiteral(
+            "SELECT COUNT(*), COUNT(DISTINCT VBL02), COUNT(DISTINCT VBL01), SUM(VBL13) FROM VBL1"));
+        const qndb::RowSet account = db->Run(QStringLiteral("SELECT SUM(VBM04) FROM VBM1"));
+        state.counters["saved"] = counts.Value(0, 0).toDouble();
+        state.counters["distinct_bills"] = counts.Value(0, 1).toDouble();
+        state.counters["distinct_ids"] = counts.Value(0, 2).toDouble();
+        state.counters["totals_agree"] =
+            counts.Value(0, 3).toLongLong() == account.Value(0, 0).toLongLong() ? 1 : 0;
+        state.counters["failed_cashiers"] = failures;
+    }
+}
+BENCHMARK(ConcurrentCashiers)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,108 @@
+// Function 30401 opened through the package's extension for a stay: a cashier collects a cash
+// deposit and a bank-card deposit; the database holds both with distinct bill numbers, the card
+// charged once. The window's picture is kept.
+
+#include "database/seed/demopatients.h"
+#include "database/seed/demovisits.h"
+#include "database/seed/dictionaries.h"
+#include "database/seed/organisation.h"
+#include "host/services/devices/posterminal.h"
+#include "package/features/deposits/commonpos.h"
+#include "package/features/deposits/windows/prepaybillwindow.h"
+#include "package/plugin/casepackage.h"
+#include "package/ui/msgboxanswers.h"
+#include "tests/windows/editordriver.h"
+#include "tests/windows/packagedatafixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+class PrepayBillWindowTest : public PackageDataTest {
+protected:
+    void SetUp() override {
+        PackageDataTest::SetUp();
+        state.ScriptFolder = QStringLiteral(QN_TEST_BIN_DIR "/scripts");
+        state.UserValues.insert(QStringLiteral("Empid"), QStringLiteral("2"));
+        state.UserValues.insert(QStringLiteral("EmpName"), QStringLiteral("张敏"));
+        qndb::Connection& db = dm->MainConnection();
+        qndb::SeedDemoOrganisation(db);
+        qndb::SeedDictionaries(db);
+        qndb::SeedDemoPatients(db);
+        qndb::SeedDemoVisits(db);
+        device = std::make_shared<qnhost::PosDevice>();
+        state.Providers.insert(QStringLiteral("IQNPOSClient"),
+                               QnRef<IQNExtention>(new fakehost::FakeProvider(
+                                   QnRef<IQNUnknown>(new qnhost::PosTerminal(device)))));
+        TCommonPOS::Release();
+        TMsgBoxAnswers::Clear();
+    }
+    void TearDown() override {
+        EXPECT_FALSE(TMsgBoxAnswers::Pending()) << "a message box expected by the test was not shown";
+        TMsgBoxAnswers::Clear();
+        TCommonPOS::Release();
+        PackageDataTest::TearDown();
+    }
+    void WhenShown(std::function<void(Tfrm_QNpatient_VALYj_Edit&)> steps) {
+        QTimer::singleShot(0, [this, steps] {
+            auto* window = qobject_cast<Tfrm_QNpatient_VALYj_Edit*>(
+                CasePackage()->FindWindowByClass(QStringLiteral("Tfrm_QNpatient_VALYj_Edit")));
+            if (!window)
+                return;
+            steps(*window);
+            if (window->isVisible()) {
+                AnswerNextBox(qn::mrYes, texts); // leave without saving the empty next bill
+                window->SetModalResult(qn::mrCancel);
+            }
+        });
+    }
+
+    std::shared_ptr<qnhost::PosDevice> device;
+    QStringList texts;
+};
+
+TEST_P(PrepayBillWindowTest, ACashAndACardDepositAreCollectedThroughFunction30401) {
+    WhenShown([&](Tfrm_QNpatient_VALYj_Edit& window) {
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("预交款单据"));
+        EXPECT_FALSE(window.NameEdit()->text().isEmpty());
+        EXPECT_TRUE(window.BankButton()->isVisibleTo(&window));
+        // An amount of "." is refused with the text of an empty one.
+        window.AmountEdit()->setText(QStringLiteral("."));
+        AnswerNextBox(qn::mrOk, texts);
+        EXPECT_FALSE(window.Confirm());
+
+        window.AmountEdit()->setText(QStringLiteral("1000"));
+        AnswerNextBox(qn::mrOk, texts);
+        EXPECT_TRUE(window.Confirm());
+        EXPECT_TRUE(window.isVisible()); // continuous: the next bill of the same stay
+
+        window.MethodBox()->setCurrentText(QStringLiteral("银行卡"));
+        window.AmountEdit()->setText(QStringLiteral("2000.5"));
+        window.ChargeCard();
+        EXPECT_FALSE(window.AmountEdit()->isEnabled());
+        AnswerNextBox(qn::mrOk, texts);
+        EXPECT_TRUE(window.Confirm());
+    });
+    QString data = QStringLiteral("VAA01=1\r\nVAA07=1");
+    Execute(30401, 0, data);
+    ASSERT_GE(texts.size(), 3);
+    EXPECT_EQ(texts[0], QStringLiteral("请输入预交金额."));
+    EXPECT_EQ(texts[1], QStringLiteral("操作成功."));
+    EXPECT_EQ(texts[2], QStringLiteral("操作成功."));
+    const qndb::RowSet rows = dm->MainConnection().Run(
+        QStringLiteral("SELECT VBL02, VBL13, VBL14, FAF01 FROM VBL1 WHERE VAA07 = 1 ORDER BY VBL01"));
+    ASSERT_EQ(rows.RowCount(), 2);
+    EXPECT_NE(rows.Value(0, "VBL02").toString(), rows.Value(1, "VBL02").toString());
+    EXPECT_EQ(rows.Value(0, "VBL13").value<qn::Money>(), qn::Money::FromInteger(1000));
+    EXPECT_EQ(rows.Value(1, "VBL14").toString(), QStringLiteral("银行卡"));
+    EXPECT_EQ(rows.Value(1, "VBL13").value<qn::Money>(), qn::Money::Parse(QStringLiteral("2000.5")).value());
+    EXPECT_GT(rows.Value(1, "FAF01").toLongLong(), 0);
+    EXPECT_EQ(device->Requests().size(), 1);
+}
+
+QN_DB_TEST_SUITE(PrepayBillWindowTest);
+
+} // namespace
