@@ -1,6 +1,7 @@
 #include "database/seed/reports.h"
 
 #include "database/engine/connection.h"
+#include "database/procedures/counters.h"
 
 namespace qndb {
 
@@ -27,19 +28,57 @@ const char* const kFrontPage = R"HTML(<html><body style="font-size:11pt">
 </table>
 </body></html>)HTML";
 
+// The amount is kept in ten-thousandths; the receipt shows it in yuan to the fen, rounded half
+// away from zero, worked out in whole numbers so that no binary fraction touches it. Its words
+// come from the receipt service as the variable AmountInWords.
+const char* const kDepositReceiptSql =
+    "SELECT a.VAA05, e.VAA04, "
+    "CASE WHEN v.VBL13 < 0 THEN '-' ELSE '' END || CAST((ABS(v.VBL13) + 50) / 10000 AS VARCHAR(20)) "
+    "|| '.' || SUBSTR(CAST(100 + (ABS(v.VBL13) + 50) / 100 % 100 AS VARCHAR(3)), 2, 2) AS Amount, "
+    "v.VBL14, v.BCE03, v.VBL02, v.VBL03, v.VBL18 "
+    "FROM VBL1 v JOIN VAA1 a ON a.VAA01 = v.VAA01 LEFT JOIN VAE1 e ON e.VAE01 = v.VAA07 "
+    "WHERE v.VBL01 = :VBL01";
+
+const char* const kDepositReceipt = R"HTML(<html><body style="font-size:11pt">
+<h2 align="center">住院预交金收据</h2>
+<p align="right">收据号：{{VBL03}}</p>
+<table width="100%" cellspacing="0" cellpadding="6" border="1">
+<tr><td>姓名</td><td>{{VAA05}}</td><td>住院号</td><td>{{VAA04}}</td></tr>
+<tr><td>金额</td><td>￥{{Amount}}</td><td>缴款方式</td><td>{{VBL14}}</td></tr>
+<tr><td>人民币(大写)</td><td colspan="3">{{AmountInWords}}</td></tr>
+<tr><td>单据号</td><td>{{VBL02}}</td><td>缴款时间</td><td>{{VBL18}}</td></tr>
+</table>
+<p>收款人：{{BCE03}}</p>
+</body></html>)HTML";
+
+struct BuiltInReport {
+    const char* code;
+    const char* name;
+    const char* sql;
+    const char* html;
+};
+
+const BuiltInReport kReports[] = {
+    {"HIS.S.0000099", "病案首页", kFrontPageSql, kFrontPage},
+    {"HIS.S.000003", "预交款收据", kDepositReceiptSql, kDepositReceipt},
+};
+
 } // namespace
 
 bool SeedReports(Connection& db) {
     bool seeded = false;
     db.InTransaction([&] {
-        if (db.Run(QStringLiteral("SELECT COUNT(*) FROM Sys_Reports")).Value(0, 0).toInt() > 0)
-            return;
-        db.Run(
-            QStringLiteral("INSERT INTO Sys_Reports(ReportID, ReportCode, Name, xDefault, DataSql, Template) "
-                           "VALUES(?, ?, ?, 1, ?, ?)"),
-            {1, QStringLiteral("HIS.S.0000099"), QStringLiteral("病案首页"), QString::fromUtf8(kFrontPageSql),
-             QString::fromUtf8(kFrontPage)});
-        seeded = true;
+        for (const BuiltInReport& report : kReports) {
+            const QString code = QString::fromUtf8(report.code);
+            if (!db.Run(QStringLiteral("SELECT 1 FROM Sys_Reports WHERE ReportCode = ?"), {code}).IsEmpty())
+                continue;
+            db.Run(QStringLiteral("INSERT INTO Sys_Reports(ReportID, ReportCode, Name, xDefault, DataSql, "
+                                  "Template) VALUES(?, ?, ?, 1, ?, ?)"),
+                   {DrawIdentifier(db, QStringLiteral("Sys_Reports"), QStringLiteral("ReportID")), code,
+                    QString::fromUtf8(report.name), QString::fromUtf8(report.sql),
+                    QString::fromUtf8(report.html)});
+            seeded = true;
+        }
     });
     return seeded;
 }

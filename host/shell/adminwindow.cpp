@@ -2,6 +2,8 @@
 
 #include "host/services/accounts/accounts.h"
 #include "host/services/accounts/roles.h"
+#include "host/services/receipts/receiptbatches.h"
+#include "host/services/receipts/refundpassword.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +16,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -40,6 +44,7 @@ AdminWindow::AdminWindow(qndb::Connection& db, QList<qnhost::FormListItem> funct
     auto* tabs = new QTabWidget;
     tabs->addTab(UsersPage(), QStringLiteral("用户(&U)"));
     tabs->addTab(RolesPage(), QStringLiteral("角色与权限(&R)"));
+    tabs->addTab(ReceiptsPage(), QStringLiteral("收据(&B)"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     auto* close = new QDialogButtonBox(QDialogButtonBox::Close);
@@ -48,6 +53,7 @@ AdminWindow::AdminWindow(qndb::Connection& db, QList<qnhost::FormListItem> funct
     resize(760, 520);
     LoadUsers();
     LoadRoles();
+    LoadBatches();
 }
 
 void AdminWindow::Report(const std::exception& e) {
@@ -305,6 +311,158 @@ void AdminWindow::EditUserRoles() {
     } catch (const std::exception& e) {
         Report(e);
     }
+}
+
+QWidget* AdminWindow::ReceiptsPage() {
+    auto* page = new QWidget;
+    cashiers_ = new QComboBox;
+    cashiers_->addItem(QStringLiteral("共用票据"), 0);
+    try {
+        for (const auto& [id, text] : qnhost::Accounts(db_).Employees())
+            cashiers_->addItem(text, id);
+    } catch (const std::exception& e) {
+        Report(e);
+    }
+    batches_ = new QTableWidget(0, 6);
+    batches_->setHorizontalHeaderLabels({QStringLiteral("批次"), QStringLiteral("类别"),
+                                         QStringLiteral("起始号"), QStringLiteral("终止号"),
+                                         QStringLiteral("下一号"), QStringLiteral("状态")});
+    batches_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    batches_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    batches_->horizontalHeader()->setStretchLastSection(true);
+    auto* left = new QVBoxLayout;
+    auto* pick = new QFormLayout;
+    pick->addRow(QStringLiteral("收款员"), cashiers_);
+    left->addLayout(pick);
+    left->addWidget(batches_);
+    auto* buttons = new QVBoxLayout;
+    connect(Button(buttons, QStringLiteral("发放票据(&I)...")), &QPushButton::clicked, this,
+            &AdminWindow::GrantBatch);
+    connect(Button(buttons, QStringLiteral("收回票据(&W)")), &QPushButton::clicked, this,
+            &AdminWindow::WithdrawBatch);
+    connect(Button(buttons, QStringLiteral("退款密码(&K)...")), &QPushButton::clicked, this,
+            &AdminWindow::SetRefundPassword);
+    buttons->addStretch();
+    auto* layout = new QHBoxLayout(page);
+    layout->addLayout(left);
+    layout->addLayout(buttons);
+    connect(cashiers_, &QComboBox::currentIndexChanged, this, &AdminWindow::LoadBatches);
+    return page;
+}
+
+void AdminWindow::LoadBatches() {
+    batches_->setRowCount(0);
+    try {
+        const QStringList states = {QStringLiteral("在用"), QStringLiteral("用完"), QStringLiteral("已收回")};
+        for (const qnhost::ReceiptBatch& b :
+             qnhost::ReceiptBatches(db_).OfCashier(cashiers_->currentData().toInt())) {
+            const int row = batches_->rowCount();
+            batches_->insertRow(row);
+            const QStringList cells = {QString::number(b.id),
+                                       QString::number(b.kind),
+                                       b.Number(b.first),
+                                       b.Number(b.last),
+                                       b.state == qnhost::ReceiptBatch::Active ? b.Number(b.next) : QString(),
+                                       states.value(b.state)};
+            for (int c = 0; c < cells.size(); ++c)
+                batches_->setItem(row, c, new QTableWidgetItem(cells[c]));
+            batches_->item(row, 0)->setData(Qt::UserRole, b.id);
+        }
+    } catch (const std::exception& e) {
+        Report(e);
+    }
+}
+
+void AdminWindow::GrantBatch() {
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("发放票据 - ") + cashiers_->currentText());
+    auto* kind = new QSpinBox;
+    kind->setRange(1, 99);
+    kind->setValue(3);
+    auto* prefix = new QLineEdit(QStringLiteral("SJ"));
+    prefix->setMaxLength(qnhost::ReceiptBatches::MaxPrefix);
+    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{1,18}")), &dialog);
+    auto* first = new QLineEdit;
+    auto* last = new QLineEdit;
+    first->setValidator(digits);
+    last->setValidator(digits);
+    auto* width = new QSpinBox;
+    width->setRange(1, qnhost::ReceiptBatches::MaxWidth);
+    width->setValue(8);
+    auto* form = new QFormLayout(&dialog);
+    form->addRow(QStringLiteral("票据类别"), kind);
+    form->addRow(QStringLiteral("前缀"), prefix);
+    form->addRow(QStringLiteral("起始号"), first);
+    form->addRow(QStringLiteral("终止号"), last);
+    form->addRow(QStringLiteral("号码位数"), width);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        try {
+            qnhost::BatchGrant grant;
+            grant.kind = kind->value();
+            grant.cashier = cashiers_->currentData().toInt();
+            grant.prefix = prefix->text();
+            grant.first = first->text().toLongLong();
+            grant.last = last->text().toLongLong();
+            grant.width = width->value();
+            grant.grantedBy = granter_;
+            qnhost::ReceiptBatches(db_).Grant(grant);
+            dialog.accept();
+        } catch (const std::exception& e) {
+            QMessageBox::warning(&dialog, dialog.windowTitle(), QString::fromUtf8(e.what()));
+        }
+    });
+    if (dialog.exec() == QDialog::Accepted)
+        LoadBatches();
+}
+
+void AdminWindow::WithdrawBatch() {
+    const int row = batches_->currentRow();
+    if (row < 0)
+        return;
+    const qint64 id = batches_->item(row, 0)->data(Qt::UserRole).toLongLong();
+    if (QMessageBox::question(this, windowTitle(),
+                              QStringLiteral("收回票据 %1 - %2？已打印的收据不受影响.")
+                                  .arg(batches_->item(row, 2)->text(), batches_->item(row, 3)->text())) !=
+        QMessageBox::Yes)
+        return;
+    try {
+        qnhost::ReceiptBatches(db_).Withdraw(id);
+        LoadBatches();
+    } catch (const std::exception& e) {
+        Report(e);
+    }
+}
+
+void AdminWindow::SetRefundPassword() {
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("退款密码"));
+    auto* password = new QLineEdit;
+    auto* again = new QLineEdit;
+    password->setEchoMode(QLineEdit::Password);
+    again->setEchoMode(QLineEdit::Password);
+    auto* form = new QFormLayout(&dialog);
+    form->addRow(QStringLiteral("新密码"), password);
+    form->addRow(QStringLiteral("确认密码"), again);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        if (password->text() != again->text()) {
+            QMessageBox::warning(&dialog, dialog.windowTitle(), QStringLiteral("两次输入的密码不一致."));
+            return;
+        }
+        try {
+            qnhost::RefundPassword(db_).Set(password->text());
+            dialog.accept();
+        } catch (const std::exception& e) {
+            QMessageBox::warning(&dialog, dialog.windowTitle(), QString::fromUtf8(e.what()));
+        }
+    });
+    if (dialog.exec() == QDialog::Accepted)
+        QMessageBox::information(this, windowTitle(), QStringLiteral("退款密码已设置."));
 }
 
 } // namespace quinel

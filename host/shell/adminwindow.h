@@ -1,12 +1,14 @@
 #pragma once
 // The administrator's window: users (add, reset a password, stop), roles and what each grants
-// (the package's functions and the actions the windows check), and the roles of each user.
+// (the package's functions and the actions the windows check), the roles of each user, and the
+// receipt batches of each cashier (grant, withdraw) with the refund password.
 
 #include "database/engine/connection.h"
 #include "host/services/application/formlist.h"
 
 #include <QDialog>
 
+class QComboBox;
 class QListWidget;
 class QTableWidget;
 class QTreeWidget;
@@ -19,6 +21,9 @@ public:
     AdminWindow(qndb::Connection& db, QList<qnhost::FormListItem> functions, QString module,
                 QWidget* parent = nullptr);
 
+    // The administrator's employee, recorded with each batch he grants.
+    void SetGranter(int employeeId) { granter_ = employeeId; }
+
 private:
     QWidget* UsersPage();
     QWidget* RolesPage();
@@ -30,6 +35,11 @@ private:
     void ResetPassword();
     void ToggleStopped();
     void EditUserRoles();
+    QWidget* ReceiptsPage();
+    void LoadBatches();
+    void GrantBatch();
+    void WithdrawBatch();
+    void SetRefundPassword();
     int CurrentUserId() const;
     void Report(const std::exception& e);
 
@@ -39,6 +49,9 @@ private:
     QTableWidget* users_ = nullptr;
     QListWidget* roles_ = nullptr;
     QTreeWidget* rights_ = nullptr;
+    QComboBox* cashiers_ = nullptr;
+    QTableWidget* batches_ = nullptr;
+    int granter_ = 0;
 };
 
 } // namespace quinel

@@ -8,7 +8,10 @@
 #include "host/services/dialogs/finddialogservice.h"
 #include "host/services/dialogs/idcardsimulator.h"
 #include "host/services/print/reportservice.h"
+#include "host/services/receipts/ratepackage.h"
 #include "host/services/session/systemservice.h"
+
+#include <QInputDialog>
 
 namespace quinel {
 
@@ -56,6 +59,51 @@ void RegisterHostServices(qnhost::HostApplication& app, const std::shared_ptr<qn
                                  options.mayDesign = isAdministrator && isAdministrator();
                                  return QnRef<IQNUnknown>(new qnhost::ReportService(session.get(), options));
                              })));
+    // Receipts and invoices: printed through the report service, as the settings direct; the
+    // cashier picks a shared batch and gives the refund password in small dialogs.
+    qnhost::ReceiptHooks receiptHooks;
+    receiptHooks.print = [session, config, isAdministrator](const QString& code, int reportId,
+                                                            const QString& variables, int mode,
+                                                            QString& error) {
+        qnhost::ReportService::Options options;
+        options.target = config->PrintTarget();
+        options.workFolder = config->WorkFolder();
+        options.mayDesign = isAdministrator && isAdministrator();
+        QnRef<qnhost::ReportService> report(new qnhost::ReportService(session.get(), options));
+        bool loaded = false;
+        report->Load(code, variables, {}, loaded);
+        int answer = 0;
+        if (loaded && mode == qnhost::ReceiptHooks::Preview)
+            report->Preview(reportId, true, true, answer);
+        else if (loaded && mode == qnhost::ReceiptHooks::Design)
+            report->Design(reportId, answer);
+        else if (loaded)
+            report->Print(reportId, false, answer);
+        if (answer != 1)
+            report->GetLastError(error);
+        return answer == 1;
+    };
+    receiptHooks.chooseBatch = [](const QList<qnhost::ReceiptBatch>& batches) -> std::optional<qint64> {
+        QStringList items;
+        for (const qnhost::ReceiptBatch& b : batches)
+            items.append(QStringLiteral("%1 - %2  (下一号 %3)")
+                             .arg(b.Number(b.first), b.Number(b.last), b.Number(b.next)));
+        bool ok = false;
+        const QString item = QInputDialog::getItem(nullptr, QStringLiteral("共用票据"),
+                                                   QStringLiteral("请选择票据号段"), items, 0, false, &ok);
+        if (!ok || !items.contains(item))
+            return std::nullopt;
+        return batches.at(items.indexOf(item)).id;
+    };
+    receiptHooks.askRefundPassword = []() -> std::optional<QString> {
+        bool ok = false;
+        const QString password =
+            QInputDialog::getText(nullptr, QStringLiteral("退款密码"), QStringLiteral("请输入退款密码"),
+                                  QLineEdit::Password, QString(), &ok);
+        return ok ? std::optional<QString>(password) : std::nullopt;
+    };
+    app.RegisterPackage(QStringLiteral("QN.Rate"),
+                        QnRef<IQNExtention>(new qnhost::RatePackage(session.get(), std::move(receiptHooks))));
 }
 
 } // namespace quinel

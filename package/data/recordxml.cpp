@@ -99,8 +99,13 @@ void AddOperInfo(IQNXMLDocument& doc) {
     TQnApplication& gateway = QnApplication();
     QnRef<IQNXMLNode> root;
     QnRef<IQNXMLNode> oper;
-    if (!qn::Succeeded(doc.DocumentElement(root)) || !root ||
-        !qn::Succeeded(doc.AddChild(root.get(), QStringLiteral("OperInfo"), oper)) || !oper)
+    // The operator goes below the root; a document without one says so.
+    if (!qn::Succeeded(doc.DocumentElement(root)) || !root) {
+        const QString reason = LastErrorOf(doc);
+        throw EQnError(QStringLiteral("XML节点赋值失败.") +
+                       (reason.isEmpty() ? QStringLiteral("文档没有根节点.") : reason));
+    }
+    if (!qn::Succeeded(doc.AddChild(root.get(), QStringLiteral("OperInfo"), oper)) || !oper)
         throw EQnError(QStringLiteral("XML节点赋值失败.") + LastErrorOf(doc));
     const IQnUserInfo user = gateway.GetUserInfo();
     QString host, ip, mac;

@@ -1,6 +1,7 @@
 #include "package/db/commonutil.h"
 
 #include "database/engine/columncatalogue.h"
+#include "database/engine/schemainfo.h"
 #include "database/engine/sqltext.h"
 #include "package/core/qnapplication.h"
 #include "package/core/qnerror.h"
@@ -23,10 +24,13 @@ void Run(qndb::Query& query, bool open) {
         query.Execute();
 }
 
-// Only names of the schema reach the text of the maximum statement.
-void CheckKnownColumn(const QString& objectName, const QString& colName) {
+// Only names of the schema reach the text of the maximum statement, and a sequence is only made
+// for a column the table has.
+void CheckKnownColumn(qndb::Query& query, const QString& objectName, const QString& colName) {
+    qndb::Connection* db = query.GetConnection();
     if (!qndb::sqltext::IsPlainIdentifier(objectName) || !qndb::sqltext::IsPlainIdentifier(colName) ||
-        qndb::ColumnCatalogue::Instance().CanonicalName(colName).isEmpty())
+        qndb::ColumnCatalogue::Instance().CanonicalName(colName).isEmpty() ||
+        (db && !qndb::HasColumn(*db, objectName, colName)))
         throw EQnError(QStringLiteral("序列对象[%1.%2]不是已知的表和列.").arg(objectName, colName));
 }
 
@@ -51,6 +55,16 @@ int TCommonUtil::CoreNewId(qndb::Query& query, const QString& objectName, const 
 
 int TCommonUtil::NextSequenceValue(qndb::Query& query, const QString& objectName, const QString& colName) {
     query.Close();
+    CheckKnownColumn(query, objectName, colName);
+    try {
+        return SequenceValue(query, objectName, colName);
+    } catch (...) {
+        query.Close();
+        throw;
+    }
+}
+
+int TCommonUtil::SequenceValue(qndb::Query& query, const QString& objectName, const QString& colName) {
     query.SetParamCheck(true);
     query.SetSql(
         QStringLiteral("Select ID, Code, ObjectName, ColName, Description, MinValue, MaxValue  From "
@@ -82,7 +96,6 @@ int TCommonUtil::NextSequenceValue(qndb::Query& query, const QString& objectName
     query.Parameters().ByName(QStringLiteral("ID")).SetInteger(id);
     Run(query, true);
     if (query.Rows().IsEmpty()) {
-        CheckKnownColumn(objectName, colName);
         query.SetSql(QStringLiteral("Select Max(") + colName + QStringLiteral(") As Value From ") +
                      objectName);
         Run(query, true);
@@ -97,12 +110,7 @@ int TCommonUtil::NextSequenceValue(qndb::Query& query, const QString& objectName
         QStringLiteral("declare @Value int\r\nExec Core_Sequences_NextVal :ID, @Value out\r\nselect @Value "
                        "Value"));
     query.Parameters().ByName(QStringLiteral("ID")).SetInteger(id);
-    try {
-        Run(query, true);
-    } catch (...) {
-        query.Close();
-        throw;
-    }
+    Run(query, true);
     return ValueOf(query);
 }
 

@@ -4,6 +4,7 @@
 #include "database/seed/demovisits.h"
 #include "database/seed/dictionaries.h"
 #include "database/seed/organisation.h"
+#include "database/seed/receiptbatches.h"
 #include "database/seed/reports.h"
 #include "host/services/accounts/accounts.h"
 #include "host/services/session/hosterror.h"
@@ -33,6 +34,7 @@ FirstStartResult FirstStart::Run(HostSession& session,
     // Demo stays only beside demo patients just added: a hospital's own patients get none.
     if (qndb::SeedDemoPatients(db))
         qndb::SeedDemoVisits(db);
+    qndb::SeedDemoReceiptBatches(db);
     qndb::SeedReports(db);
     Accounts accounts(db);
     if (accounts.HasUsers())

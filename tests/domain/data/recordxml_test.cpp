@@ -92,6 +92,16 @@ TEST_F(RecordXmlTest, ProxyLoginNamesTheRealPerson) {
     EXPECT_EQ(oper.attribute("ProxyEmpName"), QStringLiteral("张敏"));
 }
 
+TEST_F(RecordXmlTest, OperatorInfoWithoutARootSaysWhy) {
+    try {
+        AddOperInfo(*doc);
+        ADD_FAILURE() << "written without a root";
+    } catch (const EQnError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("XML节点赋值失败.")));
+        EXPECT_GT(e.Message().size(), QStringLiteral("XML节点赋值失败.").size()) << e.Message().toStdString();
+    }
+}
+
 TEST_F(RecordXmlTest, EmptyClosedAndBlobTables) {
     DataSetToXml(table, *doc, QStringLiteral("/Root/VAA1"), QStringLiteral("Ie"));
     EXPECT_FALSE(Root().firstChildElement(QStringLiteral("VAA1")).isNull());

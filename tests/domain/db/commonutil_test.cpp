@@ -32,10 +32,21 @@ TEST_P(TCommonUtilTest, EmptyColumnStartsAtZero) {
 TEST_P(TCommonUtilTest, UnknownNamesNeverReachTheStatement) {
     auto query = dm->NewQuery(true);
     for (const auto& [table, column] :
-         {std::pair{"FHN1", "FHN01) From FHN1; --"}, std::pair{"No_Table", "XYZ99"}})
+         {std::pair{"FHN1", "FHN01) From FHN1; --"}, std::pair{"No_Table", "XYZ99"},
+          std::pair{"No_Table", "VAA01"}, std::pair{"BCK1", "VAA01"}}) {
+        query->SetSql(QStringLiteral("SELECT 1 AS One"));
+        query->Open();
         EXPECT_THROW(
             CommonUtil().NextSequenceValue(*query, QString::fromLatin1(table), QString::fromLatin1(column)),
             std::exception);
+        EXPECT_FALSE(query->Active()) << table;
+    }
+    // Refused before anything was written.
+    EXPECT_EQ(dm->MainConnection()
+                  .Run(QStringLiteral("SELECT COUNT(*) FROM Core_SequenceObjects"))
+                  .Value(0, 0)
+                  .toInt(),
+              0);
     const auto ran = state.LogOf(QStringLiteral("SQL执行"));
     for (const auto& e : ran)
         EXPECT_FALSE(e.Detail.contains(QStringLiteral("Max("))) << e.Detail.toStdString();

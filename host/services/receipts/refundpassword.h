@@ -1,0 +1,31 @@
+#pragma once
+// The refund password: an administrator sets it, a cashier gives it before he pays a deposit
+// back. Only its salted hash is kept, among the system-wide stored parameters (Sys_UserParameters)
+// under the host's own product number 0, which no package uses: it needs no table of its own,
+// and every workstation sees a new password at once.
+
+#include "database/engine/connection.h"
+
+namespace qnhost {
+
+class RefundPassword {
+public:
+    static constexpr int ProductId = 0;
+    static constexpr int ProgramId = 0;
+    static constexpr int ParamNo = 46;
+
+    explicit RefundPassword(qndb::Connection& db) : db_(db) {}
+
+    bool IsSet();
+    // Raises EHostError for a password shorter than the log-in passwords may be.
+    void Set(const QString& password);
+    // False as well when no password is set.
+    bool Verify(const QString& password);
+
+private:
+    QString StoredHash();
+
+    qndb::Connection& db_;
+};
+
+} // namespace qnhost
