@@ -28,27 +28,22 @@ const char* const kFrontPage = R"HTML(<html><body style="font-size:11pt">
 </table>
 </body></html>)HTML";
 
-// The amount is kept in ten-thousandths; the receipt shows it in yuan to the fen, rounded half
-// away from zero, worked out in whole numbers so that no binary fraction touches it. Its words
-// come from the receipt service as the variable AmountInWords.
+// The deposit and who paid it; the amount prints as yuan and fen, its words come from the receipt
+// service as the variable AmountInWords.
 const char* const kDepositReceiptSql =
-    "SELECT a.VAA05, e.VAA04, "
-    "CASE WHEN v.VBL13 < 0 THEN '-' ELSE '' END || CAST((ABS(v.VBL13) + 50) / 10000 AS VARCHAR(20)) "
-    "|| '.' || SUBSTR(CAST(100 + (ABS(v.VBL13) + 50) / 100 % 100 AS VARCHAR(3)), 2, 2) AS Amount, "
-    "v.VBL14, v.BCE03, v.VBL02, v.VBL03, v.VBL18 "
+    "SELECT a.VAA05, e.VAA04, v.VBL13, v.VBL14, v.BCE03, v.VBL02, v.VBL03, v.VBL18 "
     "FROM VBL1 v JOIN VAA1 a ON a.VAA01 = v.VAA01 LEFT JOIN VAE1 e ON e.VAE01 = v.VAA07 "
     "WHERE v.VBL01 = :VBL01";
 
 const char* const kDepositReceipt = R"HTML(<html><body style="font-size:11pt">
 <h2 align="center">住院预交金收据</h2>
-<p align="right">收据号：{{VBL03}}</p>
 <table width="100%" cellspacing="0" cellpadding="6" border="1">
+<tr><td>收据号</td><td>{{VBL03}}</td><td>单据号</td><td>{{VBL02}}</td></tr>
 <tr><td>姓名</td><td>{{VAA05}}</td><td>住院号</td><td>{{VAA04}}</td></tr>
-<tr><td>金额</td><td>￥{{Amount}}</td><td>缴款方式</td><td>{{VBL14}}</td></tr>
+<tr><td>金额</td><td>￥{{VBL13}}</td><td>缴款方式</td><td>{{VBL14}}</td></tr>
 <tr><td>人民币(大写)</td><td colspan="3">{{AmountInWords}}</td></tr>
-<tr><td>单据号</td><td>{{VBL02}}</td><td>缴款时间</td><td>{{VBL18}}</td></tr>
+<tr><td>缴款时间</td><td>{{VBL18}}</td><td>收款人</td><td>{{BCE03}}</td></tr>
 </table>
-<p>收款人：{{BCE03}}</p>
 </body></html>)HTML";
 
 struct BuiltInReport {

@@ -143,6 +143,7 @@ void MainWindow::ShowAdministration() {
     if (!context_.Session())
         return;
     AdminWindow window(context_.Session()->Db(), functions_, QStringLiteral("Qn.Patient"), this);
+    window.SetGranter(context_.Session()->UserValue(QStringLiteral("EmpId")).toInt());
     window.exec();
 }
 

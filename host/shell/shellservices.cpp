@@ -4,9 +4,11 @@
 #include "host/services/application/serviceprovider.h"
 #include "host/services/devices/idcardservice.h"
 #include "host/services/devices/insurancecentre.h"
+#include "host/services/devices/posterminal.h"
 #include "host/services/dialogs/datapickerservice.h"
 #include "host/services/dialogs/finddialogservice.h"
 #include "host/services/dialogs/idcardsimulator.h"
+#include "host/services/dialogs/posoperatordialog.h"
 #include "host/services/print/reportservice.h"
 #include "host/services/receipts/ratepackage.h"
 #include "host/services/session/systemservice.h"
@@ -104,6 +106,20 @@ void RegisterHostServices(qnhost::HostApplication& app, const std::shared_ptr<qn
     };
     app.RegisterPackage(QStringLiteral("QN.Rate"),
                         QnRef<IQNExtention>(new qnhost::RatePackage(session.get(), std::move(receiptHooks))));
+    // The simulated bank-card terminal, one device for the whole shell; its training window asks
+    // the operator unless the settings say to approve everything.
+    if (config->TerminalEnabled()) {
+        auto terminal = std::make_shared<qnhost::PosDevice>(config->TerminalLedgerFile());
+        if (config->TerminalAsksOperator())
+            terminal->Operator = [](const qnhost::PosRequest& request) {
+                return qnhost::AskPosOperator(request);
+            };
+        app.RegisterProvider(
+            QStringLiteral("IQNPOSClient"),
+            QnRef<IQNExtention>(new ServiceProvider(QStringLiteral("IQNPOSClient"), [terminal] {
+                return QnRef<IQNUnknown>(new qnhost::PosTerminal(terminal));
+            })));
+    }
 }
 
 } // namespace quinel

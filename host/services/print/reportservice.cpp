@@ -1,5 +1,7 @@
 #include "host/services/print/reportservice.h"
 
+#include "common/money.h"
+
 #include "common/paramtext.h"
 #include "database/engine/query.h"
 
@@ -33,6 +35,9 @@ QFont ReportFont() {
 QString Text(const QVariant& value) {
     if (value.metaType().id() == QMetaType::QDateTime)
         return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    // Money prints as yuan and fen.
+    if (value.metaType() == QMetaType::fromType<qn::Money>())
+        return value.value<qn::Money>().ToFixed(2);
     return value.toString();
 }
 
