@@ -62,6 +62,12 @@ TEST_P(HostSessionTest, FirstStartSeedsAndCreatesTheAdministratorOnce) {
     EXPECT_FALSE(second.seededOrganisation);
     EXPECT_FALSE(second.createdAdministrator);
     EXPECT_EQ(asked, 1);
+    // The demo stays and their deposit are there once, the account moved with it.
+    qndb::Connection& db = session->Db();
+    EXPECT_EQ(db.Run(QStringLiteral("SELECT COUNT(*) FROM VAE1")).Value(0, 0).toInt(), 2);
+    EXPECT_EQ(db.Run(QStringLiteral("SELECT COUNT(*) FROM VBL1")).Value(0, 0).toInt(), 1);
+    EXPECT_EQ(db.Run(QStringLiteral("SELECT VBM04 FROM VBM1 WHERE VAE01 = 1")).Value(0, 0).value<qn::Money>(),
+              qn::Money::FromInteger(2000));
 }
 
 TEST_P(HostSessionTest, FirstStartWithoutAPasswordRefuses) {

@@ -1,5 +1,6 @@
 #include "host/services/session/firststart.h"
 
+#include "database/seed/demodeposits.h"
 #include "database/seed/demopatients.h"
 #include "database/seed/demovisits.h"
 #include "database/seed/dictionaries.h"
@@ -32,8 +33,8 @@ FirstStartResult FirstStart::Run(HostSession& session,
     // Each seed fills only its own empty tables, so a later start adds what a newer schema brought.
     qndb::SeedDictionaries(db);
     // Demo stays only beside demo patients just added: a hospital's own patients get none.
-    if (qndb::SeedDemoPatients(db))
-        qndb::SeedDemoVisits(db);
+    if (qndb::SeedDemoPatients(db) && qndb::SeedDemoVisits(db))
+        qndb::SeedDemoDeposits(db);
     qndb::SeedDemoReceiptBatches(db);
     qndb::SeedReports(db);
     Accounts accounts(db);
