@@ -212,6 +212,78 @@ void PosResult(ProcedureCall& call) {
            values);
 }
 
+// Declare @VBL01 int / Set @VBL01 = <deposit> / Exec QNPatient_PrePay_Delete @VBL01 out, :EmpId,
+// :VBM03, :VBL14, :VBL15, :EmpNo, :EmpName, :FAF01, :VBL11 — refunds a deposit. Nothing is
+// changed or deleted: the refund is a record of its own (VBL05 1, the amount negative) naming the
+// deposit in VBL01A, the account moves back, and @VBL01 comes back as the refund's id. A refund, a
+// settled deposit, one refunded already or more than the stay's balance are refused; of two
+// refunds of the same deposit at the same moment one is written.
+void PrePayDelete(ProcedureCall& call) {
+    Connection& db = call.Db();
+    const qint64 original = call.ArgInt(0);
+    const RowSet found =
+        db.Run(QStringLiteral("SELECT VAA01, VAA07, VBL05, VAK01, VBL13, VBL14, VBL15, BCK01 "
+                              "FROM VBL1 WHERE VBL01 = ?"),
+               {original});
+    if (found.IsEmpty())
+        call.Raise(QStringLiteral("预交款记录[%1]不存在.").arg(original));
+    if (found.Value(0, "VBL05").toInt() != 0)
+        call.Raise(QStringLiteral("退款记录不能再退款."));
+    if (found.Value(0, "VAK01").toLongLong() > 0)
+        call.Raise(QStringLiteral("当前选择的预交款已经结账，不允许退费。"));
+    const qint64 vaa01 = found.Value(0, "VAA01").toLongLong();
+    const qint64 vae01 = found.Value(0, "VAA07").toLongLong();
+    const qn::Money amount = found.Value(0, "VBL13").value<qn::Money>();
+    if (!db.Run(QStringLiteral("SELECT 1 FROM VBL1 WHERE VBL01A = ? AND VBL05 = 1"), {original}).IsEmpty())
+        call.Raise(QStringLiteral("预交款[%1]已经退款.").arg(original));
+    const RowSet account = db.Run(QStringLiteral("SELECT VBM04, VBM05 FROM VBM1 WHERE VAE01 = ?"), {vae01});
+    const qn::Money balance =
+        account.IsEmpty() ? qn::Money()
+                          : account.Value(0, 0).value<qn::Money>() - account.Value(0, 1).value<qn::Money>();
+    if (balance < amount)
+        call.Raise(
+            QStringLiteral("预交款余额[%1]不足，不能退款[%2].").arg(balance.ToFixed(2), amount.ToFixed(2)));
+
+    QString method = call.ArgText(3).trimmed();
+    QString kind = call.ArgText(4).trimmed();
+    if (method.isEmpty()) {
+        method = found.Value(0, "VBL14").toString();
+        kind = found.Value(0, "VBL15").toString();
+    } else if (kind.isEmpty()) {
+        kind = MethodKind(call, method);
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 refund = DrawIdentifier(db, QStringLiteral("VBL1"), QStringLiteral("VBL01"));
+    const QString billNo =
+        now.toString(QStringLiteral("yyyyMMdd")) +
+        QString::number(DrawNumbers(db, QStringLiteral("VBL1"), QStringLiteral("VBL02"), 1));
+    const qint64 faf01 = call.ArgInt(7);
+    // The index of refunds lets one of two simultaneous refunds through; the other finds no row.
+    const RowSet written = db.Run(
+        QStringLiteral(
+            "INSERT INTO VBL1(VBL01, VBL01A, VBL02, VBL03, VBL04, VBL05, VBL11, VBL12, VBL13, VBL14, "
+            "VBL15, VBL18, VBL19, VAA01, VAA07, BCK01, BCE01, BCE02, BCE03, FAA01, FAF01, VBU01, VAK01) "
+            "VALUES(?, ?, ?, '', 4, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, 0) "
+            "ON CONFLICT (VBL01A) WHERE VBL05 = 1 DO NOTHING RETURNING VBL01"),
+        {refund, original, billNo, call.ArgText(8).left(64), QStringLiteral("退预交款"),
+         QVariant::fromValue(-amount), method.left(32), kind.left(2), now, now, vaa01, vae01,
+         found.Value(0, "BCK01"), call.ArgInt(1), call.ArgText(5).left(20), call.ArgText(6).left(20),
+         faf01 > 0 ? faf01 : 0});
+    if (written.IsEmpty())
+        call.Raise(QStringLiteral("预交款[%1]已经退款.").arg(original));
+    if (faf01 > 0) {
+        const RowSet booked =
+            db.Run(QStringLiteral("UPDATE FAF1 SET FAF07 = ?, VBL01 = ?, FAF11 = ? WHERE FAF01 = ? "
+                                  "AND FAF03 = 2 AND FAF07 = ? RETURNING FAF01"),
+                   {kBooked, refund, now, faf01, kCharged});
+        if (booked.IsEmpty())
+            call.Raise(QStringLiteral("终端退款交易[%1]没有成功，不能登记退款.").arg(faf01));
+    }
+    db.Run(QStringLiteral("UPDATE VBM1 SET VBM04 = VBM04 - ? WHERE VAE01 = ?"),
+           {QVariant::fromValue(amount), vae01});
+    call.SetOut(0, refund);
+}
+
 } // namespace
 
 void RegisterDepositProcedures(ProcedureRegistry& registry) {
@@ -232,6 +304,12 @@ void RegisterDepositProcedures(ProcedureRegistry& registry) {
          in("BCE03", FieldType::Text),     in("FAA01", FieldType::Integer), in("FAF01", FieldType::Integer),
          in("VBU01", FieldType::Integer),  in("MemberXml", FieldType::Text)},
         PrePayEntry);
+    registry.AddProcedure(
+        QStringLiteral("QNPatient_PrePay_Delete"),
+        {out("VBL01", FieldType::Integer), in("EmpId", FieldType::Integer), in("VBM03", FieldType::Integer),
+         in("VBL14", FieldType::Text), in("VBL15", FieldType::Text), in("EmpNo", FieldType::Text),
+         in("EmpName", FieldType::Text), in("FAF01", FieldType::Integer), in("VBL11", FieldType::Text)},
+        PrePayDelete);
     registry.AddProcedure(QStringLiteral("QNPatient_POS_Begin"),
                           {out("FAF01", FieldType::Integer), out("FAF02", FieldType::Text),
                            in("FAF03", FieldType::Integer), in("FAF01A", FieldType::Integer),

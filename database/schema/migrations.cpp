@@ -743,6 +743,12 @@ CREATE UNIQUE INDEX UX_FAC1_Number ON FAC1(FAC02);
 CREATE INDEX IX_FAC1_FAC04 ON FAC1(FAC04);
 )SQL";
 
+// A deposit is refunded once: its refund is a record of its own (VBL05 1) naming it in VBL01A,
+// and no two refunds may name the same deposit, whoever saves them at the same moment.
+const char* const kRefunds = R"SQL(
+CREATE UNIQUE INDEX UX_VBL1_Refund ON VBL1(VBL01A) WHERE VBL05 = 1;
+)SQL";
+
 } // namespace
 
 const QList<Migration>& SchemaMigrations() {
@@ -759,6 +765,7 @@ const QList<Migration>& SchemaMigrations() {
         {10, QStringLiteral("identity cards"), QString::fromUtf8(kIdentityCards)},
         {11, QStringLiteral("named queries"), QString::fromUtf8(kNamedQueries)},
         {12, QStringLiteral("deposits"), QString::fromUtf8(kDeposits)},
+        {13, QStringLiteral("refunds"), QString::fromUtf8(kRefunds)},
     };
     return migrations;
 }

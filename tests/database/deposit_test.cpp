@@ -116,6 +116,39 @@ protected:
     qn::Money Balance(qint64 visit) {
         return Scalar(QStringLiteral("SELECT VBM04 FROM VBM1 WHERE VAE01 = ?"), {visit}).value<qn::Money>();
     }
+    // Refunds a deposit as the bill does; the refund's id.
+    static qint64 Refund(Connection& c, qint64 deposit, const QString& method = QString()) {
+        Query q(&c, true);
+        q.SetSql(QStringLiteral(
+                     "Declare @VBL01 int \r\nSet @VBL01 =%1\r\n Exec QNPatient_PrePay_Delete @VBL01 out "
+                     ",:EmpId,:VBM03,:VBL14,:VBL15,:EmpNo,:EmpName , :FAF01 , :VBL11\r\nSelect @VBL01 as "
+                     "VBL01A ")
+                     .arg(deposit));
+        auto& p = q.Parameters();
+        p.ByName("EmpId").SetInteger(2);
+        p.ByName("VBM03").SetInteger(2);
+        p.ByName("VBL14").SetText(method, 32);
+        p.ByName("VBL15").SetText(QString());
+        p.ByName("EmpNo").SetText(QStringLiteral("0101"), 20);
+        p.ByName("EmpName").SetText(QStringLiteral("张敏"), 20);
+        p.ByName("FAF01").SetInteger(0);
+        p.ByName("VBL11").SetText(QString());
+        q.Open();
+        return q.Rows().Value(0, "VBL01A").toLongLong();
+    }
+    qint64 Refund(qint64 deposit, const QString& method = QString()) { return Refund(*db, deposit, method); }
+    void ExpectRefundRefused(qint64 deposit, const QString& text) {
+        const int records = Scalar(QStringLiteral("SELECT COUNT(*) FROM VBL1")).toInt();
+        const qn::Money balance = Balance(1);
+        try {
+            Refund(deposit);
+            ADD_FAILURE() << "refunded: " << text.toStdString();
+        } catch (const EDbError& e) {
+            EXPECT_EQ(e.Message(), text);
+        }
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM VBL1")).toInt(), records);
+        EXPECT_EQ(Balance(1), balance);
+    }
     void ExpectRefused(const Deposit& d, const QString& text) {
         const int records = Scalar(QStringLiteral("SELECT COUNT(*) FROM VBL1")).toInt();
         const int accounts = Scalar(QStringLiteral("SELECT COUNT(*) FROM VBM1")).toInt();
@@ -240,6 +273,73 @@ TEST_P(DepositTest, ConcurrentCashiersGetDistinctRecordsAndOneBooking) {
     EXPECT_EQ(bookings, 1);
     EXPECT_EQ(Balance(1), qn::Money::FromUnits(102500 * kCashiers * kSaves));
     EXPECT_EQ(Balance(2), qn::Money::FromInteger(80));
+}
+
+TEST_P(DepositTest, ARefundIsARecordOfItsOwnAndTheDepositStaysAsItWas) {
+    const qint64 deposit = Collect({QStringLiteral("R1"), 1, 1, QStringLiteral("500")});
+    const qint64 refund = Refund(deposit, QStringLiteral("转账"));
+    EXPECT_GT(refund, deposit);
+    const RowSet r = db->Run(
+        QStringLiteral("SELECT VBL01A, VBL05, VBL13, VBL14, VBL15, VAA07, BCE03 FROM VBL1 WHERE VBL01 = ?"),
+        {refund});
+    EXPECT_EQ(r.Value(0, "VBL01A").toLongLong(), deposit);
+    EXPECT_EQ(r.Value(0, "VBL05").toInt(), 1);
+    EXPECT_EQ(r.Value(0, "VBL13").value<qn::Money>(), -qn::Money::FromInteger(500));
+    EXPECT_EQ(r.Value(0, "VBL14").toString(), QStringLiteral("转账"));
+    EXPECT_EQ(r.Value(0, "VBL15").toString(), QStringLiteral("02"));
+    const RowSet kept = db->Run(QStringLiteral("SELECT VBL01A, VBL13 FROM VBL1 WHERE VBL01 = ?"), {deposit});
+    EXPECT_EQ(kept.Value(0, "VBL01A").toLongLong(), 0);
+    EXPECT_EQ(kept.Value(0, "VBL13").value<qn::Money>(), qn::Money::FromInteger(500));
+    EXPECT_EQ(Balance(1), qn::Money());
+}
+
+TEST_P(DepositTest, RefundsThatMayNotBeMadeAreRefused) {
+    const qint64 refunded = Collect({QStringLiteral("R1"), 1, 1, QStringLiteral("100")});
+    const qint64 refund = Refund(refunded);
+    const qint64 settled = Collect({QStringLiteral("R2"), 1, 1, QStringLiteral("100")});
+    db->Run(QStringLiteral("UPDATE VBL1 SET VAK01 = 9 WHERE VBL01 = ?"), {settled});
+    const qint64 spent = Collect({QStringLiteral("R3"), 1, 1, QStringLiteral("300")});
+    db->Run(QStringLiteral("UPDATE VBM1 SET VBM05 = ? WHERE VAE01 = 1"),
+            {QVariant::fromValue(qn::Money::FromInteger(250))});
+    ExpectRefundRefused(refunded, QStringLiteral("预交款[%1]已经退款.").arg(refunded));
+    ExpectRefundRefused(refund, QStringLiteral("退款记录不能再退款."));
+    ExpectRefundRefused(settled, QStringLiteral("当前选择的预交款已经结账，不允许退费。"));
+    ExpectRefundRefused(spent, QStringLiteral("预交款余额[150.00]不足，不能退款[300.00]."));
+    ExpectRefundRefused(4242, QStringLiteral("预交款记录[4242]不存在."));
+}
+
+// Two cashiers refunding the same deposit at the same moment: one refund is written.
+TEST_P(DepositTest, ADepositIsRefundedOnceWhoeverTries) {
+    const qint64 deposit = Collect({QStringLiteral("R1"), 1, 1, QStringLiteral("700")});
+    constexpr int kCashiers = 4;
+    int refunds = 0;
+    QStringList unexpected;
+    QMutex mutex;
+    QList<QThread*> threads;
+    for (int c = 0; c < kCashiers; ++c) {
+        threads.append(QThread::create([&] {
+            try {
+                Connection own(database->Settings());
+                own.Open();
+                Refund(own, deposit);
+                QMutexLocker lock(&mutex);
+                ++refunds;
+            } catch (const EDbError& e) {
+                QMutexLocker lock(&mutex);
+                if (e.Message() != QStringLiteral("预交款[%1]已经退款.").arg(deposit))
+                    unexpected.append(e.Message());
+            }
+        }));
+        threads.last()->start();
+    }
+    for (QThread* t : threads) {
+        t->wait();
+        delete t;
+    }
+    EXPECT_EQ(refunds, 1);
+    EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(u'\n').toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM VBL1 WHERE VBL05 = 1")).toInt(), 1);
+    EXPECT_EQ(Balance(1), qn::Money());
 }
 
 QN_DB_TEST_SUITE(DepositTest);
