@@ -143,3 +143,40 @@ bool TTerminalPayment::Settle(qint64 transId, QString& error) {
     error.clear();
     return true;
 }
+
+bool TTerminalPayment::Refund(qint64 charge, qn::Money& amount, qint64& refundId, QString& error) {
+    const TTerminalTransaction paid = Read(charge);
+    if (paid.State < 0 || paid.Kind != 1) {
+        error = QStringLiteral("没有找到Pos交易记录.");
+        return false;
+    }
+    if (refundId > 0) {
+        TTerminalTransaction known = Read(refundId);
+        if (known.State == terminal::Sent)
+            known.State = Reconcile(refundId, error);
+        if (known.State == terminal::Sent)
+            return false;
+        if (known.State == terminal::Charged || known.State == terminal::Booked) {
+            amount = Read(refundId).Confirmed;
+            return true;
+        }
+    }
+    const qn::Money wanted = amount;
+    refundId = Begin(2, charge, paid.PatientId, paid.VisitId, QString(), wanted);
+    qint64 replied = refundId;
+    QString text;
+    if (pos_.Refund(paid.PatientId, paid.VisitId, 2, charge, amount, QStringLiteral("退预交款"), replied,
+                    text)) {
+        Record(refundId, terminal::Charged, amount, text, QString());
+        return true;
+    }
+    error = pos_.LastError();
+    QString ignored;
+    if (Reconcile(refundId, ignored) == terminal::Charged) {
+        amount = Read(refundId).Confirmed;
+        error.clear();
+        return true;
+    }
+    amount = qn::Money();
+    return false;
+}

@@ -49,6 +49,10 @@ public:
     int Reconcile(qint64 transId, QString& error);
     // Gives a charge that was never booked back on the terminal (a refund of its own record).
     bool Settle(qint64 transId, QString& error);
+    // Refunds a booked deposit's charge on the terminal, once: refundId names the refund already
+    // made for it (0: none); a refund the terminal made is not made again, one without an answer
+    // is asked about first. amount: in what to give back, out what the terminal confirmed.
+    bool Refund(qint64 charge, qn::Money& amount, qint64& refundId, QString& error);
 
     static TTerminalTransaction Read(qint64 transId);
     // The cashier's payments not booked (charged, or sent without an answer), into the table.

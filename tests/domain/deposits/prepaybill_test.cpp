@@ -1,18 +1,13 @@
 // The cashier's deposit bill without its window: the host's parameters, amounts, the checks in
 // their order, the save with its statement, and a deposit collected once whatever fails: the save
 // after a card was charged, the program stopping in between, the printer after the save.
-#include "database/seed/demopatients.h"
-#include "database/seed/demovisits.h"
-#include "database/seed/dictionaries.h"
-#include "database/seed/organisation.h"
 #include "host/api/qnobject.h"
-#include "host/services/devices/posterminal.h"
 #include "package/core/qnuserinfo.h"
 #include "package/features/deposits/commonpos.h"
 #include "package/features/deposits/prepaybill.h"
 #include "package/features/deposits/qninvoice.h"
 #include "package/features/deposits/terminalpayment.h"
-#include "tests/support/datamodulefixture.h"
+#include "tests/domain/deposits/depositfixture.h"
 
 namespace {
 
@@ -120,31 +115,14 @@ public:
     QStringList Documents;
 };
 
-class PrepayBillTest : public DataModuleTest {
+class PrepayBillTest : public DepositDeskTest {
 protected:
     void SetUp() override {
-        DataModuleTest::SetUp();
-        state.ScriptFolder = QStringLiteral(QN_TEST_BIN_DIR "/scripts");
-        qndb::Connection& db = dm->MainConnection();
-        qndb::SeedDemoOrganisation(db);
-        qndb::SeedDictionaries(db);
-        qndb::SeedDemoPatients(db);
-        qndb::SeedDemoVisits(db);
-        device = std::make_shared<qnhost::PosDevice>();
-        state.Providers.insert(QStringLiteral("IQNPOSClient"),
-                               QnRef<IQNExtention>(new fakehost::FakeProvider(
-                                   QnRef<IQNUnknown>(new qnhost::PosTerminal(device)))));
+        DepositDeskTest::SetUp();
         receipts = QnRef<FailingReceipts>(new FailingReceipts);
         state.Providers.insert(QStringLiteral("IQNInvoice_SJ"),
                                QnRef<IQNExtention>(new fakehost::FakeProvider(
                                    QnRef<IQNUnknown>(static_cast<IQNInvoice*>(receipts.get())))));
-        TCommonPOS::Release();
-        TQNInvoice::Release();
-    }
-    void TearDown() override {
-        TCommonPOS::Release();
-        TQNInvoice::Release();
-        DataModuleTest::TearDown();
     }
     // A bill as function 30401 opens it for demo stay 1.
     std::unique_ptr<TPrepayBill> Bill(const QString& params = QStringLiteral("VAA01=1\r\nVAA07=1")) {
@@ -157,15 +135,6 @@ protected:
     TBillEntry Entry(TPrepayBill& bill, const char* amount, const QString& method = QStringLiteral("现金")) {
         return {QString(), bill.PatientName(), QString::fromLatin1(amount), method};
     }
-    QVariant Scalar(const QString& sql) { return dm->MainConnection().Run(sql).Value(0, 0); }
-    int Pays() const {
-        int n = 0;
-        for (const QString& r : device->Requests())
-            n += r.contains(QLatin1String("MaxMoney=")) ? 1 : 0;
-        return n;
-    }
-
-    std::shared_ptr<qnhost::PosDevice> device;
     QnRef<FailingReceipts> receipts;
 };
 

@@ -1,16 +1,11 @@
 // Deposits paid on the bank-card terminal: the request texts, and a card charged once whatever
 // the terminal answers or fails to answer: approved, declined, timed out, answered without the
 // answer arriving, asked about later, given back when the deposit was never booked.
-#include "database/seed/demopatients.h"
-#include "database/seed/demovisits.h"
-#include "database/seed/dictionaries.h"
-#include "database/seed/organisation.h"
-#include "host/services/devices/posterminal.h"
 #include "package/core/qnuserinfo.h"
 #include "package/data/memtable.h"
 #include "package/features/deposits/commonpos.h"
 #include "package/features/deposits/terminalpayment.h"
-#include "tests/support/datamodulefixture.h"
+#include "tests/domain/deposits/depositfixture.h"
 
 namespace {
 
@@ -26,26 +21,8 @@ TEST(CommonPOS, RequestsCarryTwoDecimalMoneyAndAHexMemo) {
                              "TransId=78\r\nTransList=x"));
 }
 
-class TerminalPaymentTest : public DataModuleTest {
+class TerminalPaymentTest : public DepositDeskTest {
 protected:
-    void SetUp() override {
-        DataModuleTest::SetUp();
-        state.ScriptFolder = QStringLiteral(QN_TEST_BIN_DIR "/scripts");
-        qndb::Connection& db = dm->MainConnection();
-        qndb::SeedDemoOrganisation(db);
-        qndb::SeedDictionaries(db);
-        qndb::SeedDemoPatients(db);
-        qndb::SeedDemoVisits(db);
-        device = std::make_shared<qnhost::PosDevice>();
-        state.Providers.insert(QStringLiteral("IQNPOSClient"),
-                               QnRef<IQNExtention>(new fakehost::FakeProvider(
-                                   QnRef<IQNUnknown>(new qnhost::PosTerminal(device)))));
-        TCommonPOS::Release();
-    }
-    void TearDown() override {
-        TCommonPOS::Release();
-        DataModuleTest::TearDown();
-    }
     bool Charge(const char* amount, qint64& transId, QString& error, qn::Money* confirmed = nullptr) {
         qn::Money money = qn::Money::Parse(QString::fromLatin1(amount)).value();
         TTerminalPayment payment(TCommonPOS::Instance());
@@ -55,14 +32,6 @@ protected:
             *confirmed = money;
         return ok;
     }
-    int Pays() const {
-        int n = 0;
-        for (const QString& r : device->Requests())
-            n += r.contains(QLatin1String("MaxMoney=")) ? 1 : 0;
-        return n;
-    }
-
-    std::shared_ptr<qnhost::PosDevice> device;
 };
 
 TEST_P(TerminalPaymentTest, OutcomesAreRecordedAndAChargeIsNeverRepeated) {
