@@ -47,8 +47,10 @@ void RegisterSchemaColumns() {
             }
         }
         catalogue.Add(QStringLiteral("AppliedAt"), FieldType::DateTime);
-        // Money the scripts compute from money columns: a visit's deposit balance.
-        catalogue.Add(QStringLiteral("yjye"), FieldType::Money);
+        // Money the scripts compute from money columns: a visit's deposit balance; a cashier's
+        // collections, refunds and their net.
+        for (const char* computed : {"yjye", "SkJe", "TkJe", "JeHj"})
+            catalogue.Add(QString::fromLatin1(computed), FieldType::Money);
     });
 }
 

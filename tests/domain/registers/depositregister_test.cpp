@@ -1,0 +1,148 @@
+// The cashier's deposit register without its window: the query's filter and kept settings, the
+// day's own list, what a row allows, receipts to print on, and the day-end summary whose totals
+// are the register's.
+#include "database/seed/receiptbatches.h"
+#include "package/core/qnuserinfo.h"
+#include "package/features/deposits/prepaybill.h"
+#include "package/features/deposits/prepayrefund.h"
+#include "package/features/registers/daysummary.h"
+#include "package/features/registers/depositregister.h"
+#include "package/features/registers/yjquery.h"
+#include "tests/domain/deposits/depositfixture.h"
+
+namespace {
+
+TEST(YjQuery, TheFilterQuotesWhatWasTypedAndFollowsTheChecks) {
+    TYjQuerySettings q = TYjQuerySettings::Defaults(QDate(2026, 12, 13));
+    EXPECT_EQ(q.FilterText(),
+              QStringLiteral(" and a.VBL18 between'2026-12-13 00:00:00' and '2026-12-13 23:59:59'"
+                             " and isnull(a.VAK01,0)=0 "));
+    q.WardId = QStringLiteral("ZY01");
+    q.Name = QStringLiteral("O'Neil");
+    q.Operator = QStringLiteral("张敏");
+    q.OperatorId = 2;
+    q.Refunds = false;
+    q.Settled = true;
+    EXPECT_EQ(q.FilterText(),
+              QStringLiteral(" and a.VBL18 between'2026-12-13 00:00:00' and '2026-12-13 23:59:59'"
+                             " and VAE94='ZY01' and VAA05='O''Neil' and a.BCE01=2 and VBL05=0"));
+    q.Collections = false;
+    EXPECT_EQ(q.Refusal(), QStringLiteral("收款记录或者退款记录至少选择一种！"));
+    q.Refunds = true;
+    q.Operator = QStringLiteral("所有操作员");
+    EXPECT_FALSE(q.FilterText().contains(QStringLiteral("BCE01")));
+    EXPECT_TRUE(q.FilterText().endsWith(QStringLiteral(" and VBL05=1 ")));
+}
+
+TEST(YjQuery, SettingsComeBackFromTheirXml) {
+    TYjQuerySettings q = TYjQuerySettings::Defaults(QDate(2026, 12, 1));
+    q.Name = QStringLiteral("王<建>国");
+    q.Operator = QStringLiteral("张敏");
+    q.OperatorId = 2;
+    q.Settled = true;
+    const TYjQuerySettings back = TYjQuerySettings::FromXml(q.ToXml(), QDateTime());
+    EXPECT_EQ(back.Begin, q.Begin);
+    EXPECT_EQ(back.End, q.End);
+    EXPECT_EQ(back.Name, q.Name);
+    EXPECT_EQ(back.OperatorId, 2);
+    EXPECT_TRUE(back.Collections && back.Refunds && back.Settled);
+    const QDateTime now(QDate(2026, 12, 13), QTime(8, 0));
+    EXPECT_EQ(
+        TYjQuerySettings::FromXml(QStringLiteral("<Parameters><Item cde_BeginTime=\"x\"/></Parameters>"), now)
+            .Begin,
+        now);
+}
+
+class DepositRegisterTest : public DepositDeskTest {
+protected:
+    void SetUp() override {
+        DepositDeskTest::SetUp();
+        state.UserValues.insert(QStringLiteral("Empid"), QStringLiteral("2"));
+        state.UserValues.insert(QStringLiteral("EmpName"), QStringLiteral("张敏"));
+        bill.Create(QNUserInfo::EmpId(), true);
+        bill.ApplyParams(TPrepayBillParams::FromText(QStringLiteral("VAA01=1\r\nVAA07=1")));
+        bill.Rights().Refund = true;
+        reg.Operator().EmpId = QNUserInfo::EmpId();
+    }
+    qint64 Collect(const char* amount, const char* method = "现金", int visit = 1) {
+        bill.PatientId = visit;
+        bill.VisitId = visit;
+        bill.LoadForMode();
+        return bill.Save(
+            {QString(), bill.PatientName(), QString::fromLatin1(amount), QString::fromUtf8(method)});
+    }
+    void RefundOf(qint64 deposit) {
+        TPrepayRefund refund(bill);
+        refund.Select(deposit);
+        QString error;
+        ASSERT_TRUE(refund.Run(nullptr, nullptr, error)) << error.toStdString();
+    }
+
+    TPrepayBill bill;
+    TDepositRegister reg;
+};
+
+TEST_P(DepositRegisterTest, TheDayShowsTheCashiersOwnOpenDepositsAndWhatEachAllows) {
+    const qint64 first = Collect("500");
+    Collect("200.5", "转账", 2);
+    RefundOf(first);
+    const qint64 others = Collect("80");
+    dm->MainConnection().Run(
+        QStringLiteral("UPDATE VBL1 SET BCE01 = 9, BCE03 = '李娜' WHERE VBL01 = %1").arg(others));
+    reg.ShowToday(QDate::currentDate());
+    EXPECT_EQ(reg.List().RecordCount(), 3); // two collections and the refund, not the other cashier's
+    EXPECT_EQ(reg.Total(), qn::Money::Parse(QStringLiteral("200.5")).value());
+
+    reg.List().Locate(QStringLiteral("VBL01"), first);
+    EXPECT_TRUE(reg.RowState().Refund);
+    reg.List().Locate(QStringLiteral("VBL05"), 1);
+    EXPECT_FALSE(reg.RowState().Refund);
+    EXPECT_FALSE(reg.RowState().Print);
+    EXPECT_EQ(reg.RefundRefusal(), QStringLiteral("退款记录不能再退款."));
+
+    TYjQuerySettings everyone = TYjQuerySettings::Defaults(QDate::currentDate());
+    everyone.Refunds = false;
+    reg.Operator().RefundOwnOnly = true;
+    reg.ApplyQuery(everyone);
+    EXPECT_EQ(reg.List().RecordCount(), 3);
+    reg.List().Locate(QStringLiteral("VBL01"), others);
+    EXPECT_EQ(reg.RefundRefusal(), QStringLiteral("当前操作员没有权限退其他操作员收取的预交款。"));
+    EXPECT_EQ(reg.List().FieldByName(QStringLiteral("VAA04")).AsString().isEmpty(), false);
+}
+
+// The summary's totals are the register's rows of the same range, per cashier and method.
+TEST_P(DepositRegisterTest, TheDayEndSummaryAddsUpToTheRegister) {
+    const qint64 first = Collect("500");
+    Collect("0.0001", "转账");
+    Collect("99.99");
+    RefundOf(first);
+    const QDate today = QDate::currentDate();
+    TDaySummary summary;
+    summary.Load(QDateTime(today, QTime(0, 0)), QDateTime(today, QTime(23, 59, 59)));
+    EXPECT_EQ(summary.Totals().Collections, 3);
+    EXPECT_EQ(summary.Totals().Refunds, 1);
+    EXPECT_EQ(summary.Totals().Collected, qn::Money::Parse(QStringLiteral("599.9901")).value());
+    EXPECT_EQ(summary.Totals().Refunded, -qn::Money::FromInteger(500));
+    TYjQuerySettings all = TYjQuerySettings::Defaults(today);
+    reg.ApplyQuery(all);
+    EXPECT_EQ(summary.Totals().Net, reg.Total());
+    EXPECT_EQ(summary.Rows().RecordCount(), 2); // 张敏's cash and transfers
+    const QString html = summary.Html(QStringLiteral("示范医院"));
+    EXPECT_TRUE(html.contains(QStringLiteral("99.99"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("-500.00")));
+}
+
+TEST_P(DepositRegisterTest, ACashierWithoutReceiptsIsToldWhenTheDeskPrints) {
+    qndb::Connection& db = dm->MainConnection();
+    EXPECT_FALSE(reg.LacksReceipts()); // receipts not in use
+    db.Run(QStringLiteral(
+        "INSERT INTO Sys_UserParameters(ProductID, ProgramID, ParamNo, Privilege, UserID, PName, "
+        "PValue) VALUES(100, 104004, 104, 0, 0, '预交款票据', '1')"));
+    EXPECT_TRUE(reg.LacksReceipts());
+    ASSERT_TRUE(qndb::SeedDemoReceiptBatches(db));
+    EXPECT_FALSE(reg.LacksReceipts());
+}
+
+QN_DB_TEST_SUITE(DepositRegisterTest);
+
+} // namespace
