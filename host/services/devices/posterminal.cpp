@@ -101,7 +101,7 @@ int PosDevice::Pay(const PosRequest& request, QString& text, QString& error) {
     }
     const qint64 id = request.transId > 0 ? request.transId : -nextReference_;
     const Charge charge{request.amount, qn::Money(),
-                        QStringLiteral("POS%1").arg(nextReference_++, 8, 10, u'0'), 0};
+                        QStringLiteral("POS%1").arg(nextReference_++, 8, 10, QLatin1Char('0')), 0};
     charges_.insert(id, charge);
     Save();
     if (outcome == PosOutcome::ApproveReplyLost) {
@@ -135,7 +135,7 @@ int PosDevice::Refund(const PosRequest& request, qint64 original, QString& text,
         return 0;
     }
     it->refunded += request.amount;
-    const QString reference = QStringLiteral("POS%1").arg(nextReference_++, 8, 10, u'0');
+    const QString reference = QStringLiteral("POS%1").arg(nextReference_++, 8, 10, QLatin1Char('0'));
     if (request.transId > 0)
         charges_.insert(request.transId, {request.amount, qn::Money(), reference, original});
     Save();

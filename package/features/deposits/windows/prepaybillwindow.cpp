@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -175,7 +176,7 @@ void Tfrm_QNpatient_VALYj_Edit::AfterConstruction() {
     TDForm::AfterConstruction();
     // Refunds come with the register's rights; the bill alone collects.
     TPrepayBill::TRights& rights = bill_.Rights();
-    if (Privileges().HasModuleRight(0, QStringLiteral("304")) > 0) {
+    if (Privileges().HasModuleRight(304) > 0) {
         rights.Refund = Privileges().HasRight(QStringLiteral("Action_Delete"));
         rights.OnlyOwnWard = Privileges().HasRight(QStringLiteral("Act_OnlyWardPrePay"));
         rights.RefundOwnOnly = Privileges().HasRight(QStringLiteral("Act_RefundMySelf"));
@@ -197,8 +198,15 @@ void Tfrm_QNpatient_VALYj_Edit::AfterConstruction() {
                        {QStringLiteral("BCE03"), QStringLiteral("收款人")}});
     list_->SetFooterVisible(true);
     list_->AddFooter({QStringLiteral("VBL13"), TFooterKind::Sum});
-    refund_->setEnabled(false); // refunds are made from the deposit register
-    billBox_->setEnabled(false);
+    refund_->setEnabled(rights.Refund);
+    billBox_->setEnabled(rights.Refund);
+    connect(billBox_, &QComboBox::activated, this,
+            [this](int index) { SelectForRefund(billBox_->itemData(index).toLongLong()); });
+    connect(refund_, &QToolButton::clicked, this, [this] {
+        if (!refund_->isChecked() && refundSelected_)
+            refund_->setChecked(true);
+        RefundBill();
+    });
     sharedBatch_->setVisible(bill_.Settings().SharedBatches);
 }
 
@@ -265,6 +273,8 @@ void Tfrm_QNpatient_VALYj_Edit::LoadMode() {
         (mode == QLatin1String("Append") || mode == QLatin1String("Transfer")))
         NextReceiptNumber();
     ShowBill();
+    if (mode == QLatin1String("BackFee"))
+        SelectForRefund(bill_.RecordId);
     if (mode == QLatin1String("Append"))
         name_->setFocus();
     else
@@ -284,7 +294,93 @@ void Tfrm_QNpatient_VALYj_Edit::ShowBill() {
     if (!record.IsEmpty())
         time_->setDateTime(record.FieldByName(QStringLiteral("VBL18")).AsDateTime());
     ShowAccount();
+    FillBills();
     MethodChanged();
+}
+
+void Tfrm_QNpatient_VALYj_Edit::FillBills() {
+    const QSignalBlocker block(billBox_);
+    billBox_->clear();
+    billBox_->addItem(QString(), 0);
+    TMemTable& bills = bill_.Bills();
+    const TMemField* id = bills.FindField(QStringLiteral("VBL01"));
+    const TMemField* number = bills.FindField(QStringLiteral("VBL02"));
+    for (int i = 0; id && number && i < bills.RowCount(); ++i)
+        billBox_->addItem(bills.RowValue(i, number->Index()).toString(), bills.RowValue(i, id->Index()));
+}
+
+void Tfrm_QNpatient_VALYj_Edit::SelectForRefund(qint64 depositId) {
+    if (depositId <= 0)
+        return;
+    try {
+        refundOf_.Select(depositId);
+        refundSelected_ = true;
+        refund_->setChecked(true);
+        const QString method = bill_.Record().FieldByName(QStringLiteral("VBL14")).AsString();
+        method_->setCurrentText(method);
+        method_->setEnabled(!bill_.Settings().RefundMethodLock);
+        amount_->setText(bill_.Record().FieldByName(QStringLiteral("VBL13")).AsMoney().ToText());
+        for (QWidget* w : std::initializer_list<QWidget*>{name_, amount_, time_, bank_, receipt_})
+            w->setEnabled(false);
+        billBox_->setCurrentIndex(std::max(0, billBox_->findData(depositId)));
+        if (method_->isEnabled())
+            method_->setFocus();
+    } catch (const std::exception& e) {
+        ShowMsg(QString::fromUtf8(e.what()), kCaption, qn::mb::IconError);
+        ClearRefund();
+    }
+}
+
+void Tfrm_QNpatient_VALYj_Edit::ClearRefund() {
+    refundSelected_ = false;
+    refund_->setChecked(false);
+    billBox_->setCurrentIndex(0);
+    for (QWidget* w : std::initializer_list<QWidget*>{name_, amount_, time_, bank_})
+        w->setEnabled(bill_.BillMode != QLatin1String("Modify"));
+}
+
+bool Tfrm_QNpatient_VALYj_Edit::RefundBill() {
+    if (!refundSelected_ || billBox_->currentText().trimmed().isEmpty()) {
+        ClearRefund();
+        return false;
+    }
+    if (ShowMsg(QStringLiteral("确定要作废单据号：") + billBox_->currentText(), kCaption,
+                qn::mb::OkCancel | qn::mb::IconQuestion) != qn::mrOk) {
+        ClearRefund();
+        bill_.LoadBills();
+        bill_.LoadAccount();
+        FillBills();
+        ShowAccount();
+        return false;
+    }
+    try {
+        // The method chosen for giving the money back.
+        TMemTable& record = bill_.Record();
+        record.Edit();
+        record.FieldByName(QStringLiteral("VBL14")).SetValue(method_->currentText());
+        record.FieldByName(QStringLiteral("VBL15")).SetValue(bill_.Methods().KindOf(method_->currentText()));
+        record.Post();
+        TTerminalPayment payment(TCommonPOS::Instance());
+        QString error;
+        TQNInvoice* invoice =
+            bill_.Settings().ReceiptPrintMode > 0 ? TQNInvoice::GetInvoice(1, TQNInvoice::Receipt) : nullptr;
+        if (!refundOf_.Run(&payment, invoice, error)) {
+            ShowMsg(QStringLiteral("保存失败.") + error, kCaption, qn::mb::IconError);
+            return false; // still selected: OK or "退" tries again
+        }
+        if (!error.isEmpty())
+            ShowMsg(error, kCaption, qn::mb::IconWarning);
+    } catch (const std::exception& e) {
+        ShowMsg(QStringLiteral("保存失败.") + QString::fromUtf8(e.what()), kCaption, qn::mb::IconError);
+        return false;
+    }
+    ClearRefund();
+    if (bill_.BillMode == QLatin1String("BackFee"))
+        bill_.BillMode = QStringLiteral("Append ");
+    bill_.LoadForMode();
+    ShowBill();
+    amount_->setFocus();
+    return true;
 }
 
 void Tfrm_QNpatient_VALYj_Edit::ShowAccount() {
@@ -432,6 +528,8 @@ bool Tfrm_QNpatient_VALYj_Edit::Confirm() {
         saving_ = false;
         ok_->setEnabled(true);
     });
+    if (refund_->isChecked())
+        return RefundBill();
     const TBillEntry entry = Entry();
     if (const std::optional<TBillRefusal> refusal = bill_.Validate(entry)) {
         Refuse(*refusal);

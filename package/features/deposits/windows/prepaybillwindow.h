@@ -5,6 +5,7 @@
 // confirms, Escape cancels.
 
 #include "package/features/deposits/prepaybill.h"
+#include "package/features/deposits/prepayrefund.h"
 #include "package/ui/dform.h"
 
 #include <functional>
@@ -54,6 +55,12 @@ public:
     void PickPatient();
     // What the window shows after a load or a pick.
     void ShowBill();
+    // A deposit of the stay chosen for a refund (the bill box, the register's "退款").
+    void SelectForRefund(qint64 depositId);
+    // "退" (and OK while a deposit is chosen): asks, gives the money back, saves the refund.
+    bool RefundBill();
+    QComboBox* BillBox() const { return billBox_; }
+    QToolButton* RefundButton() const { return refund_; }
 
 protected:
     void FirstShow() override;
@@ -68,10 +75,14 @@ private:
     void AmountLeft();
     void ShowAccount();
     void NextReceiptNumber();
+    void FillBills();
+    void ClearRefund();
     TBillEntry Entry() const;
     void Refuse(const TBillRefusal& refusal);
 
     TPrepayBill bill_;
+    TPrepayRefund refundOf_{bill_};
+    bool refundSelected_ = false;
     int reportId_ = 0;
     int showSecondPicker_ = 0;
     bool saving_ = false;
