@@ -212,6 +212,17 @@ void PosResult(ProcedureCall& call) {
            values);
 }
 
+// Whether the employee may refund only his own collections: his login holds the restriction
+// "Act_RefundMySelf" through one of its roles.
+bool RefundsOwnOnly(Connection& db, qint64 empId) {
+    return !db.Run(QStringLiteral(
+                       "SELECT 1 FROM Sys_Users u JOIN Sys_UserRoles ur ON ur.UserID = u.UserID "
+                       "JOIN Sys_RoleRights r ON r.RoleID = ur.RoleID WHERE u.BCE01 = ? AND u.Stopped = 0 "
+                       "AND r.Kind = 1 AND r.Name = 'Act_RefundMySelf'"),
+                   {empId})
+                .IsEmpty();
+}
+
 // Declare @VBL01 int / Set @VBL01 = <deposit> / Exec QNPatient_PrePay_Delete @VBL01 out, :EmpId,
 // :VBM03, :VBL14, :VBL15, :EmpNo, :EmpName, :FAF01, :VBL11 — refunds a deposit. Nothing is
 // changed or deleted: the refund is a record of its own (VBL05 1, the amount negative) naming the
@@ -222,7 +233,7 @@ void PrePayDelete(ProcedureCall& call) {
     Connection& db = call.Db();
     const qint64 original = call.ArgInt(0);
     const RowSet found =
-        db.Run(QStringLiteral("SELECT VAA01, VAA07, VBL05, VAK01, VBL13, VBL14, VBL15, BCK01 "
+        db.Run(QStringLiteral("SELECT VAA01, VAA07, VBL05, VAK01, VBL13, VBL14, VBL15, BCK01, BCE01 "
                               "FROM VBL1 WHERE VBL01 = ?"),
                {original});
     if (found.IsEmpty())
@@ -234,6 +245,8 @@ void PrePayDelete(ProcedureCall& call) {
     const qint64 vaa01 = found.Value(0, "VAA01").toLongLong();
     const qint64 vae01 = found.Value(0, "VAA07").toLongLong();
     const qn::Money amount = found.Value(0, "VBL13").value<qn::Money>();
+    if (found.Value(0, "BCE01").toLongLong() != call.ArgInt(1) && RefundsOwnOnly(db, call.ArgInt(1)))
+        call.Raise(QStringLiteral("当前操作员没有权限退其他操作员收取的预交款。"));
     if (!db.Run(QStringLiteral("SELECT 1 FROM VBL1 WHERE VBL01A = ? AND VBL05 = 1"), {original}).IsEmpty())
         call.Raise(QStringLiteral("预交款[%1]已经退款.").arg(original));
     const RowSet account = db.Run(QStringLiteral("SELECT VBM04, VBM05 FROM VBM1 WHERE VAE01 = ?"), {vae01});

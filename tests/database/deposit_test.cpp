@@ -306,6 +306,21 @@ TEST_P(DepositTest, RefundsThatMayNotBeMadeAreRefused) {
     ExpectRefundRefused(settled, QStringLiteral("当前选择的预交款已经结账，不允许退费。"));
     ExpectRefundRefused(spent, QStringLiteral("预交款余额[150.00]不足，不能退款[300.00]."));
     ExpectRefundRefused(4242, QStringLiteral("预交款记录[4242]不存在."));
+
+    // A cashier whose role restricts him to his own collections cannot refund another's.
+    db->Run(QStringLiteral("UPDATE VBM1 SET VBM05 = 0 WHERE VAE01 = 1"));
+    const qint64 others = Collect({QStringLiteral("R4"), 1, 1, QStringLiteral("10")});
+    db->Run(QStringLiteral("UPDATE VBL1 SET BCE01 = 3 WHERE VBL01 = ?"), {others});
+    db->Run(
+        QStringLiteral("INSERT INTO Sys_Users(UserID, UserCode, UserName, BCE01, PasswordHash) VALUES(20, "
+                       "'zm', '张敏', 2, 'x')"));
+    db->Run(QStringLiteral("INSERT INTO Sys_Roles(RoleID, RoleName) VALUES(5, '收款员')"));
+    db->Run(QStringLiteral("INSERT INTO Sys_UserRoles(UserID, RoleID) VALUES(20, 5)"));
+    db->Run(QStringLiteral("INSERT INTO Sys_RoleRights(RoleID, Kind, Module, Name) VALUES(5, 1, '', "
+                           "'Act_RefundMySelf')"));
+    ExpectRefundRefused(others, QStringLiteral("当前操作员没有权限退其他操作员收取的预交款。"));
+    db->Run(QStringLiteral("DELETE FROM Sys_RoleRights WHERE RoleID = 5"));
+    EXPECT_GT(Refund(others), 0);
 }
 
 // Two cashiers refunding the same deposit at the same moment: one refund is written.
