@@ -37,6 +37,6 @@ void TPrepayParams::Save() {
     TCoreDM& dm = RequireCoreDM();
     for (const TPrepayParam& row : rows_) {
         const QString name = QString::fromUtf8(row.Name);
-        dm.SaveUserParameter(100, row.Program, row.No, name, QString::number(row.Value), name, 0, 0);
+        dm.SaveUserParameter(100, row.Program, row.No, name, QString::number(row.Value), name, 1, 0);
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The deposit desk's settings as the settings window edits them: each row's stored parameter
-// (system 100, its program and number), read as the user's and saved for everybody (privilege
-// 0), in the window's order.
+// (system 100, its program and number), read and saved as the user's own (privilege 1, the kind
+// the bill reads them with), in the window's order.
 
 #include <QList>
 #include <QString>

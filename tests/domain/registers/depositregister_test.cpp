@@ -7,6 +7,7 @@
 #include "package/features/deposits/prepayrefund.h"
 #include "package/features/registers/daysummary.h"
 #include "package/features/registers/depositregister.h"
+#include "package/features/registers/prepayparams.h"
 #include "package/features/registers/yjquery.h"
 #include "tests/domain/deposits/depositfixture.h"
 
@@ -144,5 +145,39 @@ TEST_P(DepositRegisterTest, ACashierWithoutReceiptsIsToldWhenTheDeskPrints) {
 }
 
 QN_DB_TEST_SUITE(DepositRegisterTest);
+
+} // namespace
+
+namespace {
+
+using PrepayParamsTest = DepositDeskTest;
+
+// The settings window's rows are saved as the cashier's own and read back by the bill.
+TEST_P(PrepayParamsTest, SettingsAreSavedInOrderAndReadByTheBill) {
+    session->SetUser(state.User, {}); // the host reads the parameters of the user logged in
+    TPrepayParams params;
+    params.Load();
+    for (const TPrepayParam& row : params.Rows())
+        EXPECT_EQ(row.Value, 0) << row.Field;
+    params.Find(QStringLiteral("crg_YjPrint"))->Value = 2;
+    params.Find(QStringLiteral("chk_PosRefund"))->Value = 1;
+    params.Find(QStringLiteral("chk_AutoClearPatInfo"))->Value = 1;
+    params.Save();
+    EXPECT_EQ(Scalar(QStringLiteral(
+                         "SELECT PName FROM Sys_UserParameters WHERE ProgramID = 104004 AND ParamNo = 124"))
+                  .toString(),
+              QStringLiteral("预交款完成后自动清空病人信息"));
+    TPrepayBill bill;
+    bill.Create(0, false);
+    EXPECT_EQ(bill.Settings().ReceiptPrintMode, 2);
+    EXPECT_TRUE(bill.Settings().RefundCardAsCash);
+    EXPECT_TRUE(bill.Settings().AutoClear);
+    EXPECT_FALSE(bill.Settings().RefundMethodLock);
+    TPrepayParams again;
+    again.Load();
+    EXPECT_EQ(again.Find(QStringLiteral("crg_YjPrint"))->Value, 2);
+}
+
+QN_DB_TEST_SUITE(PrepayParamsTest);
 
 } // namespace
