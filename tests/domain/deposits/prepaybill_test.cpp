@@ -9,6 +9,8 @@
 #include "package/features/deposits/terminalpayment.h"
 #include "tests/domain/deposits/depositfixture.h"
 
+#include <QFile>
+
 namespace {
 
 TEST(PrepayBillParams, ValuesThatAreNotNumbersCountAsTheirDefaults) {
@@ -259,5 +261,24 @@ TEST_P(PrepayBillTest, APrintFailureAfterTheSaveLeavesOneDeposit) {
 }
 
 QN_DB_TEST_SUITE(PrepayBillTest);
+
+} // namespace
+
+namespace {
+
+QString Golden(const char* name) {
+    QFile file(QStringLiteral(QN_TEST_SOURCE_DIR "/tests/domain/deposits/golden/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return QString::fromUtf8(file.readAll());
+}
+
+// The receipt service's documents, as the service reads them; a number with "<" or "&" stays
+// inside its element.
+TEST(ReceiptDocuments, PrintAndCheckDocumentsAreTheServicesShape) {
+    EXPECT_EQ(TQNInvoice::RequestDocument(0, 0, QStringLiteral("SJ<00&1>"), 12, 345, 2,
+                                          QStringLiteral("202612131"), QString(), QString(), QString(), 7),
+              Golden("receipt_print.xml"));
+    EXPECT_EQ(TQNInvoice::CheckDocument(0, QStringLiteral("SJ00000001")), Golden("receipt_check.xml"));
+}
 
 } // namespace
