@@ -3,6 +3,7 @@
 // 95th percentile; and fifty cashiers collecting 100 deposits each at once on PostgreSQL,
 // counting distinct bill numbers and checking the account totals against the deposits.
 
+#include "bench/percentile.h"
 #include "database/engine/query.h"
 #include "database/procedures/counters.h"
 #include "database/seed/demopatients.h"
@@ -48,13 +49,6 @@ void Collect(qndb::Connection& db, qint64 visit, qn::Money amount) {
     p.ByName(QStringLiteral("BCE01")).SetInteger(2);
     p.ByName(QStringLiteral("BCE03")).SetText(QStringLiteral("张敏"));
     q.Open();
-}
-
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
 }
 
 std::unique_ptr<testdb::TestDatabase> Prepared(qndb::Backend backend) {

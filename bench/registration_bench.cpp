@@ -3,6 +3,7 @@
 // percentile; and sixteen workstations registering 200 stays each at once, counting distinct
 // inpatient numbers.
 
+#include "bench/percentile.h"
 #include "database/engine/query.h"
 #include "database/seed/organisation.h"
 #include "tests/support/testdatabase.h"
@@ -40,13 +41,6 @@ QString SaveNewPatient(qndb::Connection& db, const QString& name) {
     q.Parameters().ByName(QStringLiteral("ATTRS_Patient")).SetText(QString());
     q.Execute();
     return q.Parameters().ByName(QStringLiteral("VAA04")).value.toString();
-}
-
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
 }
 
 void RegistrationSave(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include "database/seed/demovisits.h"
 #include "database/seed/dictionaries.h"
 #include "database/seed/organisation.h"
+#include "tests/support/concurrently.h"
 #include "tests/support/testdatabase.h"
 
 #include <QMutex>
@@ -234,38 +235,24 @@ TEST_P(DepositTest, ConcurrentCashiersGetDistinctRecordsAndOneBooking) {
     constexpr int kSaves = 20;
     const qint64 shared = Charged(QStringLiteral("80"), 2);
     QList<qint64> ids;
-    QStringList failures;
     int bookings = 0;
     QMutex mutex;
-    QList<QThread*> threads;
-    for (int c = 0; c < kCashiers; ++c) {
-        threads.append(QThread::create([&] {
-            try {
-                Connection own(database->Settings());
-                own.Open();
-                for (int i = 0; i < kSaves; ++i) {
-                    const qint64 id = Collect(own, {QString(), 1, 1, QStringLiteral("10.25")});
-                    QMutexLocker lock(&mutex);
-                    ids.append(id);
-                }
-                try {
-                    Collect(own, {QString(), 2, 2, QStringLiteral("80"), QStringLiteral("银行卡"), shared});
-                    QMutexLocker lock(&mutex);
-                    ++bookings;
-                } catch (const EDbError&) {
-                    // the others find it booked
-                }
-            } catch (const std::exception& e) {
-                QMutexLocker lock(&mutex);
-                failures.append(QString::fromUtf8(e.what()));
-            }
-        }));
-        threads.last()->start();
-    }
-    for (QThread* t : threads) {
-        t->wait();
-        delete t;
-    }
+    const QStringList failures = RunConcurrently(kCashiers, [&](int) {
+        Connection own(database->Settings());
+        own.Open();
+        for (int i = 0; i < kSaves; ++i) {
+            const qint64 id = Collect(own, {QString(), 1, 1, QStringLiteral("10.25")});
+            QMutexLocker lock(&mutex);
+            ids.append(id);
+        }
+        try {
+            Collect(own, {QString(), 2, 2, QStringLiteral("80"), QStringLiteral("银行卡"), shared});
+            QMutexLocker lock(&mutex);
+            ++bookings;
+        } catch (const EDbError&) {
+            // the others find it booked
+        }
+    });
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(QSet<qint64>(ids.begin(), ids.end()).size(), kCashiers * kSaves);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(DISTINCT VBL02) FROM VBL1")).toInt(),
@@ -330,27 +317,20 @@ TEST_P(DepositTest, ADepositIsRefundedOnceWhoeverTries) {
     int refunds = 0;
     QStringList unexpected;
     QMutex mutex;
-    QList<QThread*> threads;
-    for (int c = 0; c < kCashiers; ++c) {
-        threads.append(QThread::create([&] {
-            try {
-                Connection own(database->Settings());
-                own.Open();
-                Refund(own, deposit);
-                QMutexLocker lock(&mutex);
-                ++refunds;
-            } catch (const EDbError& e) {
-                QMutexLocker lock(&mutex);
-                if (e.Message() != QStringLiteral("预交款[%1]已经退款.").arg(deposit))
-                    unexpected.append(e.Message());
-            }
-        }));
-        threads.last()->start();
-    }
-    for (QThread* t : threads) {
-        t->wait();
-        delete t;
-    }
+    const QStringList failures = RunConcurrently(kCashiers, [&](int) {
+        try {
+            Connection own(database->Settings());
+            own.Open();
+            Refund(own, deposit);
+            QMutexLocker lock(&mutex);
+            ++refunds;
+        } catch (const EDbError& e) {
+            QMutexLocker lock(&mutex);
+            if (e.Message() != QStringLiteral("预交款[%1]已经退款.").arg(deposit))
+                unexpected.append(e.Message());
+        }
+    });
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
     EXPECT_EQ(refunds, 1);
     EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(u'\n').toStdString();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM VBL1 WHERE VBL05 = 1")).toInt(), 1);

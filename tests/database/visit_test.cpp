@@ -6,6 +6,7 @@
 #include "database/seed/demovisits.h"
 #include "database/seed/dictionaries.h"
 #include "database/seed/organisation.h"
+#include "tests/support/concurrently.h"
 #include "tests/support/testdatabase.h"
 
 #include <QMutex>
@@ -261,30 +262,16 @@ TEST_P(VisitSaveTest, ConcurrentRegistrationsGetDistinctNumbers) {
     constexpr int kClients = 4;
     constexpr int kSaves = 25;
     QList<QString> numbers;
-    QStringList failures;
     QMutex mutex;
-    QList<QThread*> threads;
-    for (int c = 0; c < kClients; ++c) {
-        threads.append(QThread::create([&, c] {
-            try {
-                Connection own(database->Settings());
-                own.Open();
-                for (int i = 0; i < kSaves; ++i) {
-                    const Saved saved = Save(own, Xml(NewPatient(QStringLiteral("病人%1-%2").arg(c).arg(i))));
-                    QMutexLocker lock(&mutex);
-                    numbers.append(saved.number);
-                }
-            } catch (const std::exception& e) {
-                QMutexLocker lock(&mutex);
-                failures.append(QString::fromUtf8(e.what()));
-            }
-        }));
-        threads.last()->start();
-    }
-    for (QThread* t : threads) {
-        t->wait();
-        delete t;
-    }
+    const QStringList failures = RunConcurrently(kClients, [&](int c) {
+        Connection own(database->Settings());
+        own.Open();
+        for (int i = 0; i < kSaves; ++i) {
+            const Saved saved = Save(own, Xml(NewPatient(QStringLiteral("病人%1-%2").arg(c).arg(i))));
+            QMutexLocker lock(&mutex);
+            numbers.append(saved.number);
+        }
+    });
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(numbers.size(), kClients * kSaves);
     EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size());

@@ -14,8 +14,8 @@
 #include "package/features/deposits/windows/prepaybillwindow.h"
 #include "package/plugin/casepackage.h"
 #include "package/ui/msgboxanswers.h"
+#include "tests/windows/depositdeskfixture.h"
 #include "tests/windows/editordriver.h"
-#include "tests/windows/packagedatafixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,32 +28,8 @@
 
 namespace {
 
-class PrepayBillWindowTest : public PackageDataTest {
+class PrepayBillWindowTest : public DepositDeskWindowTest {
 protected:
-    void SetUp() override {
-        PackageDataTest::SetUp();
-        state.ScriptFolder = QStringLiteral(QN_TEST_BIN_DIR "/scripts");
-        state.UserValues.insert(QStringLiteral("Empid"), QStringLiteral("2"));
-        state.UserValues.insert(QStringLiteral("EmpId"), QStringLiteral("2"));
-        state.UserValues.insert(QStringLiteral("EmpName"), QStringLiteral("张敏"));
-        qndb::Connection& db = dm->MainConnection();
-        qndb::SeedDemoOrganisation(db);
-        qndb::SeedDictionaries(db);
-        qndb::SeedDemoPatients(db);
-        qndb::SeedDemoVisits(db);
-        device = std::make_shared<qnhost::PosDevice>();
-        state.Providers.insert(QStringLiteral("IQNPOSClient"),
-                               QnRef<IQNExtention>(new fakehost::FakeProvider(
-                                   QnRef<IQNUnknown>(new qnhost::PosTerminal(device)))));
-        TCommonPOS::Release();
-        TMsgBoxAnswers::Clear();
-    }
-    void TearDown() override {
-        EXPECT_FALSE(TMsgBoxAnswers::Pending()) << "a message box expected by the test was not shown";
-        TMsgBoxAnswers::Clear();
-        TCommonPOS::Release();
-        PackageDataTest::TearDown();
-    }
     void WhenShown(std::function<void(Tfrm_QNpatient_VALYj_Edit&)> steps) {
         QTimer::singleShot(0, [this, steps] {
             auto* window = qobject_cast<Tfrm_QNpatient_VALYj_Edit*>(
@@ -67,9 +43,6 @@ protected:
             }
         });
     }
-
-    std::shared_ptr<qnhost::PosDevice> device;
-    QStringList texts;
 };
 
 TEST_P(PrepayBillWindowTest, ACashAndACardDepositAreCollectedThroughFunction30401) {

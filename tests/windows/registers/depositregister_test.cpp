@@ -14,28 +14,21 @@
 #include "package/plugin/casepackage.h"
 #include "package/ui/msgboxanswers.h"
 #include "tests/support/fakeservices.h"
+#include "tests/windows/depositdeskfixture.h"
 #include "tests/windows/editordriver.h"
-#include "tests/windows/packagedatafixture.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
-class DepositRegisterWindowTest : public PackageDataTest {
+class DepositRegisterWindowTest : public DepositDeskWindowTest {
 protected:
     void SetUp() override {
-        PackageDataTest::SetUp();
-        state.ScriptFolder = QStringLiteral(QN_TEST_BIN_DIR "/scripts");
-        state.UserValues.insert(QStringLiteral("Empid"), QStringLiteral("2"));
-        state.UserValues.insert(QStringLiteral("EmpName"), QStringLiteral("张敏"));
+        DepositDeskWindowTest::SetUp();
         qndb::Connection& db = dm->MainConnection();
-        qndb::SeedDemoOrganisation(db);
-        qndb::SeedDictionaries(db);
-        qndb::SeedDemoPatients(db);
-        qndb::SeedDemoVisits(db);
         qndb::SeedDemoDeposits(db);
         rights = QnRef<fakehost::FakePrivileges>(new fakehost::FakePrivileges);
         for (int function : {301, 304})
@@ -46,18 +39,9 @@ protected:
             rights->ActionRights.insert(QString::fromLatin1(action), true);
         state.Providers.insert(QStringLiteral("IQNPrivileges"),
                                QnRef<IQNExtention>(new fakehost::FakeProvider(rights)));
-        TCommonPOS::Release();
-        TMsgBoxAnswers::Clear();
-    }
-    void TearDown() override {
-        EXPECT_FALSE(TMsgBoxAnswers::Pending()) << "a message box expected by the test was not shown";
-        TMsgBoxAnswers::Clear();
-        TCommonPOS::Release();
-        PackageDataTest::TearDown();
     }
 
     QnRef<fakehost::FakePrivileges> rights;
-    QStringList texts;
 };
 
 TEST_P(DepositRegisterWindowTest, ARefundFromTheRegisterIsARecordOfItsOwn) {
