@@ -113,6 +113,9 @@ void PrePayEntry(ProcedureCall& call) {
         return value;
     };
 
+    // Money the terminal took is booked as a terminal payment, never as cash.
+    if (faf01 > 0 && kind != QLatin1String("02"))
+        call.Raise(QStringLiteral("终端交易[%1]只能以银行卡方式入账.").arg(faf01));
     const qint64 vbl01 = DrawIdentifier(db, QStringLiteral("VBL1"), QStringLiteral("VBL01"));
     if (faf01 > 0)
         BookTransaction(call, faf01, vae01, amount, vbl01);

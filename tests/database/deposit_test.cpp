@@ -213,6 +213,8 @@ TEST_P(DepositTest, ATerminalPaymentIsBookedOnce) {
                   QStringLiteral("预交金额[299.99]与终端确认金额[300.00]不符."));
     ExpectRefused({QStringLiteral("C0"), 2, 2, QStringLiteral("300"), QStringLiteral("银行卡"), sent},
                   QStringLiteral("终端交易[%1]不属于本次住院.").arg(sent));
+    ExpectRefused({QStringLiteral("C0"), 1, 1, QStringLiteral("300"), QStringLiteral("现金"), sent},
+                  QStringLiteral("终端交易[%1]只能以银行卡方式入账.").arg(sent));
     const qint64 booked = Collect(card);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT FAF07 FROM FAF1 WHERE FAF01 = ?"), {sent}).toInt(), 2);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT VBL01 FROM FAF1 WHERE FAF01 = ?"), {sent}).toLongLong(), booked);
