@@ -2,6 +2,7 @@
 
 #include "package/core/qnapplication.h"
 #include "package/db/coredm.h"
+#include "package/features/deposits/depositservices.h"
 #include "package/features/insurance/logwriter.h"
 #include "package/features/insurance/siadapter.h"
 #include "package/features/printing/printpackage.h"
@@ -18,6 +19,7 @@ void RegisterUnitListeners(TQnApplication& gateway) {
     gateway.AddListener(PrintPackageListener);
     gateway.AddListener(SIAdapterListener);
     gateway.AddListener(LogWriterListener);
+    gateway.AddListener(DepositServicesListener);
     gateway.AddListener(LocalizerListener);
     gateway.AddListener(PrivilegesListener);
     gateway.AddListener(CoreDMListener);

@@ -8,6 +8,7 @@
 #include "database/seed/organisation.h"
 #include "host/services/devices/posterminal.h"
 #include "package/features/deposits/commonpos.h"
+#include "package/features/deposits/qninvoice.h"
 #include "package/ui/msgboxanswers.h"
 #include "tests/windows/packagedatafixture.h"
 
@@ -29,12 +30,14 @@ protected:
                                QnRef<IQNExtention>(new fakehost::FakeProvider(
                                    QnRef<IQNUnknown>(new qnhost::PosTerminal(device)))));
         TCommonPOS::Release();
+        TQNInvoice::Release();
         TMsgBoxAnswers::Clear();
     }
     void TearDown() override {
         EXPECT_FALSE(TMsgBoxAnswers::Pending()) << "a message box expected by the test was not shown";
         TMsgBoxAnswers::Clear();
         TCommonPOS::Release();
+        TQNInvoice::Release();
         PackageDataTest::TearDown();
     }
 
