@@ -235,6 +235,9 @@ bool RefundsOwnOnly(Connection& db, qint64 empId) {
 void PrePayDelete(ProcedureCall& call) {
     Connection& db = call.Db();
     const qint64 original = call.ArgInt(0);
+    // Refunds of one deposit wait here for each other, so that the second reads what the first
+    // wrote (a row lock on PostgreSQL; SQLite has a single writer).
+    db.Run(QStringLiteral("UPDATE VBL1 SET VBL01A = VBL01A WHERE VBL01 = ?"), {original});
     const RowSet found =
         db.Run(QStringLiteral("SELECT VAA01, VAA07, VBL05, VAK01, VBL13, VBL14, VBL15, BCK01, BCE01 "
                               "FROM VBL1 WHERE VBL01 = ?"),
