@@ -1,6 +1,8 @@
 #include "host/shell/commandline.h"
 
+#include "database/engine/connectionsettings.h"
 #include "host/services/application/hostapplication.h"
+#include "host/services/session/databasebackup.h"
 #include "host/services/session/firststart.h"
 #include "host/shell/shellcontext.h"
 
@@ -15,8 +17,8 @@ namespace quinel {
 
 bool WantsConsoleMode(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
-        for (const char* option :
-             {"--functions", "--version", "--init", "--help", "-h", "--help-all", "--snapshot"})
+        for (const char* option : {"--functions", "--version", "--init", "--help", "-h", "--help-all",
+                                   "--snapshot", "--backup", "--restore"})
             if (std::strcmp(argv[i], option) == 0)
                 return true;
     return false;
@@ -83,6 +85,55 @@ int InitialiseDatabase(ShellContext& context, QTextStream& out, QTextStream& err
     out << QStringLiteral("数据库已就绪: ")
         << qndb::ConnectionSettings::Parse(context.Config().ConnectionString()).ToString() << Qt::endl;
     return 0;
+}
+
+} // namespace quinel
+
+namespace quinel {
+
+namespace {
+
+// The embedded database's file; none (with the reason) for a PostgreSQL server.
+QString EmbeddedDatabase(ShellContext& context, QTextStream& err) {
+    const qndb::ConnectionSettings settings =
+        qndb::ConnectionSettings::Parse(context.Config().ConnectionString());
+    if (settings.backend != qndb::Backend::SQLite) {
+        err << QStringLiteral("PostgreSQL 数据库请用 pg_dump 备份、pg_restore 恢复(见 README).") << Qt::endl;
+        return QString();
+    }
+    return settings.database;
+}
+
+} // namespace
+
+int BackupDatabase(ShellContext& context, const QString& file, QTextStream& out, QTextStream& err) {
+    try {
+        const QString database = EmbeddedDatabase(context, err);
+        if (database.isEmpty())
+            return 1;
+        out << QStringLiteral("正在备份 %1 ...").arg(database) << Qt::endl;
+        qnhost::DatabaseBackup::Backup(database, file);
+        out << QStringLiteral("备份完成: %1").arg(file) << Qt::endl;
+        return 0;
+    } catch (const std::exception& e) {
+        err << QString::fromUtf8(e.what()) << Qt::endl;
+        return 1;
+    }
+}
+
+int RestoreDatabase(ShellContext& context, const QString& file, QTextStream& out, QTextStream& err) {
+    try {
+        const QString database = EmbeddedDatabase(context, err);
+        if (database.isEmpty())
+            return 1;
+        out << QStringLiteral("正在检查 %1 ...").arg(file) << Qt::endl;
+        const QString kept = qnhost::DatabaseBackup::Restore(database, file);
+        out << QStringLiteral("恢复完成; 原数据库保留为 %1").arg(kept) << Qt::endl;
+        return 0;
+    } catch (const std::exception& e) {
+        err << QString::fromUtf8(e.what()) << Qt::endl;
+        return 1;
+    }
 }
 
 } // namespace quinel

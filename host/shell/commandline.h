@@ -12,6 +12,10 @@
 //   --open ID [--params TEXT]  after the log-in, opens function ID with the parameter text TEXT
 //                              (lines name=value; the typed escapes \r \n \t \\ become the
 //                              characters), e.g. --open 309 --params "VAA01=5\r\nVAA07=12"
+//   quinel --backup FILE       writes a consistent copy of the embedded database (while the host
+//                              may be running) and exits
+//   quinel --restore FILE      checks a copy and puts it in place of the embedded database (the
+//                              database as it was is kept beside it); the host must not be running
 //   --snapshot FILE            with --open: opens the function's window off screen, lets it load,
 //                              writes its picture (PNG) to FILE and exits without saving; exit
 //                              status 0 only when the window opened
@@ -32,6 +36,8 @@ struct CommandLine {
     bool version = false;
     bool init = false;
     bool help = false;
+    QString backupFile;
+    QString restoreFile;
     QString configPath;
     QString packageFile;
     int openFunction = 0; // 0: none
@@ -96,7 +102,12 @@ inline bool ParseArguments(const QStringList& arguments, CommandLine& line, QStr
     const QCommandLineOption snapshot(
         QStringLiteral("snapshot"),
         QStringLiteral("与 --open 一起使用: 在屏幕外打开功能窗口, 保存其图片后退出"), QStringLiteral("file"));
-    parser.addOptions({functions, version, init, config, package, open, params, snapshot});
+    const QCommandLineOption backup(QStringLiteral("backup"),
+                                    QStringLiteral("备份内置数据库到指定文件后退出"), QStringLiteral("file"));
+    const QCommandLineOption restore(
+        QStringLiteral("restore"),
+        QStringLiteral("检查备份文件并用它恢复内置数据库(原数据库保留在旁边)后退出"), QStringLiteral("file"));
+    parser.addOptions({functions, version, init, config, package, open, params, snapshot, backup, restore});
 
     line = CommandLine();
     line.helpText = parser.helpText();
@@ -108,6 +119,8 @@ inline bool ParseArguments(const QStringList& arguments, CommandLine& line, QStr
     line.functions = parser.isSet(functions);
     line.version = parser.isSet(version);
     line.init = parser.isSet(init);
+    line.backupFile = parser.value(backup);
+    line.restoreFile = parser.value(restore);
     line.configPath = parser.value(config);
     line.packageFile = parser.value(package);
     if (parser.isSet(open)) {
@@ -147,5 +160,8 @@ int PrintFunctions(ShellContext& context, QTextStream& out, QTextStream& err);
 int PrintVersion(ShellContext& context, QTextStream& out, QTextStream& err);
 // 0 when the database is ready, 1 with the reason on err.
 int InitialiseDatabase(ShellContext& context, QTextStream& out, QTextStream& err);
+// --backup and --restore on the embedded database the configuration names.
+int BackupDatabase(ShellContext& context, const QString& file, QTextStream& out, QTextStream& err);
+int RestoreDatabase(ShellContext& context, const QString& file, QTextStream& out, QTextStream& err);
 
 } // namespace quinel

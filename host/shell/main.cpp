@@ -37,6 +37,13 @@ int main(int argc, char** argv) {
     const quinel::CommandLine line = quinel::ParseCommandLine(QApplication::arguments());
     quinel::ShellContext context(line.configPath, line.packageFile);
 
+    if (!line.backupFile.isEmpty() || !line.restoreFile.isEmpty()) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return line.backupFile.isEmpty() ? quinel::RestoreDatabase(context, line.restoreFile, out, err)
+                                         : quinel::BackupDatabase(context, line.backupFile, out, err);
+    }
+
     if (line.functions || line.version || line.init) {
         qnhost::DialogHostUi ui;
         context.App().SetUi(&ui);
