@@ -749,6 +749,33 @@ const char* const kRefunds = R"SQL(
 CREATE UNIQUE INDEX UX_VBL1_Refund ON VBL1(VBL01A) WHERE VBL05 = 1;
 )SQL";
 
+// The audit of saves: one row per changed record (table, key, operation, the changed fields with
+// their old and new values as JSON, who, where, when). The rows form a hash chain: each row's
+// hash covers its content and the previous row's hash, so an edited, removed or reordered row
+// shows. The head row keeps the chain's last id and hash; saves take it in turn.
+const char* const kAudit = R"SQL(
+CREATE TABLE Sys_Audit (
+    AuditID BIGINT NOT NULL PRIMARY KEY,
+    TableName VARCHAR(32) NOT NULL,
+    RecordKey VARCHAR(64) NOT NULL,
+    Operation VARCHAR(8) NOT NULL,
+    Changes TEXT NOT NULL,
+    UserName VARCHAR(64),
+    Workstation VARCHAR(128),
+    ChangedAt {DATETIME} NOT NULL,
+    PrevHash VARCHAR(64) NOT NULL,
+    RowHash VARCHAR(64) NOT NULL
+);
+CREATE INDEX IX_Sys_Audit_Record ON Sys_Audit(TableName, RecordKey);
+CREATE INDEX IX_Sys_Audit_ChangedAt ON Sys_Audit(ChangedAt);
+CREATE TABLE Sys_AuditHead (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    LastID BIGINT NOT NULL,
+    LastHash VARCHAR(64) NOT NULL
+);
+INSERT INTO Sys_AuditHead(ID, LastID, LastHash) VALUES (1, 0, '');
+)SQL";
+
 } // namespace
 
 const QList<Migration>& SchemaMigrations() {
@@ -766,6 +793,7 @@ const QList<Migration>& SchemaMigrations() {
         {11, QStringLiteral("named queries"), QString::fromUtf8(kNamedQueries)},
         {12, QStringLiteral("deposits"), QString::fromUtf8(kDeposits)},
         {13, QStringLiteral("refunds"), QString::fromUtf8(kRefunds)},
+        {14, QStringLiteral("audit"), QString::fromUtf8(kAudit)},
     };
     return migrations;
 }

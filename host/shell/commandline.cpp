@@ -1,6 +1,9 @@
 #include "host/shell/commandline.h"
 
+#include "database/engine/connection.h"
 #include "database/engine/connectionsettings.h"
+#include "database/engine/schemainfo.h"
+#include "database/procedures/audit.h"
 #include "host/services/application/hostapplication.h"
 #include "host/services/session/databasebackup.h"
 #include "host/services/session/firststart.h"
@@ -18,7 +21,7 @@ namespace quinel {
 bool WantsConsoleMode(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         for (const char* option : {"--functions", "--version", "--init", "--help", "-h", "--help-all",
-                                   "--snapshot", "--backup", "--restore"})
+                                   "--snapshot", "--backup", "--restore", "--verify-audit"})
             if (std::strcmp(argv[i], option) == 0)
                 return true;
     return false;
@@ -130,6 +133,35 @@ int RestoreDatabase(ShellContext& context, const QString& file, QTextStream& out
         const QString kept = qnhost::DatabaseBackup::Restore(database, file);
         out << QStringLiteral("恢复完成; 原数据库保留为 %1").arg(kept) << Qt::endl;
         return 0;
+    } catch (const std::exception& e) {
+        err << QString::fromUtf8(e.what()) << Qt::endl;
+        return 1;
+    }
+}
+
+} // namespace quinel
+
+namespace quinel {
+
+int VerifyAudit(ShellContext& context, QTextStream& out, QTextStream& err) {
+    try {
+        qndb::ConnectionSettings settings =
+            qndb::ConnectionSettings::Parse(context.Config().ConnectionString());
+        settings.createIfMissing = false;
+        qndb::Connection db(settings);
+        db.Open();
+        // A database from before the audit has nothing to check yet.
+        if (!qndb::HasColumn(db, QStringLiteral("Sys_Audit"), QStringLiteral("AuditID"))) {
+            out << QStringLiteral("ok 0") << Qt::endl;
+            return 0;
+        }
+        const qndb::AuditCheck check = qndb::VerifyAudit(db);
+        if (check.ok) {
+            out << QStringLiteral("ok %1").arg(check.rows) << Qt::endl;
+            return 0;
+        }
+        err << QStringLiteral("审计链在第%1条断开: %2").arg(check.brokenAt).arg(check.reason) << Qt::endl;
+        return 1;
     } catch (const std::exception& e) {
         err << QString::fromUtf8(e.what()) << Qt::endl;
         return 1;

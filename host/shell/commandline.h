@@ -16,6 +16,8 @@
 //                              may be running) and exits
 //   quinel --restore FILE      checks a copy and puts it in place of the embedded database (the
 //                              database as it was is kept beside it); the host must not be running
+//   quinel --verify-audit      walks the audit's hash chain: "ok" with the number of rows, or
+//                              the first broken link (exit status 1)
 //   --snapshot FILE            with --open: opens the function's window off screen, lets it load,
 //                              writes its picture (PNG) to FILE and exits without saving; exit
 //                              status 0 only when the window opened
@@ -36,6 +38,7 @@ struct CommandLine {
     bool version = false;
     bool init = false;
     bool help = false;
+    bool verifyAudit = false;
     QString backupFile;
     QString restoreFile;
     QString configPath;
@@ -107,7 +110,10 @@ inline bool ParseArguments(const QStringList& arguments, CommandLine& line, QStr
     const QCommandLineOption restore(
         QStringLiteral("restore"),
         QStringLiteral("检查备份文件并用它恢复内置数据库(原数据库保留在旁边)后退出"), QStringLiteral("file"));
-    parser.addOptions({functions, version, init, config, package, open, params, snapshot, backup, restore});
+    const QCommandLineOption verifyAudit(QStringLiteral("verify-audit"),
+                                         QStringLiteral("检查审计日志的哈希链后退出"));
+    parser.addOptions(
+        {functions, version, init, config, package, open, params, snapshot, backup, restore, verifyAudit});
 
     line = CommandLine();
     line.helpText = parser.helpText();
@@ -119,6 +125,7 @@ inline bool ParseArguments(const QStringList& arguments, CommandLine& line, QStr
     line.functions = parser.isSet(functions);
     line.version = parser.isSet(version);
     line.init = parser.isSet(init);
+    line.verifyAudit = parser.isSet(verifyAudit);
     line.backupFile = parser.value(backup);
     line.restoreFile = parser.value(restore);
     line.configPath = parser.value(config);
@@ -163,5 +170,6 @@ int InitialiseDatabase(ShellContext& context, QTextStream& out, QTextStream& err
 // --backup and --restore on the embedded database the configuration names.
 int BackupDatabase(ShellContext& context, const QString& file, QTextStream& out, QTextStream& err);
 int RestoreDatabase(ShellContext& context, const QString& file, QTextStream& out, QTextStream& err);
+int VerifyAudit(ShellContext& context, QTextStream& out, QTextStream& err);
 
 } // namespace quinel

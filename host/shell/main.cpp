@@ -37,6 +37,11 @@ int main(int argc, char** argv) {
     const quinel::CommandLine line = quinel::ParseCommandLine(QApplication::arguments());
     quinel::ShellContext context(line.configPath, line.packageFile);
 
+    if (line.verifyAudit) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return quinel::VerifyAudit(context, out, err);
+    }
     if (!line.backupFile.isEmpty() || !line.restoreFile.isEmpty()) {
         QTextStream out(stdout);
         QTextStream err(stderr);

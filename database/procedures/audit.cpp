@@ -1,0 +1,131 @@
+#include "database/procedures/audit.h"
+
+#include "common/money.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace qndb {
+
+namespace {
+
+const char* const kTime = "yyyy-MM-dd HH:mm:ss.zzz";
+
+bool IsSecret(const QString& field) {
+    const QString f = field.toLower();
+    for (const char* word : {"password", "passwd", "apikey", "signkey", "secret", "pwd"})
+        if (f.contains(QLatin1String(word)))
+            return true;
+    return false;
+}
+
+QString Text(const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return QString();
+    if (value.metaType() == QMetaType::fromType<qn::Money>())
+        return value.value<qn::Money>().ToText();
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime().toString(QLatin1String(kTime));
+    return value.toString();
+}
+
+// The fields that changed, each with [old, new]; keys in order, so the text is the same each time.
+QString Changes(const AuditEntry& entry) {
+    QJsonObject changes;
+    QStringList fields = entry.before.keys() + entry.after.keys();
+    fields.removeDuplicates();
+    for (const QString& field : fields) {
+        if (IsSecret(field))
+            continue;
+        const QString before = Text(entry.before.value(field));
+        const QString after = Text(entry.after.value(field));
+        if (before != after || (entry.operation != QLatin1String("update") && !after.isEmpty()))
+            changes.insert(field, QJsonArray{before, after});
+    }
+    return changes.isEmpty() ? QString()
+                             : QString::fromUtf8(QJsonDocument(changes).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+QString AuditHash(qint64 id, const QString& table, const QString& key, const QString& operation,
+                  const QString& changes, const QString& user, const QString& workstation,
+                  const QString& changedAt, const QString& prevHash) {
+    const QStringList parts = {QString::number(id), table,     key,     operation, changes, user,
+                               workstation,         changedAt, prevHash};
+    return QString::fromLatin1(
+        QCryptographicHash::hash(parts.join(QChar(0x1F)).toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+qint64 WriteAudit(Connection& db, const AuditEntry& entry) {
+    const QString changes = Changes(entry);
+    if (changes.isEmpty())
+        return 0;
+    // The head row is taken in turn: a save waits here for another one's chain link.
+    const RowSet head = db.Run(QStringLiteral(
+        "UPDATE Sys_AuditHead SET LastID = LastID + 1 WHERE ID = 1 RETURNING LastID, LastHash"));
+    const qint64 id = head.Value(0, 0).toLongLong();
+    const QString prev = head.Value(0, 1).toString();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString when = now.toString(QLatin1String(kTime));
+    const QString user = entry.user.left(64);
+    const QString workstation = entry.workstation.left(128);
+    const QString hash =
+        AuditHash(id, entry.table, entry.key, entry.operation, changes, user, workstation, when, prev);
+    db.Run(
+        QStringLiteral("INSERT INTO Sys_Audit(AuditID, TableName, RecordKey, Operation, Changes, UserName, "
+                       "Workstation, ChangedAt, PrevHash, RowHash) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {id, entry.table, entry.key, entry.operation, changes, user, workstation,
+         QDateTime::fromString(when, QLatin1String(kTime)), prev, hash});
+    db.Run(QStringLiteral("UPDATE Sys_AuditHead SET LastHash = ? WHERE ID = 1"), {hash});
+    return id;
+}
+
+AuditCheck VerifyAudit(Connection& db) {
+    AuditCheck check;
+    const RowSet rows =
+        db.Run(QStringLiteral("SELECT AuditID, TableName, RecordKey, Operation, Changes, UserName, "
+                              "Workstation, ChangedAt, PrevHash, RowHash FROM Sys_Audit ORDER BY "
+                              "AuditID"));
+    QString prev;
+    qint64 expected = 1;
+    for (int i = 0; i < rows.RowCount(); ++i) {
+        const qint64 id = rows.Value(i, 0).toLongLong();
+        const auto broken = [&](const QString& reason) {
+            check.ok = false;
+            check.brokenAt = id;
+            check.reason = reason;
+        };
+        if (id != expected) {
+            broken(QStringLiteral("第%1条之前缺少记录").arg(id));
+            return check;
+        }
+        if (rows.Value(i, 8).toString() != prev) {
+            broken(QStringLiteral("第%1条与前一条不相连").arg(id));
+            return check;
+        }
+        const QString hash = AuditHash(id, rows.Value(i, 1).toString(), rows.Value(i, 2).toString(),
+                                       rows.Value(i, 3).toString(), rows.Value(i, 4).toString(),
+                                       rows.Value(i, 5).toString(), rows.Value(i, 6).toString(),
+                                       rows.Value(i, 7).toDateTime().toString(QLatin1String(kTime)), prev);
+        if (hash != rows.Value(i, 9).toString()) {
+            broken(QStringLiteral("第%1条的内容被改动").arg(id));
+            return check;
+        }
+        prev = hash;
+        ++expected;
+        ++check.rows;
+    }
+    const RowSet head = db.Run(QStringLiteral("SELECT LastID, LastHash FROM Sys_AuditHead WHERE ID = 1"));
+    if (!head.IsEmpty() && head.Value(0, 0).toLongLong() != check.rows) {
+        check.ok = false;
+        check.brokenAt = check.rows + 1;
+        check.reason = QStringLiteral("最后%1条记录缺失").arg(head.Value(0, 0).toLongLong() - check.rows);
+    }
+    return check;
+}
+
+} // namespace qndb

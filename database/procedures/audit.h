@@ -1,0 +1,39 @@
+#pragma once
+// The audit of saves, written by the procedures in the transaction of the save: one row per
+// changed record with the fields that changed (old and new values), chained by hash. Secrets
+// (passwords, keys) never enter it.
+
+#include "database/engine/connection.h"
+
+#include <QVariantMap>
+
+namespace qndb {
+
+struct AuditEntry {
+    QString table;
+    QString key;
+    QString operation;  // "insert", "update", "delete"
+    QVariantMap before; // empty for an insert
+    QVariantMap after;  // empty for a delete
+    QString user;
+    QString workstation;
+};
+
+// Writes the entry's row (nothing when no field changed); answers its id, 0 when none.
+qint64 WriteAudit(Connection& db, const AuditEntry& entry);
+
+// The chain walked from its first row.
+struct AuditCheck {
+    bool ok = true;
+    qint64 rows = 0;
+    qint64 brokenAt = 0; // the first row that does not follow, or where one is missing
+    QString reason;
+};
+AuditCheck VerifyAudit(Connection& db);
+
+// The hash of a row: its content and the previous row's hash.
+QString AuditHash(qint64 id, const QString& table, const QString& key, const QString& operation,
+                  const QString& changes, const QString& user, const QString& workstation,
+                  const QString& changedAt, const QString& prevHash);
+
+} // namespace qndb
