@@ -61,27 +61,50 @@ QString AuditHash(qint64 id, const QString& table, const QString& key, const QSt
 }
 
 qint64 WriteAudit(Connection& db, const AuditEntry& entry) {
-    const QString changes = Changes(entry);
-    if (changes.isEmpty())
-        return 0;
-    // The head row is taken in turn: a save waits here for another one's chain link.
-    const RowSet head = db.Run(QStringLiteral(
-        "UPDATE Sys_AuditHead SET LastID = LastID + 1 WHERE ID = 1 RETURNING LastID, LastHash"));
-    const qint64 id = head.Value(0, 0).toLongLong();
-    const QString prev = head.Value(0, 1).toString();
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString when = now.toString(QLatin1String(kTime));
-    const QString user = entry.user.left(64);
-    const QString workstation = entry.workstation.left(128);
-    const QString hash =
-        AuditHash(id, entry.table, entry.key, entry.operation, changes, user, workstation, when, prev);
+    const RowSet before = db.Run(QStringLiteral("SELECT LastID FROM Sys_AuditHead WHERE ID = 1"));
+    WriteAudits(db, {entry});
+    const qint64 last =
+        db.Run(QStringLiteral("SELECT LastID FROM Sys_AuditHead WHERE ID = 1")).Value(0, 0).toLongLong();
+    return last == before.Value(0, 0).toLongLong() ? 0 : last;
+}
+
+void WriteAudits(Connection& db, const QList<AuditEntry>& entries) {
+    QList<std::pair<const AuditEntry*, QString>> changed;
+    for (const AuditEntry& entry : entries) {
+        const QString changes = Changes(entry);
+        if (!changes.isEmpty())
+            changed.append({&entry, changes});
+    }
+    if (changed.isEmpty())
+        return;
+    // The head row is taken in turn: a save waits here for another one's links.
+    const RowSet head =
+        db.Run(QStringLiteral("UPDATE Sys_AuditHead SET LastID = LastID + ? WHERE ID = 1 RETURNING "
+                              "LastID, LastHash"),
+               {int(changed.size())});
+    qint64 id = head.Value(0, 0).toLongLong() - changed.size();
+    QString prev = head.Value(0, 1).toString();
+    const QString when = QDateTime::currentDateTime().toString(QLatin1String(kTime));
+    const QDateTime stamp = QDateTime::fromString(when, QLatin1String(kTime));
+    QStringList rows;
+    QVariantList values;
+    for (const auto& [entry, changes] : changed) {
+        ++id;
+        const QString user = entry->user.left(64);
+        const QString workstation = entry->workstation.left(128);
+        const QString hash =
+            AuditHash(id, entry->table, entry->key, entry->operation, changes, user, workstation, when, prev);
+        rows.append(QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        values << id << entry->table << entry->key << entry->operation << changes << user << workstation
+               << stamp << prev << hash;
+        prev = hash;
+    }
     db.Run(
         QStringLiteral("INSERT INTO Sys_Audit(AuditID, TableName, RecordKey, Operation, Changes, UserName, "
-                       "Workstation, ChangedAt, PrevHash, RowHash) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {id, entry.table, entry.key, entry.operation, changes, user, workstation,
-         QDateTime::fromString(when, QLatin1String(kTime)), prev, hash});
-    db.Run(QStringLiteral("UPDATE Sys_AuditHead SET LastHash = ? WHERE ID = 1"), {hash});
-    return id;
+                       "Workstation, ChangedAt, PrevHash, RowHash) VALUES ") +
+            rows.join(QStringLiteral(", ")),
+        values);
+    db.Run(QStringLiteral("UPDATE Sys_AuditHead SET LastHash = ? WHERE ID = 1"), {prev});
 }
 
 AuditCheck VerifyAudit(Connection& db) {

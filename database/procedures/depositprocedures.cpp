@@ -20,20 +20,15 @@ constexpr int kBooked = 2;  // the deposit is written
 constexpr int kFailed = 3;  // the terminal refused or nothing was taken
 constexpr int kSettled = 4; // charged and given back on the terminal instead of booked
 
-qn::Money AccountTotal(Connection& db, qint64 vae01) {
-    const RowSet rows = db.Run(QStringLiteral("SELECT VBM04 FROM VBM1 WHERE VAE01 = ?"), {vae01});
-    return rows.IsEmpty() ? qn::Money() : rows.Value(0, 0).value<qn::Money>();
-}
-
 // The account's deposit total before and after a change, for the audit.
-void AuditAccount(Connection& db, qint64 vae01, const qn::Money& before, const QString& user) {
-    WriteAudit(db, {QStringLiteral("VBM1"),
-                    QString::number(vae01),
-                    QStringLiteral("update"),
-                    {{QStringLiteral("VBM04"), QVariant::fromValue(before)}},
-                    {{QStringLiteral("VBM04"), QVariant::fromValue(AccountTotal(db, vae01))}},
-                    user,
-                    QString()});
+AuditEntry AccountChange(qint64 vae01, const qn::Money& after, const qn::Money& change, const QString& user) {
+    return {QStringLiteral("VBM1"),
+            QString::number(vae01),
+            QStringLiteral("update"),
+            {{QStringLiteral("VBM04"), QVariant::fromValue(after - change)}},
+            {{QStringLiteral("VBM04"), QVariant::fromValue(after)}},
+            user,
+            QString()};
 }
 
 QDateTime DateArg(ProcedureCall& call, int index, const char* caption) {
@@ -162,22 +157,22 @@ void PrePayEntry(ProcedureCall& call) {
     row.Add(QStringLiteral("VBU01"), call.ArgInt(21));
     WriteRecord(db, QStringLiteral("VBL1"), QStringLiteral("VBL01"), vbl01, row, true);
 
-    const qn::Money before = AccountTotal(db, vae01);
-    db.Run(QStringLiteral("INSERT INTO VBM1(VAE01, VAA01, VBM04) VALUES(?, ?, ?) ON CONFLICT (VAE01) DO "
-                          "UPDATE SET VBM04 = VBM1.VBM04 + excluded.VBM04"),
-           {vae01, vaa01, QVariant::fromValue(amount)});
+    const RowSet account =
+        db.Run(QStringLiteral("INSERT INTO VBM1(VAE01, VAA01, VBM04) VALUES(?, ?, ?) ON CONFLICT "
+                              "(VAE01) DO UPDATE SET VBM04 = VBM1.VBM04 + excluded.VBM04 RETURNING VBM04"),
+               {vae01, vaa01, QVariant::fromValue(amount)});
     QVariantMap written;
     for (int i = 0; i < row.columns.size(); ++i)
         written.insert(row.columns[i], row.values[i]);
     const QString cashier = call.ArgText(18);
-    WriteAudit(db, {QStringLiteral("VBL1"),
-                    QString::number(vbl01),
-                    QStringLiteral("insert"),
-                    {},
-                    written,
-                    cashier,
-                    QString()});
-    AuditAccount(db, vae01, before, cashier);
+    WriteAudits(db, {{QStringLiteral("VBL1"),
+                      QString::number(vbl01),
+                      QStringLiteral("insert"),
+                      {},
+                      written,
+                      cashier,
+                      QString()},
+                     AccountChange(vae01, account.Value(0, 0).value<qn::Money>(), amount, cashier)});
     call.SetOut(0, vbl01);
 }
 
@@ -328,22 +323,22 @@ void PrePayDelete(ProcedureCall& call) {
         if (booked.IsEmpty())
             call.Raise(QStringLiteral("终端退款交易[%1]没有成功，不能登记退款.").arg(faf01));
     }
-    const qn::Money before = AccountTotal(db, vae01);
-    db.Run(QStringLiteral("UPDATE VBM1 SET VBM04 = VBM04 - ? WHERE VAE01 = ?"),
-           {QVariant::fromValue(amount), vae01});
+    const RowSet moved =
+        db.Run(QStringLiteral("UPDATE VBM1 SET VBM04 = VBM04 - ? WHERE VAE01 = ? RETURNING VBM04"),
+               {QVariant::fromValue(amount), vae01});
     const QString cashier = call.ArgText(6);
-    WriteAudit(db, {QStringLiteral("VBL1"),
-                    QString::number(refund),
-                    QStringLiteral("insert"),
-                    {},
-                    {{QStringLiteral("VBL01A"), original},
-                     {QStringLiteral("VBL05"), 1},
-                     {QStringLiteral("VBL13"), QVariant::fromValue(-amount)},
-                     {QStringLiteral("VBL14"), method},
-                     {QStringLiteral("VAA07"), vae01}},
-                    cashier,
-                    QString()});
-    AuditAccount(db, vae01, before, cashier);
+    WriteAudits(db, {{QStringLiteral("VBL1"),
+                      QString::number(refund),
+                      QStringLiteral("insert"),
+                      {},
+                      {{QStringLiteral("VBL01A"), original},
+                       {QStringLiteral("VBL05"), 1},
+                       {QStringLiteral("VBL13"), QVariant::fromValue(-amount)},
+                       {QStringLiteral("VBL14"), method},
+                       {QStringLiteral("VAA07"), vae01}},
+                      cashier,
+                      QString()},
+                     AccountChange(vae01, moved.Value(0, 0).value<qn::Money>(), -amount, cashier)});
     call.SetOut(0, refund);
 }
 
