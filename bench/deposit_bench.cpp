@@ -5,6 +5,7 @@
 
 #include "bench/percentile.h"
 #include "database/engine/query.h"
+#include "database/procedures/audit.h"
 #include "database/procedures/counters.h"
 #include "database/seed/demopatients.h"
 #include "database/seed/demovisits.h"
@@ -127,5 +128,55 @@ void ConcurrentCashiers(benchmark::State& state) {
     }
 }
 BENCHMARK(ConcurrentCashiers)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
+
+namespace {
+
+// The audit rows of one deposit (the deposit and the account) written alone, to tell the audit's
+// share of the deposit save.
+void AuditOfADeposit(benchmark::State& state) {
+    const auto backend = static_cast<qndb::Backend>(state.range(0));
+    if (backend == qndb::Backend::PostgreSQL && qEnvironmentVariableIsEmpty("QN_TEST_PG")) {
+        state.SkipWithError("QN_TEST_PG is not set");
+        return;
+    }
+    std::unique_ptr<testdb::TestDatabase> database = Prepared(backend);
+    std::unique_ptr<qndb::Connection> db = database->Connect();
+    QVariantMap deposit;
+    for (const char* field : {"VBL01", "VBL01A", "VBL02", "VBL03", "VBL04", "VBL05", "VBL11", "VBL12",
+                              "VBL13", "VBL14",  "VBL15", "VBL18", "VBL19", "VAA01", "VAA07", "BCK01",
+                              "BAQ03", "BBO02",  "BCE01", "BCE02", "BCE03", "FAA01", "FAF01", "VBU01"})
+        deposit.insert(QString::fromLatin1(field), QStringLiteral("value-%1").arg(QLatin1String(field)));
+    std::vector<double> ms;
+    int n = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        db->InTransaction([&] {
+            qndb::WriteAudits(*db, {{QStringLiteral("VBL1"),
+                                     QString::number(++n),
+                                     QStringLiteral("insert"),
+                                     {},
+                                     deposit,
+                                     QStringLiteral("张敏"),
+                                     QString()},
+                                    {QStringLiteral("VBM1"),
+                                     QStringLiteral("1"),
+                                     QStringLiteral("update"),
+                                     {{QStringLiteral("VBM04"), n}},
+                                     {{QStringLiteral("VBM04"), n + 1}},
+                                     QStringLiteral("张敏"),
+                                     QString()}});
+        });
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    state.counters["p50_ms"] = Percentile(ms, 0.5);
+    state.counters["p95_ms"] = Percentile(ms, 0.95);
+}
+BENCHMARK(AuditOfADeposit)
+    ->Arg(int(qndb::Backend::SQLite))
+    ->Arg(int(qndb::Backend::PostgreSQL))
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
