@@ -53,8 +53,8 @@ bool ArgTrue(const ProcedureCall& call, int index) {
 // QNPatient_VAA1_Update :XML, @Id out, :State, :lVip, :lVBM04, :lBCE01 — saves the fields of
 // the first row of /Root/VAA into the patient @Id; a field the XML leaves out keeps its value,
 // an empty one is cleared. With lVip 1 the member card number must be the patient's alone.
-// State and lBCE01 (the operator) change nothing here; lVBM04, the prepaid amount of the member
-// card, has no record to go to until member cards are kept, and is not stored.
+// State changes nothing here and lBCE01 names the operator in the audit; lVBM04, the prepaid amount of the
+// member card, has no record to go to until member cards are kept, and is not stored.
 void PatientUpdate(ProcedureCall& call) {
     Connection& db = call.Db();
     const RecordXml xml = RecordXml::Parse(call.ArgText(0));
@@ -90,7 +90,9 @@ void PatientUpdate(ProcedureCall& call) {
             call.Raise(QStringLiteral("此VIP卡号已经存在，请检查！"));
     }
 
-    WriteRecord(db, QStringLiteral("VAA1"), QStringLiteral("VAA01"), id, record, false);
+    // The editor names its operator by employee id (lBCE01).
+    WriteAudits(db, {WriteRecordAudited(db, QStringLiteral("VAA1"), QStringLiteral("VAA01"), id, record,
+                                        false, QStringLiteral("BCE01=%1").arg(call.ArgInt(5)))});
     call.SetOut(1, id);
 }
 

@@ -88,4 +88,26 @@ void WriteRecord(Connection& db, const QString& table, const QString& key, qint6
            record.values + QVariantList{id});
 }
 
+AuditEntry WriteRecordAudited(Connection& db, const QString& table, const QString& key, qint64 id,
+                              const RecordColumns& record, bool insert, const QString& user) {
+    AuditEntry entry{table,
+                     QString::number(id),
+                     insert ? QStringLiteral("insert") : QStringLiteral("update"),
+                     {},
+                     {},
+                     user,
+                     QString()};
+    if (!insert && !record.columns.isEmpty()) {
+        const RowSet before = db.Run(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                         .arg(record.columns.join(QStringLiteral(", ")), table, key),
+                                     {id});
+        for (int i = 0; !before.IsEmpty() && i < record.columns.size(); ++i)
+            entry.before.insert(record.columns[i], before.Value(0, i));
+    }
+    WriteRecord(db, table, key, id, record, insert);
+    for (int i = 0; i < record.columns.size(); ++i)
+        entry.after.insert(record.columns[i], record.values[i]);
+    return entry;
+}
+
 } // namespace qndb

@@ -3,6 +3,7 @@
 // and sizes, and the conversion of an attribute's text into the column's value.
 
 #include "database/engine/procedureregistry.h"
+#include "database/procedures/audit.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -45,5 +46,9 @@ struct RecordColumns {
 // row with the key. Table and column names come from the procedures' own lists.
 void WriteRecord(Connection& db, const QString& table, const QString& key, qint64 id,
                  const RecordColumns& record, bool insert);
+// WriteRecord, answering what it changed for the audit: the columns' values before (none for a
+// new row) and after.
+AuditEntry WriteRecordAudited(Connection& db, const QString& table, const QString& key, qint64 id,
+                              const RecordColumns& record, bool insert, const QString& user);
 
 } // namespace qndb

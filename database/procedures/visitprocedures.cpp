@@ -208,7 +208,9 @@ void VisitUpdate(ProcedureCall& call) {
     patient.Add(QStringLiteral("VAA04"), number);
     if (!call.ArgText(16).isEmpty())
         patient.Add(QStringLiteral("ATTRS"), call.ArgText(16));
-    WriteRecord(db, QStringLiteral("VAA1"), QStringLiteral("VAA01"), vaa01, patient, newPatient);
+    const QString user = call.ArgText(8).left(20);
+    QList<AuditEntry> audit{WriteRecordAudited(db, QStringLiteral("VAA1"), QStringLiteral("VAA01"), vaa01,
+                                               patient, newPatient, user)};
 
     qint64 vae01 = XmlInt(item, "VAE01");
     const bool newVisit = vae01 <= 0;
@@ -231,7 +233,9 @@ void VisitUpdate(ProcedureCall& call) {
     visit.Add(QStringLiteral("VAA04"), number);
     if (!call.ArgText(15).isEmpty())
         visit.Add(QStringLiteral("ATTRS"), call.ArgText(15));
-    WriteRecord(db, QStringLiteral("VAE1"), QStringLiteral("VAE01"), vae01, visit, newVisit);
+    audit.append(WriteRecordAudited(db, QStringLiteral("VAE1"), QStringLiteral("VAE01"), vae01, visit,
+                                    newVisit, user));
+    WriteAudits(db, audit);
 
     call.SetOut(1, vae01);
     call.SetOut(2, 0);

@@ -2,6 +2,7 @@
 // transaction, inpatient numbers drawn by the database and unique across workstations, and
 // refusals that write nothing.
 #include "database/engine/query.h"
+#include "database/procedures/audit.h"
 #include "database/seed/demopatients.h"
 #include "database/seed/demovisits.h"
 #include "database/seed/dictionaries.h"
@@ -276,6 +277,38 @@ TEST_P(VisitSaveTest, ConcurrentRegistrationsGetDistinctNumbers) {
     EXPECT_EQ(numbers.size(), kClients * kSaves);
     EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size());
     EXPECT_EQ(Count("VAE1"), kClients * kSaves);
+}
+
+// A registration leaves its audit rows: the new patient and visit, then only what a second save
+// changed.
+TEST_P(VisitSaveTest, ARegistrationLeavesItsAuditRows) {
+    QList<std::pair<QString, QString>> fields = NewPatient(QStringLiteral("孙立新"));
+    const Saved saved = Save(Xml(fields));
+    const RowSet first =
+        db->Run(QStringLiteral("SELECT TableName, Operation, Changes FROM Sys_Audit ORDER BY AuditID"));
+    ASSERT_EQ(first.RowCount(), 2);
+    EXPECT_EQ(first.Value(0, "TableName").toString(), QStringLiteral("VAA1"));
+    EXPECT_TRUE(first.Value(0, "Changes").toString().contains(QStringLiteral("孙立新")));
+    EXPECT_EQ(first.Value(1, "TableName").toString(), QStringLiteral("VAE1"));
+    EXPECT_EQ(first.Value(1, "Operation").toString(), QStringLiteral("insert"));
+
+    for (auto& [name, value] : fields) {
+        if (name == QLatin1String("VAA01"))
+            value = QString::number(saved.patient);
+        if (name == QLatin1String("VAE01"))
+            value = QString::number(saved.visit);
+        if (name == QLatin1String("VAE68"))
+            value = QStringLiteral("李某");
+    }
+    Save(Xml(fields));
+    const RowSet second = db->Run(QStringLiteral(
+        "SELECT TableName, Operation, Changes FROM Sys_Audit WHERE AuditID > 2 ORDER BY AuditID"));
+    // The contact is the patient's too; nothing else changed.
+    ASSERT_EQ(second.RowCount(), 2);
+    EXPECT_EQ(second.Value(0, "Changes").toString(), QStringLiteral("{\"VAA40\":[\"王某\",\"李某\"]}"));
+    EXPECT_EQ(second.Value(1, "Operation").toString(), QStringLiteral("update"));
+    EXPECT_EQ(second.Value(1, "Changes").toString(), QStringLiteral("{\"VAE68\":[\"王某\",\"李某\"]}"));
+    EXPECT_TRUE(VerifyAudit(*db).ok);
 }
 
 QN_DB_TEST_SUITE(VisitSaveTest);
