@@ -61,14 +61,10 @@ QString AuditHash(qint64 id, const QString& table, const QString& key, const QSt
 }
 
 qint64 WriteAudit(Connection& db, const AuditEntry& entry) {
-    const RowSet before = db.Run(QStringLiteral("SELECT LastID FROM Sys_AuditHead WHERE ID = 1"));
-    WriteAudits(db, {entry});
-    const qint64 last =
-        db.Run(QStringLiteral("SELECT LastID FROM Sys_AuditHead WHERE ID = 1")).Value(0, 0).toLongLong();
-    return last == before.Value(0, 0).toLongLong() ? 0 : last;
+    return WriteAudits(db, {entry});
 }
 
-void WriteAudits(Connection& db, const QList<AuditEntry>& entries) {
+qint64 WriteAudits(Connection& db, const QList<AuditEntry>& entries) {
     QList<std::pair<const AuditEntry*, QString>> changed;
     for (const AuditEntry& entry : entries) {
         const QString changes = Changes(entry);
@@ -76,7 +72,7 @@ void WriteAudits(Connection& db, const QList<AuditEntry>& entries) {
             changed.append({&entry, changes});
     }
     if (changed.isEmpty())
-        return;
+        return 0;
     // The head row is taken in turn: a save waits here for another one's links.
     const RowSet head =
         db.Run(QStringLiteral("UPDATE Sys_AuditHead SET LastID = LastID + ? WHERE ID = 1 RETURNING "
@@ -105,6 +101,7 @@ void WriteAudits(Connection& db, const QList<AuditEntry>& entries) {
             rows.join(QStringLiteral(", ")),
         values);
     db.Run(QStringLiteral("UPDATE Sys_AuditHead SET LastHash = ? WHERE ID = 1"), {prev});
+    return id;
 }
 
 AuditCheck VerifyAudit(Connection& db) {

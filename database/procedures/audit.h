@@ -21,8 +21,9 @@ struct AuditEntry {
 
 // Writes the entry's row (nothing when no field changed); answers its id, 0 when none.
 qint64 WriteAudit(Connection& db, const AuditEntry& entry);
-// Writes the rows of one save together: the chain's head is taken once for all of them.
-void WriteAudits(Connection& db, const QList<AuditEntry>& entries);
+// Writes the rows of one save together: the chain's head is taken once for all of them. Answers
+// the last row's id, 0 when nothing changed.
+qint64 WriteAudits(Connection& db, const QList<AuditEntry>& entries);
 
 // The chain walked from its first row.
 struct AuditCheck {

@@ -141,13 +141,20 @@ QnRef<IQNUnknown> TQnApplication::GetServiceFrom(const QString& name, const QStr
     if (!qn::Succeeded(host.FindProvider(name, provider, error)) || !provider) {
         if (providerName.isEmpty())
             throw EQnError(error);
-        provider = {};
-        if (!qn::Succeeded(host.LoadPackage(providerName, provider, error)) || !provider)
+        provider = LoadPackage(providerName, error);
+        if (!provider)
             throw EQnError(error);
     }
     QnRef<IQNUnknown> service;
     provider->QueryService(service, param, name);
     return service;
+}
+
+QnRef<IQNExtention> TQnApplication::LoadPackage(const QString& name, QString& error) {
+    QnRef<IQNExtention> package;
+    if (!HostSet() || !qn::Succeeded(host_->LoadPackage(name, package, error)))
+        return {};
+    return package;
 }
 
 bool TQnApplication::CheckUser(const QString& text, bool asBusinessPassword, bool flag) {

@@ -82,6 +82,8 @@ public:
     // Services by name.
     QnRef<IQNUnknown> GetService(const QString& name, int param = 0);
     QnRef<IQNUnknown> GetServiceFrom(const QString& name, const QString& providerName, int param = 0);
+    // The host's package of that name; none with the host's reason in error.
+    QnRef<IQNExtention> LoadPackage(const QString& name, QString& error);
     template <class I> QnRef<I> GetTypedService(const QString& name) {
         QnRef<I> typed = GetService(name, 0).template As<I>();
         if (!typed)

@@ -28,10 +28,9 @@ void Report_Query::RunByName(TMemTable* table, const QString& queryName, const Q
 void Report_Query::RunById(TMemTable* table, int queryId, const QString& paramText, bool noDialog) {
     if (!table)
         throw EQnError(QStringLiteral("请指定返回数据集对象。"));
-    IQnApplication* host = QnApplication().Host();
-    QnRef<IQNExtention> system;
     QString error;
-    if (!host || !qn::Succeeded(host->LoadPackage(QStringLiteral("QN.System"), system, error)) || !system)
+    QnRef<IQNExtention> system = QnApplication().LoadPackage(QStringLiteral("QN.System"), error);
+    if (!system)
         throw EQnError(error);
     QString text = paramText;
     if (noDialog)

@@ -79,17 +79,22 @@ int PosDevice::Run(int kind, QString& text, QString& error) {
     }
 }
 
+bool PosDevice::Replay(qint64 transId, QString& text) const {
+    const auto known = charges_.constFind(transId);
+    if (transId <= 0 || known == charges_.constEnd())
+        return false;
+    text = Reply(known->amount, transId, known->reference);
+    return true;
+}
+
 int PosDevice::Pay(const PosRequest& request, QString& text, QString& error) {
     if (request.amount <= qn::Money()) {
         error = QStringLiteral("交易金额无效.");
         return 0;
     }
     // A transaction the terminal has taken already is answered again, never charged twice.
-    if (request.transId > 0 && charges_.contains(request.transId)) {
-        const Charge& known = charges_[request.transId];
-        text = Reply(known.amount, request.transId, known.reference);
+    if (Replay(request.transId, text))
         return 1;
-    }
     const PosOutcome outcome = Decide(request);
     if (outcome == PosOutcome::Decline) {
         error = QStringLiteral("交易被拒绝：持卡人余额不足.");
@@ -114,11 +119,8 @@ int PosDevice::Pay(const PosRequest& request, QString& text, QString& error) {
 
 int PosDevice::Refund(const PosRequest& request, qint64 original, QString& text, QString& error) {
     // A refund the terminal has made already is answered again, never paid out twice.
-    if (request.transId > 0 && charges_.contains(request.transId)) {
-        const Charge& known = charges_[request.transId];
-        text = Reply(known.amount, request.transId, known.reference);
+    if (Replay(request.transId, text))
         return 1;
-    }
     const auto it = charges_.find(original);
     if (it == charges_.end() || it->original != 0) {
         error = QStringLiteral("原交易[%1]不存在.").arg(original);

@@ -66,6 +66,8 @@ private:
     };
 
     PosOutcome Decide(const PosRequest& request);
+    // The answer again to a transaction the terminal knows; false when it does not.
+    bool Replay(qint64 transId, QString& text) const;
     int Pay(const PosRequest& request, QString& text, QString& error);
     int Refund(const PosRequest& request, qint64 original, QString& text, QString& error);
     int Query(qint64 transId, QString& text, QString& error);

@@ -155,8 +155,6 @@ void TPrepayBill::LoadForMode() {
         NewRecord();
         SetMethod(DefaultMethodName());
     }
-    if (BillMode != QLatin1String("Modify") && BillMode != QLatin1String("BackFee"))
-        SetRecord("BAQ03", Text(record_, "BAQ03"));
     LoadBills();
 }
 
@@ -324,8 +322,6 @@ TPrepayBill::TOutcome TPrepayBill::Collect(const TBillEntry& entry, TQNInvoice* 
     TOutcome out;
     out.BillId = Save(entry);
     out.BillNo = LastBillNo;
-    LoadBills();
-    LoadList();
     const int mode = settings_.ReceiptPrintMode;
     if (mode == 1 || (mode == 2 && askPrint && askPrint())) {
         try {

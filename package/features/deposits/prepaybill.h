@@ -138,7 +138,8 @@ public:
     // Validates, saves the deposit once and answers its id; raises with the refusal's text.
     qint64 Save(const TBillEntry& entry);
     // The whole collection after the checks: save, then receipt (asked through askPrint when
-    // the mode is 2) and the account message, each failure kept apart from the save.
+    // the mode is 2) and the account message, each failure kept apart from the save. The
+    // caller reloads what it shows (the next bill's loading does).
     TOutcome Collect(const TBillEntry& entry, TQNInvoice* invoice, int reportId,
                      const std::function<bool()>& askPrint);
     // The deposit's receipt through the receipt service; the number used is answered.

@@ -80,16 +80,22 @@ int TTerminalPayment::Reconcile(qint64 transId, QString& error) {
     }
 }
 
+TTerminalTransaction TTerminalPayment::Known(qint64 transId, QString& error) {
+    const TTerminalTransaction known = Read(transId);
+    if (known.State != terminal::Sent)
+        return known;
+    Reconcile(transId, error);
+    return Read(transId);
+}
+
 bool TTerminalPayment::Charge(int patientId, int visitId, const QString& inpatientNo, const QString& method,
                               qn::Money& amount, qint64& transId, QString& error) {
     if (transId > 0) {
-        TTerminalTransaction known = Read(transId);
-        if (known.State == terminal::Sent)
-            known.State = Reconcile(transId, error);
+        const TTerminalTransaction known = Known(transId, error);
         if (known.State == terminal::Sent)
             return false; // asked again only once the terminal can tell what became of it
         if (known.State == terminal::Charged && known.VisitId == visitId) {
-            amount = Read(transId).Confirmed;
+            amount = known.Confirmed;
             return true;
         }
         if (known.State == terminal::Booked) {
@@ -151,13 +157,11 @@ bool TTerminalPayment::Refund(qint64 charge, qn::Money& amount, qint64& refundId
         return false;
     }
     if (refundId > 0) {
-        TTerminalTransaction known = Read(refundId);
-        if (known.State == terminal::Sent)
-            known.State = Reconcile(refundId, error);
+        const TTerminalTransaction known = Known(refundId, error);
         if (known.State == terminal::Sent)
             return false;
         if (known.State == terminal::Charged || known.State == terminal::Booked) {
-            amount = Read(refundId).Confirmed;
+            amount = known.Confirmed;
             return true;
         }
     }

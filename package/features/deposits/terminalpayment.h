@@ -59,6 +59,8 @@ public:
     static void LoadPending(TMemTable& table, int cashier);
 
 private:
+    // A transaction made before, the terminal asked first when its answer never came.
+    TTerminalTransaction Known(qint64 transId, QString& error);
     static qint64 Begin(int kind, qint64 original, int patientId, int visitId, const QString& method,
                         qn::Money amount);
     static void Record(qint64 transId, int state, qn::Money confirmed, const QString& reference,

@@ -34,11 +34,9 @@ bool TQNSIAdapter::ComponentPresent() {
 
 QnRef<IQNExtention> TQNSIAdapter::GetComponent() {
     lastError_.clear();
-    QnRef<IQNExtention> component;
     QString error;
-    IQnApplication* host = QnApplication().Host();
-    if (!host || !qn::Succeeded(host->LoadPackage(QStringLiteral("Qn.Insurance"), component, error)) ||
-        !component)
+    QnRef<IQNExtention> component = QnApplication().LoadPackage(QStringLiteral("Qn.Insurance"), error);
+    if (!component)
         throw EQnError(QStringLiteral("启动组件Qn.Insurance失败！"));
     return component;
 }

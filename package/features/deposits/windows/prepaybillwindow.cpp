@@ -515,10 +515,6 @@ void Tfrm_QNpatient_VALYj_Edit::ChargeCard() {
     }
 }
 
-bool Tfrm_QNpatient_VALYj_Edit::CheckInput() {
-    return true;
-}
-
 bool Tfrm_QNpatient_VALYj_Edit::Confirm() {
     if (!ok_->isEnabled() || saving_)
         return false;

@@ -64,7 +64,6 @@ public:
 
 protected:
     void FirstShow() override;
-    bool CheckInput() override;
     void done(int result) override;
 
 private:

@@ -209,10 +209,9 @@ void TFrm_QNPatient_VBLYj::Refund() {
         throw EQnError(refusal);
     if (register_.RefundPassword) {
         // The password is asked by the rate service; without the service no refund opens.
-        IQnApplication* host = QnApplication().Host();
-        QnRef<IQNExtention> rate;
         QString error;
-        if (!host || !qn::Succeeded(host->LoadPackage(QStringLiteral("QN.Rate"), rate, error)) || !rate) {
+        QnRef<IQNExtention> rate = QnApplication().LoadPackage(QStringLiteral("QN.Rate"), error);
+        if (!rate) {
             ShowMsgApp(QStringLiteral("退款密码验证服务不可用，不能退款。") + error, qn::mb::IconError);
             return;
         }
@@ -243,10 +242,9 @@ void TFrm_QNPatient_VBLYj::Filter() {
 void TFrm_QNPatient_VBLYj::Reprint() {
     if (register_.List().IsEmpty())
         return;
-    IQnApplication* host = QnApplication().Host();
-    QnRef<IQNExtention> rate;
     QString error;
-    if (!host || !qn::Succeeded(host->LoadPackage(QStringLiteral("QN.Rate"), rate, error)) || !rate) {
+    QnRef<IQNExtention> rate = QnApplication().LoadPackage(QStringLiteral("QN.Rate"), error);
+    if (!rate) {
         ShowMsg(QStringLiteral("调用失败.") + error, kCaption, qn::mb::IconError);
         return;
     }
