@@ -26,6 +26,10 @@ public:
     const ConnectionSettings& Settings() const { return settings_; }
     int CommandTimeout() const { return commandTimeout_; }
     void SetCommandTimeout(int seconds);
+    // Who works on this connection (the logged-in user): the audit names him for the saves whose
+    // procedure is not told.
+    const QString& Actor() const { return actor_; }
+    void SetActor(const QString& actor) { actor_ = actor; }
 
     // Runs statement text on the backend as it stands (translated idioms, "?" placeholders bound
     // in order). Several statements separated by ";" run in turn; the rows are the last ones a
@@ -64,6 +68,7 @@ private:
     ConnectionSettings settings_;
     QString name_;
     int commandTimeout_ = 30;
+    QString actor_;
     int depth_ = 0;
     int failures_ = 0;
 };

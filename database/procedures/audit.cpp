@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSysInfo>
 
 namespace qndb {
 
@@ -38,10 +39,16 @@ QString Changes(const AuditEntry& entry) {
     QStringList fields = entry.before.keys() + entry.after.keys();
     fields.removeDuplicates();
     for (const QString& field : fields) {
-        if (IsSecret(field))
-            continue;
         const QString before = Text(entry.before.value(field));
         const QString after = Text(entry.after.value(field));
+        if (IsSecret(field) || entry.secretFields.contains(field)) {
+            // That it changed is for the audit; what it is, never.
+            const QString hidden = QString::fromLatin1(kAuditSecret);
+            if (before != after)
+                changes.insert(field, QJsonArray{before.isEmpty() ? QString() : hidden,
+                                                 after.isEmpty() ? QString() : hidden});
+            continue;
+        }
         if (before != after || (entry.operation != QLatin1String("update") && !after.isEmpty()))
             changes.insert(field, QJsonArray{before, after});
     }
@@ -80,14 +87,16 @@ qint64 WriteAudits(Connection& db, const QList<AuditEntry>& entries) {
                {int(changed.size())});
     qint64 id = head.Value(0, 0).toLongLong() - changed.size();
     QString prev = head.Value(0, 1).toString();
+    static const QString thisMachine = QSysInfo::machineHostName();
     const QString when = QDateTime::currentDateTime().toString(QLatin1String(kTime));
     const QDateTime stamp = QDateTime::fromString(when, QLatin1String(kTime));
     QStringList rows;
     QVariantList values;
     for (const auto& [entry, changes] : changed) {
         ++id;
-        const QString user = entry->user.left(64);
-        const QString workstation = entry->workstation.left(128);
+        const QString user = (entry->user.isEmpty() ? db.Actor() : entry->user).left(64);
+        const QString workstation =
+            (entry->workstation.isEmpty() ? thisMachine : entry->workstation).left(128);
         const QString hash =
             AuditHash(id, entry->table, entry->key, entry->operation, changes, user, workstation, when, prev);
         rows.append(QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));

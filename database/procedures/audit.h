@@ -5,6 +5,7 @@
 
 #include "database/engine/connection.h"
 
+#include <QStringList>
 #include <QVariantMap>
 
 namespace qndb {
@@ -16,8 +17,12 @@ struct AuditEntry {
     QVariantMap before; // empty for an insert
     QVariantMap after;  // empty for a delete
     QString user;
-    QString workstation;
+    QString workstation;        // empty: this machine's name (the procedures run on the workstation)
+    QStringList secretFields{}; // fields whose change is told but whose values never enter
 };
+
+// The text that stands for a secret's value in a row.
+inline const char* const kAuditSecret = "******";
 
 // Writes the entry's row (nothing when no field changed); answers its id, 0 when none.
 qint64 WriteAudit(Connection& db, const AuditEntry& entry);

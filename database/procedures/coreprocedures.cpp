@@ -43,9 +43,9 @@ void SavedOneUserParameters(ProcedureCall& call) {
         call.Raise(QStringLiteral("参数名称不能为空."));
     if (name.size() > 128)
         call.Raise(QStringLiteral("参数名称[%1]超过128个字符.").arg(name));
-    SaveUserParameterRow(call.Db(),
-                         {call.ArgInt(0), call.ArgInt(1), call.ArgInt(2), call.ArgInt(7), call.ArgInt(3)},
-                         name, call.ArgText(5), call.ArgText(6));
+    SaveUserParameterRow(
+        call.Db(), {call.ArgInt(0), call.ArgInt(1), call.ArgInt(2), call.ArgInt(7), call.ArgInt(3)}, name,
+        call.ArgText(5), call.ArgText(6), {QStringLiteral("UserID=%1").arg(call.ArgInt(3)), false});
 }
 
 } // namespace

@@ -202,10 +202,26 @@ void PosBegin(ProcedureCall& call) {
     const QString orderNo = QStringLiteral("QN%1%2")
                                 .arg(now.toString(QStringLiteral("yyyyMMdd")))
                                 .arg(id, 10, 10, QLatin1Char('0'));
+    const QVariantMap written = {{QStringLiteral("FAF02"), orderNo},
+                                 {QStringLiteral("FAF03"), kind},
+                                 {QStringLiteral("FAF01A"), kind == 2 ? original : 0},
+                                 {QStringLiteral("VAA01"), vaa01},
+                                 {QStringLiteral("VAA07"), vae01},
+                                 {QStringLiteral("BBP02"), call.ArgText(6).left(32)},
+                                 {QStringLiteral("FAF05"), QVariant::fromValue(amount)},
+                                 {QStringLiteral("FAF07"), kSent},
+                                 {QStringLiteral("BCE01"), call.ArgInt(8)}};
     db.Run(QStringLiteral("INSERT INTO FAF1(FAF01, FAF02, FAF03, FAF01A, VAA01, VAA07, BBP02, FAF05, FAF07, "
                           "BCE01, BCE03, FAF10, FAF11) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-           {id, orderNo, kind, kind == 2 ? original : 0, vaa01, vae01, call.ArgText(6).left(32),
-            QVariant::fromValue(amount), kSent, call.ArgInt(8), call.ArgText(9).left(20), now, now});
+           {id, orderNo, kind, written["FAF01A"], vaa01, vae01, written["BBP02"], written["FAF05"], kSent,
+            call.ArgInt(8), call.ArgText(9).left(20), now, now});
+    WriteAudit(db, {QStringLiteral("FAF1"),
+                    QString::number(id),
+                    QStringLiteral("insert"),
+                    {},
+                    written,
+                    call.ArgText(9),
+                    QString()});
     call.SetOut(0, id);
     call.SetOut(1, orderNo);
 }
@@ -219,7 +235,8 @@ void PosResult(ProcedureCall& call) {
     const int state = int(call.ArgInt(1));
     if (state != kCharged && state != kFailed && state != kSettled)
         call.Raise(QStringLiteral("终端交易状态[%1]无效.").arg(state));
-    const RowSet found = db.Run(QStringLiteral("SELECT FAF07 FROM FAF1 WHERE FAF01 = ?"), {id});
+    const RowSet found =
+        db.Run(QStringLiteral("SELECT FAF07, FAF06, FAF08, FAF09, BCE03 FROM FAF1 WHERE FAF01 = ?"), {id});
     if (found.IsEmpty())
         call.Raise(QStringLiteral("终端交易[%1]不存在.").arg(id));
     const int current = found.Value(0, 0).toInt();
@@ -234,10 +251,25 @@ void PosResult(ProcedureCall& call) {
         values.append(QVariant::fromValue(state == kCharged ? MoneyArg(call, 2) : qn::Money()));
     values << (call.ArgText(3).isEmpty() ? QVariant() : QVariant(call.ArgText(3).left(64)))
            << call.ArgText(4).left(255) << QDateTime::currentDateTime() << id;
-    db.Run(QStringLiteral("UPDATE FAF1 SET FAF07 = ?, FAF06 = %1, FAF08 = COALESCE(?, FAF08), FAF09 = ?, "
-                          "FAF11 = ? WHERE FAF01 = ?")
-               .arg(amount),
-           values);
+    const RowSet after =
+        db.Run(QStringLiteral("UPDATE FAF1 SET FAF07 = ?, FAF06 = %1, FAF08 = COALESCE(?, FAF08), FAF09 = ?, "
+                              "FAF11 = ? WHERE FAF01 = ? RETURNING FAF07, FAF06, FAF08, FAF09")
+                   .arg(amount),
+               values);
+    AuditEntry entry{QStringLiteral("FAF1"),
+                     QString::number(id),
+                     QStringLiteral("update"),
+                     {},
+                     {},
+                     found.Value(0, 4).toString(),
+                     QString()};
+    const QStringList names = {QStringLiteral("FAF07"), QStringLiteral("FAF06"), QStringLiteral("FAF08"),
+                               QStringLiteral("FAF09")};
+    for (int i = 0; i < names.size(); ++i) {
+        entry.before.insert(names[i], found.Value(0, i));
+        entry.after.insert(names[i], after.Value(0, i));
+    }
+    WriteAudit(db, entry);
 }
 
 // Whether the employee may refund only his own collections: his login holds the restriction

@@ -50,7 +50,13 @@ void InsuranceUpdate(ProcedureCall& call) {
     const bool insert = id <= 0;
     if (insert)
         id = DrawIdentifier(db, QStringLiteral("IAR1"), QStringLiteral("IAR01"));
-    WriteRecord(db, QStringLiteral("IAR1"), QStringLiteral("IAR01"), id, record, insert);
+    AuditEntry entry =
+        WriteRecordAudited(db, QStringLiteral("IAR1"), QStringLiteral("IAR01"), id, record, insert,
+                           RecordXml::Parse(xml).OperInfo().value(QStringLiteral("UserName")));
+    // The kept document repeats the columns; the audit has them one by one.
+    entry.before.remove(QStringLiteral("Xml"));
+    entry.after.remove(QStringLiteral("Xml"));
+    WriteAudit(db, entry);
     call.SetOut(1, id);
 }
 

@@ -1,6 +1,7 @@
 // Network payment records (FHN1): one row per scanned-code or terminal payment and refund.
 
 #include "database/engine/procedureregistry.h"
+#include "database/procedures/audit.h"
 #include "database/procedures/counters.h"
 #include "database/procedures/recordxml.h"
 
@@ -69,8 +70,17 @@ void PayFhn1Update(ProcedureCall& call) {
         values.append(Converted(call, rule, row));
     }
     const QDateTime now = QDateTime::currentDateTime();
+    const XmlRow oper = xml.OperInfo();
+    AuditEntry entry{QStringLiteral("FHN1"),
+                     QString(),
+                     id == 0 ? QStringLiteral("insert") : QStringLiteral("update"),
+                     {},
+                     {},
+                     oper.value(QStringLiteral("UserName")),
+                     QString()};
+    for (int i = 0; i < columns.size(); ++i)
+        entry.after.insert(columns[i], values[i]);
     if (id == 0) {
-        const XmlRow oper = xml.OperInfo();
         id = DrawIdentifier(db, QStringLiteral("FHN1"), QStringLiteral("FHN01"));
         columns << QStringLiteral("FHN01") << QStringLiteral("FHN30") << QStringLiteral("FHN31")
                 << QStringLiteral("FHN32") << QStringLiteral("FHN33");
@@ -84,8 +94,13 @@ void PayFhn1Update(ProcedureCall& call) {
                         QStringList(columns.size(), QStringLiteral("?")).join(u',')),
                values);
     } else {
-        if (db.Run(QStringLiteral("SELECT 1 FROM FHN1 WHERE FHN01 = ?"), {id}).IsEmpty())
+        const RowSet before = db.Run(
+            QStringLiteral("SELECT %1 FROM FHN1 WHERE FHN01 = ?").arg(columns.join(QStringLiteral(", "))),
+            {id});
+        if (before.IsEmpty())
             call.Raise(QStringLiteral("网络支付记录[%1]不存在.").arg(id));
+        for (int i = 0; i < columns.size(); ++i)
+            entry.before.insert(columns[i], before.Value(0, i));
         QStringList sets;
         for (const QString& c : columns)
             sets.append(c + QStringLiteral(" = ?"));
@@ -94,6 +109,8 @@ void PayFhn1Update(ProcedureCall& call) {
                    .arg(sets.join(QStringLiteral(", "))),
                values);
     }
+    entry.key = QString::number(id);
+    WriteAudit(db, entry);
     call.SetOut(1, id);
 }
 

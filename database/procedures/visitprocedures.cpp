@@ -6,6 +6,7 @@
 #include "database/procedures/recordfields.h"
 #include "database/procedures/recordxml.h"
 
+#include <QCryptographicHash>
 #include <algorithm>
 
 namespace qndb {
@@ -256,6 +257,13 @@ void InHosRegistrationBefore(ProcedureCall& call) {
 // its cancellation (1). Nothing here.
 void HpRegistrationAfter(ProcedureCall&) {}
 
+QString PhotoDigest(const QByteArray& photo) {
+    return QStringLiteral("%1字节 sha256:%2")
+        .arg(photo.size())
+        .arg(QString::fromLatin1(
+            QCryptographicHash::hash(photo, QCryptographicHash::Sha256).toHex().left(16)));
+}
+
 // QNPatient_VAB1_Update :VAA01, :VAB02, :VAB03, :VAB04, :VAB05 — the identity card read for the
 // patient: photo, issuing authority, valid from and to; the latest card replaces the one kept.
 void IdentityCardUpdate(ProcedureCall& call) {
@@ -274,10 +282,31 @@ void IdentityCardUpdate(ProcedureCall& call) {
     };
     const QVariantList values = {call.Arg(1), call.ArgText(2).left(128), date(3, "有效期起"),
                                  date(4, "有效期止"), QDateTime::currentDateTime()};
+    const RowSet before =
+        db.Run(QStringLiteral("SELECT VAB02, VAB03, VAB04, VAB05 FROM VAB1 WHERE VAA01 = ?"), {vaa01});
     db.Run(QStringLiteral("DELETE FROM VAB1 WHERE VAA01 = ?"), {vaa01});
     db.Run(QStringLiteral(
                "INSERT INTO VAB1(VAA01, VAB02, VAB03, VAB04, VAB05, ChangedAt) VALUES(?, ?, ?, ?, ?, ?)"),
            QVariantList{vaa01} + values);
+    AuditEntry entry{QStringLiteral("VAB1"),
+                     QString::number(vaa01),
+                     before.IsEmpty() ? QStringLiteral("insert") : QStringLiteral("update"),
+                     {},
+                     {},
+                     QString(),
+                     QString()};
+    const QStringList names = {QStringLiteral("VAB02"), QStringLiteral("VAB03"), QStringLiteral("VAB04"),
+                               QStringLiteral("VAB05")};
+    for (int i = 0; i < names.size(); ++i) {
+        // The photo enters the audit by its digest: which photo, not its bytes.
+        const auto shown = [&](const QVariant& v) {
+            return i == 0 && !v.isNull() ? QVariant(PhotoDigest(v.toByteArray())) : v;
+        };
+        if (!before.IsEmpty())
+            entry.before.insert(names[i], shown(before.Value(0, i)));
+        entry.after.insert(names[i], shown(values[i]));
+    }
+    WriteAudit(db, entry);
 }
 
 } // namespace

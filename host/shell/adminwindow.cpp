@@ -97,7 +97,7 @@ QWidget* AdminWindow::RolesPage() {
         if (name.trimmed().isEmpty())
             return;
         try {
-            qnhost::Roles(db_).Create(name);
+            qnhost::Roles(db_, actor_).Create(name);
             LoadRoles();
         } catch (const std::exception& e) {
             Report(e);
@@ -116,7 +116,7 @@ QWidget* AdminWindow::RolesPage() {
 
 void AdminWindow::LoadUsers() {
     try {
-        const QList<qnhost::Accounts::UserRow> users = qnhost::Accounts(db_).Users();
+        const QList<qnhost::Accounts::UserRow> users = qnhost::Accounts(db_, actor_).Users();
         users_->setRowCount(0);
         for (const auto& u : users) {
             const int row = users_->rowCount();
@@ -136,7 +136,7 @@ void AdminWindow::LoadUsers() {
 void AdminWindow::LoadRoles() {
     roles_->clear();
     try {
-        for (const qnhost::Role& r : qnhost::Roles(db_).All()) {
+        for (const qnhost::Role& r : qnhost::Roles(db_, actor_).All()) {
             auto* item = new QListWidgetItem(r.name, roles_);
             item->setData(Qt::UserRole, r.id);
         }
@@ -153,7 +153,7 @@ void AdminWindow::ShowRights() {
     if (!role)
         return;
     try {
-        qnhost::Roles roles(db_);
+        qnhost::Roles roles(db_, actor_);
         const QSet<qnhost::RoleRight> granted = roles.RightsOf(role->data(Qt::UserRole).toInt());
         auto add = [&](QTreeWidgetItem* parent, const QString& text, const qnhost::RoleRight& right) {
             auto* item = new QTreeWidgetItem(parent, {text});
@@ -190,7 +190,7 @@ void AdminWindow::SaveRights() {
         }
     }
     try {
-        qnhost::Roles(db_).SetRights(role->data(Qt::UserRole).toInt(), rights);
+        qnhost::Roles(db_, actor_).SetRights(role->data(Qt::UserRole).toInt(), rights);
         QMessageBox::information(this, windowTitle(), QStringLiteral("权限已保存."));
     } catch (const std::exception& e) {
         Report(e);
@@ -213,7 +213,7 @@ void AdminWindow::AddUser() {
     auto* admin = new QCheckBox(QStringLiteral("系统管理员"));
     password->setEchoMode(QLineEdit::Password);
     again->setEchoMode(QLineEdit::Password);
-    qnhost::Accounts accounts(db_);
+    qnhost::Accounts accounts(db_, actor_);
     try {
         for (const auto& [id, text] : accounts.Employees())
             employee->addItem(text, id);
@@ -257,7 +257,7 @@ void AdminWindow::ResetPassword() {
     if (!ok)
         return;
     try {
-        qnhost::Accounts(db_).ResetPassword(id, password);
+        qnhost::Accounts(db_, actor_).ResetPassword(id, password);
     } catch (const std::exception& e) {
         Report(e);
     }
@@ -268,7 +268,7 @@ void AdminWindow::ToggleStopped() {
     if (row < 0)
         return;
     try {
-        qnhost::Accounts(db_).SetStopped(CurrentUserId(), users_->item(row, 4)->text().isEmpty());
+        qnhost::Accounts(db_, actor_).SetStopped(CurrentUserId(), users_->item(row, 4)->text().isEmpty());
         LoadUsers();
     } catch (const std::exception& e) {
         Report(e);
@@ -283,7 +283,7 @@ void AdminWindow::EditUserRoles() {
     dialog.setWindowTitle(QStringLiteral("用户的角色"));
     auto* list = new QListWidget;
     try {
-        qnhost::Roles roles(db_);
+        qnhost::Roles roles(db_, actor_);
         const QSet<int> held = roles.RolesOf(id);
         for (const qnhost::Role& r : roles.All()) {
             auto* item = new QListWidgetItem(r.name, list);
@@ -307,7 +307,7 @@ void AdminWindow::EditUserRoles() {
         if (list->item(i)->checkState() == Qt::Checked)
             chosen.insert(list->item(i)->data(Qt::UserRole).toInt());
     try {
-        qnhost::Roles(db_).SetRolesOf(id, chosen);
+        qnhost::Roles(db_, actor_).SetRolesOf(id, chosen);
     } catch (const std::exception& e) {
         Report(e);
     }
@@ -318,7 +318,7 @@ QWidget* AdminWindow::ReceiptsPage() {
     cashiers_ = new QComboBox;
     cashiers_->addItem(QStringLiteral("共用票据"), 0);
     try {
-        for (const auto& [id, text] : qnhost::Accounts(db_).Employees())
+        for (const auto& [id, text] : qnhost::Accounts(db_, actor_).Employees())
             cashiers_->addItem(text, id);
     } catch (const std::exception& e) {
         Report(e);
@@ -455,7 +455,7 @@ void AdminWindow::SetRefundPassword() {
             return;
         }
         try {
-            qnhost::RefundPassword(db_).Set(password->text());
+            qnhost::RefundPassword(db_, actor_).Set(password->text());
             dialog.accept();
         } catch (const std::exception& e) {
             QMessageBox::warning(&dialog, dialog.windowTitle(), QString::fromUtf8(e.what()));

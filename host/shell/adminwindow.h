@@ -21,8 +21,12 @@ public:
     AdminWindow(qndb::Connection& db, QList<qnhost::FormListItem> functions, QString module,
                 QWidget* parent = nullptr);
 
-    // The administrator's employee, recorded with each batch he grants.
-    void SetGranter(int employeeId) { granter_ = employeeId; }
+    // The administrator: his employee is recorded with each batch he grants, his name in the audit
+    // rows of every change made here.
+    void SetAdministrator(int employeeId, const QString& name) {
+        granter_ = employeeId;
+        actor_ = name;
+    }
 
 private:
     QWidget* UsersPage();
@@ -52,6 +56,7 @@ private:
     QComboBox* cashiers_ = nullptr;
     QTableWidget* batches_ = nullptr;
     int granter_ = 0;
+    QString actor_;
 };
 
 } // namespace quinel

@@ -4,6 +4,7 @@
 #include "database/engine/connectionsettings.h"
 #include "database/engine/schemainfo.h"
 #include "database/procedures/audit.h"
+#include "database/schema/applicationrole.h"
 #include "host/services/application/hostapplication.h"
 #include "host/services/session/databasebackup.h"
 #include "host/services/session/firststart.h"
@@ -12,6 +13,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +23,7 @@ namespace quinel {
 bool WantsConsoleMode(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         for (const char* option : {"--functions", "--version", "--init", "--help", "-h", "--help-all",
-                                   "--snapshot", "--backup", "--restore", "--verify-audit"})
+                                   "--snapshot", "--backup", "--restore", "--verify-audit", "--pg-grants"})
             if (std::strcmp(argv[i], option) == 0)
                 return true;
     return false;
@@ -166,6 +168,36 @@ int VerifyAudit(ShellContext& context, QTextStream& out, QTextStream& err) {
         err << QString::fromUtf8(e.what()) << Qt::endl;
         return 1;
     }
+}
+
+} // namespace quinel
+
+namespace quinel {
+
+int PrintGrants(ShellContext& context, const QString& role, QTextStream& out, QTextStream& err) {
+    const qndb::ConnectionSettings settings =
+        qndb::ConnectionSettings::Parse(context.Config().ConnectionString());
+    if (settings.backend != qndb::Backend::PostgreSQL) {
+        err << QStringLiteral("内置数据库没有角色; --pg-grants 用于 PostgreSQL 数据库.") << Qt::endl;
+        return 1;
+    }
+    // The schema the workstations use: the first one of the connection's search path.
+    QString schema = QStringLiteral("public");
+    const qsizetype path = settings.options.indexOf(QLatin1String("search_path="));
+    if (path >= 0)
+        schema = settings.options.mid(path + 12).section(QRegularExpression(QStringLiteral("[,\\s']")), 0, 0);
+    QString reason;
+    const std::optional<QStringList> grants = qndb::ApplicationRoleGrants(role.trimmed(), schema, &reason);
+    if (!grants) {
+        err << reason << Qt::endl;
+        return 1;
+    }
+    out << QStringLiteral("-- 以数据库所有者执行, 例如: quinel --pg-grants %1 | psql -d %2")
+               .arg(role.trimmed(), settings.database)
+        << Qt::endl;
+    for (const QString& statement : *grants)
+        out << statement << ';' << Qt::endl;
+    return 0;
 }
 
 } // namespace quinel

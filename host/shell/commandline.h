@@ -18,6 +18,9 @@
 //                              database as it was is kept beside it); the host must not be running
 //   quinel --verify-audit      walks the audit's hash chain: "ok" with the number of rows, or
 //                              the first broken link (exit status 1)
+//   quinel --pg-grants ROLE    prints the statements that give a PostgreSQL login role the
+//                              workstations' rights on the configured database (records read and
+//                              written, audit rows only added), for its owner to run with psql
 //   --snapshot FILE            with --open: opens the function's window off screen, lets it load,
 //                              writes its picture (PNG) to FILE and exits without saving; exit
 //                              status 0 only when the window opened
@@ -39,6 +42,7 @@ struct CommandLine {
     bool init = false;
     bool help = false;
     bool verifyAudit = false;
+    QString grantsRole; // --pg-grants
     QString backupFile;
     QString restoreFile;
     QString configPath;
@@ -112,8 +116,11 @@ inline bool ParseArguments(const QStringList& arguments, CommandLine& line, QStr
         QStringLiteral("检查备份文件并用它恢复内置数据库(原数据库保留在旁边)后退出"), QStringLiteral("file"));
     const QCommandLineOption verifyAudit(QStringLiteral("verify-audit"),
                                          QStringLiteral("检查审计日志的哈希链后退出"));
-    parser.addOptions(
-        {functions, version, init, config, package, open, params, snapshot, backup, restore, verifyAudit});
+    const QCommandLineOption grants(QStringLiteral("pg-grants"),
+                                    QStringLiteral("输出授予 PostgreSQL 登录角色工作站权限的语句后退出"),
+                                    QStringLiteral("role"));
+    parser.addOptions({functions, version, init, config, package, open, params, snapshot, backup, restore,
+                       verifyAudit, grants});
 
     line = CommandLine();
     line.helpText = parser.helpText();
@@ -126,6 +133,7 @@ inline bool ParseArguments(const QStringList& arguments, CommandLine& line, QStr
     line.version = parser.isSet(version);
     line.init = parser.isSet(init);
     line.verifyAudit = parser.isSet(verifyAudit);
+    line.grantsRole = parser.value(grants);
     line.backupFile = parser.value(backup);
     line.restoreFile = parser.value(restore);
     line.configPath = parser.value(config);
@@ -171,5 +179,6 @@ int InitialiseDatabase(ShellContext& context, QTextStream& out, QTextStream& err
 int BackupDatabase(ShellContext& context, const QString& file, QTextStream& out, QTextStream& err);
 int RestoreDatabase(ShellContext& context, const QString& file, QTextStream& out, QTextStream& err);
 int VerifyAudit(ShellContext& context, QTextStream& out, QTextStream& err);
+int PrintGrants(ShellContext& context, const QString& role, QTextStream& out, QTextStream& err);
 
 } // namespace quinel

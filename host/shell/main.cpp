@@ -37,6 +37,11 @@ int main(int argc, char** argv) {
     const quinel::CommandLine line = quinel::ParseCommandLine(QApplication::arguments());
     quinel::ShellContext context(line.configPath, line.packageFile);
 
+    if (!line.grantsRole.isEmpty()) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return quinel::PrintGrants(context, line.grantsRole, out, err);
+    }
     if (line.verifyAudit) {
         QTextStream out(stdout);
         QTextStream err(stderr);

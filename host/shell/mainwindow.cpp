@@ -143,7 +143,8 @@ void MainWindow::ShowAdministration() {
     if (!context_.Session())
         return;
     AdminWindow window(context_.Session()->Db(), functions_, QStringLiteral("Qn.Patient"), this);
-    window.SetGranter(context_.Session()->UserValue(QStringLiteral("EmpId")).toInt());
+    window.SetAdministrator(context_.Session()->UserValue(QStringLiteral("EmpId")).toInt(),
+                            context_.Session()->User().UserName);
     window.exec();
 }
 

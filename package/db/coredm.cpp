@@ -88,8 +88,16 @@ void TCoreDM::SetCommandTimeout(int seconds) {
             c->SetCommandTimeout(seconds);
 }
 
+void TCoreDM::SetActor(const QString& actor) {
+    actor_ = actor;
+    for (qndb::Connection* c : {main_.get(), replica_.get()})
+        if (c)
+            c->SetActor(actor);
+}
+
 void TCoreDM::Hook(qndb::Connection& connection) {
     connection.SetCommandTimeout(commandTimeout_);
+    connection.SetActor(actor_);
     connection.BeforeExecute = [this](const QString& sql) {
         const int zero = int(sql.indexOf(QChar(0)));
         Log(4, QStringLiteral("SQL执行"), zero < 0 ? sql : sql.left(zero));

@@ -30,6 +30,8 @@ public:
     // A read connection for "--UseSlave" statements; empty: the main connection serves them.
     void SetReadConnectionString(const QString& text);
     void SetCommandTimeout(int seconds);
+    // The logged-in user, named by the audit of the saves made on these connections.
+    void SetActor(const QString& actor);
     int CommandTimeout() const { return commandTimeout_; }
     // Opens the connections (a no-op without settings). Raises qndb::EDbError.
     void Connect();
@@ -105,6 +107,7 @@ private:
     std::unique_ptr<qndb::Connection> main_;
     std::unique_ptr<qndb::Connection> replica_;
     int commandTimeout_ = 30;
+    QString actor_;
     QList<std::shared_ptr<TSavedEvents>> savedEvents_;
 };
 

@@ -21,6 +21,7 @@ void ConnectToHostDatabase(TCoreDM& dm, TQnApplication& gateway) {
         gateway.Library3()->GetReadConnectionString(read);
         dm.SetReadConnectionString(read);
     }
+    dm.SetActor(gateway.GetUserInfo().UserName);
     dm.Connect();
     dm.LogEnvironment();
 }

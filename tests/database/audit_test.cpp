@@ -13,6 +13,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <functional>
+
 using namespace qndb;
 
 namespace {
@@ -134,6 +136,138 @@ TEST_P(AuditTest, ATamperedChainIsCaughtAtTheFirstBreak) {
     }
 }
 
+// Each kind of save: what it does, then the row it must leave (the last one written).
+TEST_P(AuditTest, EachKindOfSaveWritesItsRow) {
+    const auto exec = [&](const QString& sql, const QList<std::pair<const char*, QVariant>>& values) {
+        Query q(db.get(), true);
+        q.SetSql(sql);
+        for (const auto& [name, value] : values) {
+            if (value.metaType().id() == QMetaType::QByteArray)
+                q.Parameters().ByName(QString::fromLatin1(name)).Set(value, FieldType::Blob);
+            else if (value.metaType().id() == QMetaType::QString)
+                q.Parameters().ByName(QString::fromLatin1(name)).SetText(value.toString());
+            else
+                q.Parameters().ByName(QString::fromLatin1(name)).SetInteger(value.toLongLong());
+        }
+        q.Execute();
+        return q.Parameters().Find(QStringLiteral("FAF01"))
+                   ? q.Parameters().ByName("FAF01").value.toLongLong()
+                   : 0;
+    };
+    const QString netPay = QStringLiteral(
+        "<Root><FHN1><Ie VAA01=\"1\" VAA07=\"1\" FHN05=\"R1\" FHN08=\"%1\" FHN14=\"-120.35\"/></FHN1>"
+        "<OperInfo UserId=\"7\" UserName=\"王芳\" HostName=\"WS-01\"/></Root>");
+    const auto savePay = [&](int state, qint64 id) {
+        exec(QStringLiteral("Exec Pay_FHN1_Update :Xml , :FHN01 out"),
+             {{"Xml", netPay.arg(state)}, {"FHN01", id}});
+    };
+    const auto saveParameter = [&](const QString& value) {
+        exec(QStringLiteral("Exec SavedOneUserParameters :ProductID, :ProgramID, :ParamNo, :UserID, :PName, "
+                            ":PValue, :PDescrip, :Privilege"),
+             {{"ProductID", 1},
+              {"ProgramID", 104004},
+              {"ParamNo", 3},
+              {"UserID", 5},
+              {"PName", QStringLiteral("打印份数")},
+              {"PValue", value},
+              {"PDescrip", QString()},
+              {"Privilege", 1}});
+    };
+    const auto saveCard = [&](const QString& validTo) {
+        exec(QStringLiteral("Exec QNPatient_VAB1_Update :VAA01 , :VAB02 , :VAB03 , :VAB04, :VAB05"),
+             {{"VAA01", 1},
+              {"VAB02", QByteArray("photo-bytes")},
+              {"VAB03", QStringLiteral("公安局")},
+              {"VAB04", QStringLiteral("2015-01-01")},
+              {"VAB05", validTo}});
+    };
+    const auto beginPos = [&] {
+        return exec(
+            QStringLiteral("Exec QNPatient_POS_Begin :FAF01 out, :FAF02 out, :FAF03, :FAF01A, :VAA01, "
+                           ":VAA07, :BBP02, :FAF05, :BCE01, :BCE03"),
+            {{"FAF03", 1},
+             {"FAF01A", 0},
+             {"VAA01", 1},
+             {"VAA07", 1},
+             {"BBP02", QStringLiteral("银行卡")},
+             {"FAF05", QStringLiteral("80")},
+             {"BCE01", 2},
+             {"BCE03", QStringLiteral("张敏")}});
+    };
+    const auto answerPos = [&](qint64 id) {
+        exec(QStringLiteral("Exec QNPatient_POS_Result :FAF01, :FAF07, :FAF06, :FAF08, :FAF09"),
+             {{"FAF01", id},
+              {"FAF07", 1},
+              {"FAF06", QStringLiteral("80")},
+              {"FAF08", QStringLiteral("T1")},
+              {"FAF09", QString()}});
+    };
+    const auto saveInsurance = [&] {
+        exec(
+            QStringLiteral("Exec Insure_IAR1_Update :Xml, :IAR01 out"),
+            {{"Xml", QStringLiteral("<Root><IAR1><Ie VAA01=\"1\" VAA07=\"1\" IAK05=\"YB001\" IAR33=\"12.5\"/>"
+                                    "</IAR1><OperInfo UserName=\"李娜\"/></Root>")},
+             {"IAR01", 0}});
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void()> save;
+        const char* table;
+        const char* operation;
+        const char* field;
+        const char* before;
+        const char* after;
+        const char* user;
+    } cases[] = {
+        {"net payment added", [&] { savePay(1, 0); }, "FHN1", "insert", "FHN14", "", "-120.35", "王芳"},
+        {"net payment updated",
+         [&] { savePay(3, db->Run(QStringLiteral("SELECT MAX(FHN01) FROM FHN1")).Value(0, 0).toLongLong()); },
+         "FHN1", "update", "FHN08", "1", "3", "王芳"},
+        {"user parameter added", [&] { saveParameter(QStringLiteral("2")); }, "Sys_UserParameters", "insert",
+         "PValue", "", "2", "UserID=5"},
+        {"user parameter changed", [&] { saveParameter(QStringLiteral("3")); }, "Sys_UserParameters",
+         "update", "PValue", "2", "3", "UserID=5"},
+        {"identity card kept", [&] { saveCard(QStringLiteral("2035-01-01")); }, "VAB1", "insert", "VAB03", "",
+         "公安局", "收费员"},
+        {"identity card renewed", [&] { saveCard(QStringLiteral("2036-01-01")); }, "VAB1", "update", "VAB05",
+         "2035-01-01 00:00:00.000", "2036-01-01 00:00:00.000", "收费员"},
+        {"terminal payment begun", [&] { beginPos(); }, "FAF1", "insert", "FAF05", "", "80", "张敏"},
+        {"terminal payment answered",
+         [&] { answerPos(db->Run(QStringLiteral("SELECT MAX(FAF01) FROM FAF1")).Value(0, 0).toLongLong()); },
+         "FAF1", "update", "FAF07", "0", "1", "张敏"},
+        {"insurance registration", saveInsurance, "IAR1", "insert", "IAK05", "", "YB001", "李娜"},
+    };
+    db->SetActor(QStringLiteral("收费员"));
+    for (const Case& c : cases) {
+        c.save();
+        const RowSet last = db->Run(QStringLiteral("SELECT AuditID, TableName, Operation, UserName, "
+                                                   "Workstation FROM Sys_Audit ORDER BY AuditID DESC"));
+        ASSERT_FALSE(last.IsEmpty()) << c.name;
+        EXPECT_EQ(last.Value(0, "TableName").toString(), QString::fromLatin1(c.table)) << c.name;
+        EXPECT_EQ(last.Value(0, "Operation").toString(), QString::fromLatin1(c.operation)) << c.name;
+        EXPECT_EQ(last.Value(0, "UserName").toString(), QString::fromUtf8(c.user)) << c.name;
+        EXPECT_FALSE(last.Value(0, "Workstation").toString().isEmpty()) << c.name;
+        const QJsonObject changes = ChangesOf(last.Value(0, "AuditID").toLongLong());
+        EXPECT_EQ(changes.value(QString::fromLatin1(c.field)).toArray(),
+                  (QJsonArray{QString::fromUtf8(c.before), QString::fromUtf8(c.after)}))
+            << c.name << " " << QJsonDocument(changes).toJson().toStdString();
+    }
+    // The photo enters by its digest, the insurance document not at all.
+    const QString all = db->Run(QStringLiteral("SELECT Changes FROM Sys_Audit ORDER BY AuditID"))
+                            .rows.constLast()
+                            .first()
+                            .toString();
+    EXPECT_FALSE(all.contains(QStringLiteral("<Root>"))) << all.toStdString();
+    const QString card =
+        db->Run(QStringLiteral("SELECT Changes FROM Sys_Audit WHERE TableName = 'VAB1' ORDER BY AuditID"))
+            .Value(0, 0)
+            .toString();
+    EXPECT_FALSE(card.contains(QStringLiteral("photo-bytes")));
+    EXPECT_TRUE(card.contains(QStringLiteral("sha256:"))) << card.toStdString();
+    EXPECT_TRUE(VerifyAudit(*db).ok);
+}
+
 TEST_P(AuditTest, SecretsNeverEnterAndNothingChangedWritesNothing) {
     const qint64 id = WriteAudit(*db, {QStringLiteral("Sys_Users"),
                                        QStringLiteral("7"),
@@ -147,7 +281,10 @@ TEST_P(AuditTest, SecretsNeverEnterAndNothingChangedWritesNothing) {
     const QString changes = db->Run(QStringLiteral("SELECT Changes FROM Sys_Audit WHERE AuditID = ?"), {id})
                                 .Value(0, 0)
                                 .toString();
-    EXPECT_FALSE(changes.contains(QStringLiteral("hash"), Qt::CaseInsensitive)) << changes.toStdString();
+    // The change is told, its values never.
+    EXPECT_FALSE(changes.contains(QStringLiteral("-hash"))) << changes.toStdString();
+    EXPECT_TRUE(changes.contains(QStringLiteral("\"PasswordHash\":[\"******\",\"******\"]")))
+        << changes.toStdString();
     EXPECT_TRUE(changes.contains(QStringLiteral("王芳芳")));
     EXPECT_EQ(WriteAudit(*db, {QStringLiteral("VBM1"),
                                QStringLiteral("1"),

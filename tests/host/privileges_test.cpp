@@ -1,9 +1,11 @@
 // The host's privileges over roles: the administrator holds every right, others what their
 // roles grant.
 
+#include "database/procedures/audit.h"
 #include "host/services/accounts/accounts.h"
 #include "host/services/accounts/privilegesservice.h"
 #include "host/services/accounts/roles.h"
+#include "host/services/receipts/refundpassword.h"
 #include "host/services/session/firststart.h"
 #include "tests/support/testdatabase.h"
 
@@ -72,6 +74,47 @@ TEST_P(HostPrivilegesTest, OthersHoldWhatTheirRolesGrant) {
     EXPECT_FALSE(defined);
     EXPECT_EQ(roles.RightsOf(admission).size(), 2);
     EXPECT_EQ(roles.RolesOf(clerk), QSet<int>{admission});
+}
+
+// What the administrator changes is in the audit under his name; a password's change is told and
+// its hash never written.
+TEST_P(HostPrivilegesTest, AccountChangesLeaveTheirAuditRows) {
+    qndb::Connection& db = session->Db();
+    const int clerk = Accounts(db).Users().last().id;
+    const QString admin = QStringLiteral("系统管理员");
+    Accounts(db, admin).SetStopped(clerk, true);
+    Accounts(db, admin).ResetPassword(clerk, QStringLiteral("new-pass-2"));
+    Roles roles(db, admin);
+    const int role = roles.Create(QStringLiteral("收费"));
+    roles.SetRights(role, {{1, QString(), QStringLiteral("Act_RefundMySelf")}});
+    roles.SetRolesOf(clerk, {role});
+    RefundPassword(db, admin).Set(QStringLiteral("tui-kuan-1"));
+
+    const qndb::RowSet rows = db.Run(
+        QStringLiteral("SELECT TableName, RecordKey, Changes, UserName FROM Sys_Audit WHERE UserName = ? "
+                       "ORDER BY AuditID"),
+        {admin});
+    const QStringList expected = {
+        QStringLiteral("Sys_Users|{\"Stopped\":[\"0\",\"1\"]}"),
+        QStringLiteral("Sys_Users|{\"PasswordHash\":[\"******\",\"******\"]}"),
+        QStringLiteral("Sys_Roles|{\"RoleName\":[\"\",\"收费\"]}"),
+        QStringLiteral("Sys_RoleRights|{\"Rights\":[\"\",\"Act_RefundMySelf\"]}"),
+        QStringLiteral("Sys_UserRoles|{\"Roles\":[\"\",\"%1\"]}").arg(role),
+        QStringLiteral("Sys_UserParameters|{\"PDescrip\":[\"\",\"退款密码(加盐散列)\"],\"PName\":[\"\","
+                       "\"RefundPassword\"],\"PValue\":[\"\",\"******\"]}"),
+    };
+    QStringList got;
+    for (int i = 0; i < rows.RowCount(); ++i)
+        got.append(rows.Value(i, 0).toString() + u'|' + rows.Value(i, 2).toString());
+    EXPECT_EQ(got, expected);
+    const QString hash =
+        db.Run(QStringLiteral("SELECT PasswordHash FROM Sys_Users WHERE UserID = ?"), {clerk})
+            .Value(0, 0)
+            .toString();
+    EXPECT_TRUE(
+        db.Run(QStringLiteral("SELECT 1 FROM Sys_Audit WHERE Changes LIKE ?"), {u'%' + hash.right(12) + u'%'})
+            .IsEmpty());
+    EXPECT_TRUE(qndb::VerifyAudit(db).ok);
 }
 
 TEST_P(HostPrivilegesTest, NobodyLoggedInHoldsNothing) {

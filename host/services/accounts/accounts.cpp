@@ -1,5 +1,6 @@
 #include "host/services/accounts/accounts.h"
 
+#include "database/procedures/audit.h"
 #include "database/procedures/counters.h"
 #include "host/services/accounts/passwordhash.h"
 #include "host/services/session/hosterror.h"
@@ -33,12 +34,24 @@ int Accounts::CreateUser(const QString& code, const QString& name, const QString
                  .IsEmpty())
             throw EHostError(QStringLiteral("用户代码[%1]已存在.").arg(trimmed));
         id = int(qndb::DrawIdentifier(db_, QStringLiteral("Sys_Users"), QStringLiteral("UserID")));
+        const QVariantMap user = {
+            {QStringLiteral("UserCode"), trimmed},
+            {QStringLiteral("UserName"), name.trimmed().isEmpty() ? trimmed : name.trimmed().left(32)},
+            {QStringLiteral("BCE01"), employeeId > 0 ? QVariant(employeeId) : QVariant()},
+            {QStringLiteral("PasswordHash"), HashPassword(password)},
+            {QStringLiteral("IsAdmin"), administrator ? 1 : 0}};
         db_.Run(
             QStringLiteral("INSERT INTO Sys_Users(UserID, UserCode, UserName, BCE01, PasswordHash, IsAdmin, "
                            "CreatedAt) VALUES(?, ?, ?, ?, ?, ?, ?)"),
-            {id, trimmed, name.trimmed().isEmpty() ? trimmed : name.trimmed().left(32),
-             employeeId > 0 ? QVariant(employeeId) : QVariant(), HashPassword(password),
-             administrator ? 1 : 0, QDateTime::currentDateTime()});
+            {id, user["UserCode"], user["UserName"], user["BCE01"], user["PasswordHash"], user["IsAdmin"],
+             QDateTime::currentDateTime()});
+        qndb::WriteAudit(db_, {QStringLiteral("Sys_Users"),
+                               QString::number(id),
+                               QStringLiteral("insert"),
+                               {},
+                               user,
+                               actor_,
+                               QString()});
     });
     return id;
 }
@@ -112,8 +125,22 @@ void Accounts::ChangePassword(int userId, const QString& oldPassword, const QStr
     if (rows.IsEmpty() || !VerifyPassword(oldPassword, rows.Value(0, 0).toString()))
         throw EHostError(QStringLiteral("原密码错误."));
     CheckPassword(newPassword);
-    db_.Run(QStringLiteral("UPDATE Sys_Users SET PasswordHash = ? WHERE UserID = ?"),
-            {HashPassword(newPassword), userId});
+    SetPasswordHash(userId, newPassword, QStringLiteral("UserID=%1").arg(userId));
+}
+
+void Accounts::SetPasswordHash(int userId, const QString& password, const QString& actor) {
+    db_.InTransaction([&] {
+        const QString hash = HashPassword(password);
+        db_.Run(QStringLiteral("UPDATE Sys_Users SET PasswordHash = ? WHERE UserID = ?"), {hash, userId});
+        // Both hashes stand in the entry only for the audit to tell the change; it masks them.
+        qndb::WriteAudit(db_, {QStringLiteral("Sys_Users"),
+                               QString::number(userId),
+                               QStringLiteral("update"),
+                               {{QStringLiteral("PasswordHash"), QStringLiteral("old")}},
+                               {{QStringLiteral("PasswordHash"), QStringLiteral("new")}},
+                               actor,
+                               QString()});
+    });
 }
 
 } // namespace qnhost
@@ -134,12 +161,25 @@ QList<Accounts::UserRow> Accounts::Users() {
 
 void Accounts::ResetPassword(int userId, const QString& newPassword) {
     CheckPassword(newPassword);
-    db_.Run(QStringLiteral("UPDATE Sys_Users SET PasswordHash = ? WHERE UserID = ?"),
-            {HashPassword(newPassword), userId});
+    SetPasswordHash(userId, newPassword, actor_);
 }
 
 void Accounts::SetStopped(int userId, bool stopped) {
-    db_.Run(QStringLiteral("UPDATE Sys_Users SET Stopped = ? WHERE UserID = ?"), {stopped ? 1 : 0, userId});
+    db_.InTransaction([&] {
+        const qndb::RowSet before =
+            db_.Run(QStringLiteral("SELECT Stopped FROM Sys_Users WHERE UserID = ?"), {userId});
+        if (before.IsEmpty())
+            return;
+        db_.Run(QStringLiteral("UPDATE Sys_Users SET Stopped = ? WHERE UserID = ?"),
+                {stopped ? 1 : 0, userId});
+        qndb::WriteAudit(db_, {QStringLiteral("Sys_Users"),
+                               QString::number(userId),
+                               QStringLiteral("update"),
+                               {{QStringLiteral("Stopped"), before.Value(0, 0).toInt()}},
+                               {{QStringLiteral("Stopped"), stopped ? 1 : 0}},
+                               actor_,
+                               QString()});
+    });
 }
 
 QList<QPair<int, QString>> Accounts::Employees() {

@@ -19,7 +19,8 @@ struct LoginResult {
 
 class Accounts {
 public:
-    explicit Accounts(qndb::Connection& db) : db_(db) {}
+    // The actor is who makes the changes, named in their audit rows.
+    explicit Accounts(qndb::Connection& db, QString actor = QString()) : db_(db), actor_(std::move(actor)) {}
 
     bool HasUsers();
     // Raises EHostError for an empty or taken code, or a password shorter than 6 characters.
@@ -46,8 +47,10 @@ public:
 
 private:
     QHash<QString, QString> ValuesFor(int employeeId, const QString& workstation);
+    void SetPasswordHash(int userId, const QString& password, const QString& actor);
 
     qndb::Connection& db_;
+    QString actor_;
 };
 
 } // namespace qnhost

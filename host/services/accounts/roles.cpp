@@ -1,5 +1,6 @@
 #include "host/services/accounts/roles.h"
 
+#include "database/procedures/audit.h"
 #include "database/procedures/counters.h"
 #include "host/services/session/hosterror.h"
 
@@ -24,6 +25,13 @@ int Roles::Create(const QString& name) {
             throw EHostError(QStringLiteral("角色[%1]已存在.").arg(trimmed));
         id = int(qndb::DrawIdentifier(db_, QStringLiteral("Sys_Roles"), QStringLiteral("RoleID")));
         db_.Run(QStringLiteral("INSERT INTO Sys_Roles(RoleID, RoleName) VALUES(?, ?)"), {id, trimmed});
+        qndb::WriteAudit(db_, {QStringLiteral("Sys_Roles"),
+                               QString::number(id),
+                               QStringLiteral("insert"),
+                               {},
+                               {{QStringLiteral("RoleName"), trimmed}},
+                               actor_,
+                               QString()});
     });
     return id;
 }
@@ -37,8 +45,40 @@ QSet<RoleRight> Roles::RightsOf(int roleId) {
     return rights;
 }
 
+namespace {
+QStringList RightTexts(const QSet<RoleRight>& rights) {
+    QStringList texts;
+    for (const RoleRight& r : rights)
+        texts.append(r.kind == 0 ? r.module + u':' + r.name : r.name);
+    return texts;
+}
+QStringList IdTexts(const QSet<int>& ids) {
+    QStringList texts;
+    for (const int id : ids)
+        texts.append(QString::number(id));
+    return texts;
+}
+} // namespace
+
+void Roles::AuditSet(const QString& table, int key, const QString& field, const QStringList& before,
+                     const QStringList& after) {
+    const auto text = [](QStringList list) {
+        list.sort();
+        return list.join(QStringLiteral(", "));
+    };
+    qndb::WriteAudit(db_, {table,
+                           QString::number(key),
+                           QStringLiteral("update"),
+                           {{field, text(before)}},
+                           {{field, text(after)}},
+                           actor_,
+                           QString()});
+}
+
 void Roles::SetRights(int roleId, const QSet<RoleRight>& rights) {
     db_.InTransaction([&] {
+        AuditSet(QStringLiteral("Sys_RoleRights"), roleId, QStringLiteral("Rights"),
+                 RightTexts(RightsOf(roleId)), RightTexts(rights));
         db_.Run(QStringLiteral("DELETE FROM Sys_RoleRights WHERE RoleID = ?"), {roleId});
         for (const RoleRight& r : rights)
             // An empty module (actions) is kept as an empty text: the key takes no nulls.
@@ -58,6 +98,8 @@ QSet<int> Roles::RolesOf(int userId) {
 
 void Roles::SetRolesOf(int userId, const QSet<int>& roleIds) {
     db_.InTransaction([&] {
+        AuditSet(QStringLiteral("Sys_UserRoles"), userId, QStringLiteral("Roles"), IdTexts(RolesOf(userId)),
+                 IdTexts(roleIds));
         db_.Run(QStringLiteral("DELETE FROM Sys_UserRoles WHERE UserID = ?"), {userId});
         for (const int id : roleIds)
             db_.Run(QStringLiteral("INSERT INTO Sys_UserRoles(UserID, RoleID) VALUES(?, ?)"), {userId, id});

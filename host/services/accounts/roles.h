@@ -33,7 +33,8 @@ struct ActionDefinition {
 
 class Roles {
 public:
-    explicit Roles(qndb::Connection& db) : db_(db) {}
+    // The actor is who makes the changes, named in their audit rows.
+    explicit Roles(qndb::Connection& db, QString actor = QString()) : db_(db), actor_(std::move(actor)) {}
 
     QList<Role> All();
     // Raises EHostError for an empty or taken name.
@@ -46,7 +47,12 @@ public:
     QList<ActionDefinition> Actions();
 
 private:
+    // One audit row for a set that was replaced: its members before and after, as sorted text.
+    void AuditSet(const QString& table, int key, const QString& field, const QStringList& before,
+                  const QStringList& after);
+
     qndb::Connection& db_;
+    QString actor_;
 };
 
 } // namespace qnhost

@@ -28,7 +28,7 @@ void RefundPassword::Set(const QString& password) {
         throw EHostError(QStringLiteral("密码至少需要%1个字符.").arg(Accounts::MinimumPasswordLength));
     qndb::SaveUserParameterRow(db_, {ProductId, ProgramId, ParamNo, kSystemWide, 0},
                                QStringLiteral("RefundPassword"), HashPassword(password),
-                               QStringLiteral("退款密码(加盐散列)"));
+                               QStringLiteral("退款密码(加盐散列)"), {actor_, true});
 }
 
 bool RefundPassword::Verify(const QString& password) {

@@ -14,7 +14,9 @@ public:
     static constexpr int ProgramId = 0;
     static constexpr int ParamNo = 46;
 
-    explicit RefundPassword(qndb::Connection& db) : db_(db) {}
+    // The actor is who sets it, named in the audit row (which tells the change, never the hash).
+    explicit RefundPassword(qndb::Connection& db, QString actor = QString())
+        : db_(db), actor_(std::move(actor)) {}
 
     bool IsSet();
     // Raises EHostError for a password shorter than the log-in passwords may be.
@@ -26,6 +28,7 @@ private:
     QString StoredHash();
 
     qndb::Connection& db_;
+    QString actor_;
 };
 
 } // namespace qnhost

@@ -35,6 +35,7 @@ void HostSession::Open() {
 void HostSession::SetUser(const IQnUserInfo& user, const QHash<QString, QString>& values) {
     user_ = user;
     values_ = values;
+    db_->SetActor(user.UserName);
 }
 
 QString HostSession::UserValue(const QString& key) const {
@@ -74,7 +75,7 @@ void HostSession::WriteUserParameter(int productId, int programId, int paramNo, 
                                      const QString& value, const QString& description) {
     const int privilege = kind == kPrivilegeUser || kind == kPrivilegeWorkstation ? kind : kPrivilegeSystem;
     qndb::SaveUserParameterRow(*db_, {productId, programId, paramNo, privilege, UserIdFor(kind)},
-                               name.left(128), value, description);
+                               name.left(128), value, description, {user_.UserName, false});
 }
 
 qint64 HostSession::NewId(const QString& table, const QString& column) {
