@@ -56,13 +56,26 @@ QString Changes(const AuditEntry& entry) {
                              : QString::fromUtf8(QJsonDocument(changes).toJson(QJsonDocument::Compact));
 }
 
+// The patient the entry concerns: named, or the record's own VAA01.
+qint64 PatientOf(const AuditEntry& entry) {
+    if (entry.patient > 0)
+        return entry.patient;
+    if (entry.table == QLatin1String("VAA1"))
+        return entry.key.toLongLong();
+    const QString field = QStringLiteral("VAA01");
+    const QVariant value = entry.after.contains(field) ? entry.after.value(field) : entry.before.value(field);
+    return value.toLongLong();
+}
+
 } // namespace
 
 QString AuditHash(qint64 id, const QString& table, const QString& key, const QString& operation,
                   const QString& changes, const QString& user, const QString& workstation,
-                  const QString& changedAt, const QString& prevHash) {
-    const QStringList parts = {QString::number(id), table,     key,     operation, changes, user,
-                               workstation,         changedAt, prevHash};
+                  const QString& changedAt, const QString& prevHash, qint64 patient) {
+    QStringList parts = {QString::number(id), table,     key,     operation, changes, user,
+                         workstation,         changedAt, prevHash};
+    if (patient > 0)
+        parts.append(QString::number(patient));
     return QString::fromLatin1(
         QCryptographicHash::hash(parts.join(QChar(0x1F)).toUtf8(), QCryptographicHash::Sha256).toHex());
 }
@@ -97,16 +110,17 @@ qint64 WriteAudits(Connection& db, const QList<AuditEntry>& entries) {
         const QString user = (entry->user.isEmpty() ? db.Actor() : entry->user).left(64);
         const QString workstation =
             (entry->workstation.isEmpty() ? thisMachine : entry->workstation).left(128);
-        const QString hash =
-            AuditHash(id, entry->table, entry->key, entry->operation, changes, user, workstation, when, prev);
-        rows.append(QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        const qint64 patient = PatientOf(*entry);
+        const QString hash = AuditHash(id, entry->table, entry->key, entry->operation, changes, user,
+                                       workstation, when, prev, patient);
+        rows.append(QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         values << id << entry->table << entry->key << entry->operation << changes << user << workstation
-               << stamp << prev << hash;
+               << stamp << prev << hash << (patient > 0 ? QVariant(patient) : QVariant());
         prev = hash;
     }
     db.Run(
         QStringLiteral("INSERT INTO Sys_Audit(AuditID, TableName, RecordKey, Operation, Changes, UserName, "
-                       "Workstation, ChangedAt, PrevHash, RowHash) VALUES ") +
+                       "Workstation, ChangedAt, PrevHash, RowHash, VAA01) VALUES ") +
             rows.join(QStringLiteral(", ")),
         values);
     db.Run(QStringLiteral("UPDATE Sys_AuditHead SET LastHash = ? WHERE ID = 1"), {prev});
@@ -117,7 +131,7 @@ AuditCheck VerifyAudit(Connection& db) {
     AuditCheck check;
     const RowSet rows =
         db.Run(QStringLiteral("SELECT AuditID, TableName, RecordKey, Operation, Changes, UserName, "
-                              "Workstation, ChangedAt, PrevHash, RowHash FROM Sys_Audit ORDER BY "
+                              "Workstation, ChangedAt, PrevHash, RowHash, VAA01 FROM Sys_Audit ORDER BY "
                               "AuditID"));
     QString prev;
     qint64 expected = 1;
@@ -139,7 +153,8 @@ AuditCheck VerifyAudit(Connection& db) {
         const QString hash = AuditHash(id, rows.Value(i, 1).toString(), rows.Value(i, 2).toString(),
                                        rows.Value(i, 3).toString(), rows.Value(i, 4).toString(),
                                        rows.Value(i, 5).toString(), rows.Value(i, 6).toString(),
-                                       rows.Value(i, 7).toDateTime().toString(QLatin1String(kTime)), prev);
+                                       rows.Value(i, 7).toDateTime().toString(QLatin1String(kTime)), prev,
+                                       rows.Value(i, 10).toLongLong());
         if (hash != rows.Value(i, 9).toString()) {
             broken(QStringLiteral("第%1条的内容被改动").arg(id));
             return check;

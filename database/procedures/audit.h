@@ -19,6 +19,7 @@ struct AuditEntry {
     QString user;
     QString workstation;        // empty: this machine's name (the procedures run on the workstation)
     QStringList secretFields{}; // fields whose change is told but whose values never enter
+    qint64 patient = 0;         // 0: the record's VAA01 (the key of a patient record)
 };
 
 // The text that stands for a secret's value in a row.
@@ -39,9 +40,10 @@ struct AuditCheck {
 };
 AuditCheck VerifyAudit(Connection& db);
 
-// The hash of a row: its content and the previous row's hash.
+// The hash of a row: its content and the previous row's hash. The patient (0 for none, as rows
+// written before rows named their patient) is covered when there is one.
 QString AuditHash(qint64 id, const QString& table, const QString& key, const QString& operation,
                   const QString& changes, const QString& user, const QString& workstation,
-                  const QString& changedAt, const QString& prevHash);
+                  const QString& changedAt, const QString& prevHash, qint64 patient);
 
 } // namespace qndb

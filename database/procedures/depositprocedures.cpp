@@ -21,14 +21,17 @@ constexpr int kFailed = 3;  // the terminal refused or nothing was taken
 constexpr int kSettled = 4; // charged and given back on the terminal instead of booked
 
 // The account's deposit total before and after a change, for the audit.
-AuditEntry AccountChange(qint64 vae01, const qn::Money& after, const qn::Money& change, const QString& user) {
+AuditEntry AccountChange(qint64 vaa01, qint64 vae01, const qn::Money& after, const qn::Money& change,
+                         const QString& user) {
     return {QStringLiteral("VBM1"),
             QString::number(vae01),
             QStringLiteral("update"),
             {{QStringLiteral("VBM04"), QVariant::fromValue(after - change)}},
             {{QStringLiteral("VBM04"), QVariant::fromValue(after)}},
             user,
-            QString()};
+            QString(),
+            {},
+            vaa01};
 }
 
 QDateTime DateArg(ProcedureCall& call, int index, const char* caption) {
@@ -172,7 +175,7 @@ void PrePayEntry(ProcedureCall& call) {
                       written,
                       cashier,
                       QString()},
-                     AccountChange(vae01, account.Value(0, 0).value<qn::Money>(), amount, cashier)});
+                     AccountChange(vaa01, vae01, account.Value(0, 0).value<qn::Money>(), amount, cashier)});
     call.SetOut(0, vbl01);
 }
 
@@ -367,10 +370,11 @@ void PrePayDelete(ProcedureCall& call) {
                        {QStringLiteral("VBL05"), 1},
                        {QStringLiteral("VBL13"), QVariant::fromValue(-amount)},
                        {QStringLiteral("VBL14"), method},
+                       {QStringLiteral("VAA01"), vaa01},
                        {QStringLiteral("VAA07"), vae01}},
                       cashier,
                       QString()},
-                     AccountChange(vae01, moved.Value(0, 0).value<qn::Money>(), -amount, cashier)});
+                     AccountChange(vaa01, vae01, moved.Value(0, 0).value<qn::Money>(), -amount, cashier)});
     call.SetOut(0, refund);
 }
 

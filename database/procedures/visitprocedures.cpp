@@ -294,7 +294,9 @@ void IdentityCardUpdate(ProcedureCall& call) {
                      {},
                      {},
                      QString(),
-                     QString()};
+                     QString(),
+                     {},
+                     vaa01};
     const QStringList names = {QStringLiteral("VAB02"), QStringLiteral("VAB03"), QStringLiteral("VAB04"),
                                QStringLiteral("VAB05")};
     for (int i = 0; i < names.size(); ++i) {

@@ -776,6 +776,13 @@ CREATE TABLE Sys_AuditHead (
 INSERT INTO Sys_AuditHead(ID, LastID, LastHash) VALUES (1, 0, '');
 )SQL";
 
+// The patient an audit row concerns, so that everything done to one patient is found at once.
+const char* const kAuditByPatient = R"SQL(
+ALTER TABLE Sys_Audit ADD COLUMN VAA01 BIGINT;
+CREATE INDEX IX_Sys_Audit_Patient ON Sys_Audit(VAA01);
+CREATE INDEX IX_Sys_Audit_User ON Sys_Audit(UserName);
+)SQL";
+
 } // namespace
 
 const QList<Migration>& SchemaMigrations() {
@@ -794,6 +801,7 @@ const QList<Migration>& SchemaMigrations() {
         {12, QStringLiteral("deposits"), QString::fromUtf8(kDeposits)},
         {13, QStringLiteral("refunds"), QString::fromUtf8(kRefunds)},
         {14, QStringLiteral("audit"), QString::fromUtf8(kAudit)},
+        {15, QStringLiteral("audit by patient"), QString::fromUtf8(kAuditByPatient)},
     };
     return migrations;
 }

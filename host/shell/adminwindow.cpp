@@ -4,6 +4,7 @@
 #include "host/services/accounts/roles.h"
 #include "host/services/receipts/receiptbatches.h"
 #include "host/services/receipts/refundpassword.h"
+#include "host/shell/auditlogpage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,12 +46,13 @@ AdminWindow::AdminWindow(qndb::Connection& db, QList<qnhost::FormListItem> funct
     tabs->addTab(UsersPage(), QStringLiteral("用户(&U)"));
     tabs->addTab(RolesPage(), QStringLiteral("角色与权限(&R)"));
     tabs->addTab(ReceiptsPage(), QStringLiteral("收据(&B)"));
+    tabs->addTab(new AuditLogPage(db_), QStringLiteral("审计日志(&A)"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     auto* close = new QDialogButtonBox(QDialogButtonBox::Close);
     connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(close);
-    resize(760, 520);
+    resize(980, 600);
     LoadUsers();
     LoadRoles();
     LoadBatches();

@@ -109,6 +109,7 @@ TEST_P(AuditTest, ATamperedChainIsCaughtAtTheFirstBreak) {
         const char* says;
     } cases[] = {
         {"UPDATE Sys_Audit SET Changes = '{\"VBL13\":[\"\",\"5\"]}' WHERE AuditID = 3", 3, "被改动"},
+        {"UPDATE Sys_Audit SET VAA01 = 99 WHERE AuditID = 2", 2, "被改动"},
         {"DELETE FROM Sys_Audit WHERE AuditID = 2", 3, "缺少"},
         {"DELETE FROM Sys_Audit WHERE AuditID = 4", 4, "缺失"},
         {"UPDATE Sys_Audit SET AuditID = 100 WHERE AuditID = 1; UPDATE Sys_Audit SET AuditID = 1 WHERE "
