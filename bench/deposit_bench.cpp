@@ -133,8 +133,9 @@ BENCHMARK(ConcurrentCashiers)->Iterations(1)->Unit(benchmark::kSecond)->UseRealT
 
 namespace {
 
-// The audit rows of one deposit (the deposit and the account) written alone, to tell the audit's
-// share of the deposit save.
+// The audit rows of one deposit (the deposit and the account), to tell the audit's share of the
+// deposit save. The save commits its transaction with or without the audit, so the rows are
+// written into an open transaction here: the commit is the save's, not the audit's.
 void AuditOfADeposit(benchmark::State& state) {
     const auto backend = static_cast<qndb::Backend>(state.range(0));
     if (backend == qndb::Backend::PostgreSQL && qEnvironmentVariableIsEmpty("QN_TEST_PG")) {
@@ -150,10 +151,11 @@ void AuditOfADeposit(benchmark::State& state) {
         deposit.insert(QString::fromLatin1(field), QStringLiteral("value-%1").arg(QLatin1String(field)));
     std::vector<double> ms;
     int n = 0;
+    db->Begin();
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        db->InTransaction([&] {
+        {
             qndb::WriteAudits(*db, {{QStringLiteral("VBL1"),
                                      QString::number(++n),
                                      QStringLiteral("insert"),
@@ -168,9 +170,10 @@ void AuditOfADeposit(benchmark::State& state) {
                                      {{QStringLiteral("VBM04"), n + 1}},
                                      QStringLiteral("张敏"),
                                      QString()}});
-        });
+        }
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
+    db->Rollback();
     state.counters["p50_ms"] = Percentile(ms, 0.5);
     state.counters["p95_ms"] = Percentile(ms, 0.95);
 }

@@ -3,14 +3,29 @@
 #include "database/engine/columncatalogue.h"
 #include "database/engine/sqltext.h"
 
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUrl>
 #include <atomic>
+#include <optional>
+#include <unordered_map>
 
 namespace qndb {
+
+// A statement of a text, with the number of its placeholders.
+struct SplitStatement {
+    QString sql;
+    int placeholders = 0;
+};
+
+struct Connection::Handle {
+    QSqlDatabase db;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> prepared;
+    std::unordered_map<QString, QList<SplitStatement>> split; // texts already taken apart
+};
 
 namespace {
 std::atomic<int> g_connectionCount{0};
@@ -76,6 +91,7 @@ Connection::Connection(ConnectionSettings settings)
 
 Connection::~Connection() {
     Close();
+    handle_.reset(); // no handle may outlive the database's removal
     QSqlDatabase::removeDatabase(name_);
 }
 
@@ -113,6 +129,8 @@ void Connection::Open() {
         throw EDbError(QStringLiteral("连接数据库失败: ") + error.Message(), error.Number(), error.Source(),
                        true);
     }
+    handle_ = std::make_unique<Handle>();
+    handle_->db = db;
     depth_ = 0;
     if (sqlite) {
         Exec(QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -125,16 +143,56 @@ void Connection::Open() {
 }
 
 void Connection::Close() {
-    if (!QSqlDatabase::contains(name_))
-        return;
-    QSqlDatabase db = QSqlDatabase::database(name_, false);
-    if (db.isOpen())
-        db.close();
+    ForgetPrepared();
+    if (handle_) {
+        if (handle_->db.isOpen())
+            handle_->db.close();
+        handle_.reset();
+    }
     depth_ = 0;
 }
 
 bool Connection::IsOpen() const {
-    return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen();
+    return handle_ && handle_->db.isOpen();
+}
+
+void Connection::ForgetPrepared() {
+    if (handle_)
+        handle_->prepared.clear();
+}
+
+const QList<SplitStatement>& Connection::Split(const QString& sql) {
+    constexpr size_t kKept = 512;
+    auto found = handle_->split.find(sql);
+    if (found != handle_->split.end())
+        return found->second;
+    if (handle_->split.size() >= kKept)
+        handle_->split.clear();
+    QList<SplitStatement> statements;
+    for (const QString& statement : SplitStatements(sql)) {
+        int placeholders = 0;
+        for (const sqltext::Piece& piece : sqltext::Split(statement))
+            if (piece.kind == sqltext::Piece::Code)
+                placeholders += int(piece.text.count(u'?'));
+        statements.append({statement, placeholders});
+    }
+    return handle_->split.emplace(sql, std::move(statements)).first->second;
+}
+
+QSqlQuery& Connection::Prepared(const QString& sql, bool& ok) {
+    // A session's statements are few; a runaway of distinct texts starts the store afresh.
+    constexpr size_t kKept = 256;
+    auto found = handle_->prepared.find(sql);
+    if (found != handle_->prepared.end()) {
+        ok = true;
+        return *found->second;
+    }
+    if (handle_->prepared.size() >= kKept)
+        handle_->prepared.clear();
+    auto query = std::make_unique<QSqlQuery>(handle_->db);
+    query->setForwardOnly(true);
+    ok = query->prepare(sql);
+    return *handle_->prepared.emplace(sql, std::move(query)).first->second;
 }
 
 void Connection::SetCommandTimeout(int seconds) {
@@ -144,7 +202,7 @@ void Connection::SetCommandTimeout(int seconds) {
 }
 
 QString Connection::Exec(const QString& sql) {
-    QSqlQuery q(QSqlDatabase::database(name_, false));
+    QSqlQuery q(handle_->db);
     if (!q.exec(sql))
         Fail(ErrorOf(q.lastError()));
     return q.next() ? q.value(0).toString() : QString();
@@ -175,20 +233,17 @@ RowSet Connection::RunTranslated(const QString& sql, const QVariantList& values,
 RowSet Connection::Run(const QString& sql, const QVariantList& values, int* rowsAffected) {
     if (!IsOpen())
         Fail(EDbError(QStringLiteral("数据库连接已关闭."), QString(), QString(), true));
-    const QStringList statements = SplitStatements(sql);
     RowSet rows;
     int affected = 0;
     int valueIndex = 0;
-    for (const QString& statement : statements) {
+    // The list is copied: a statement that changes the schema starts the kept texts afresh.
+    const QList<SplitStatement> statements = Split(sql);
+    for (const SplitStatement& statement : statements) {
         // Hand each statement the values of its own placeholders, in order.
-        int placeholders = 0;
-        for (const sqltext::Piece& piece : sqltext::Split(statement))
-            if (piece.kind == sqltext::Piece::Code)
-                placeholders += int(piece.text.count(u'?'));
-        const QVariantList own = values.mid(valueIndex, placeholders);
-        valueIndex += placeholders;
+        const QVariantList own = values.mid(valueIndex, statement.placeholders);
+        valueIndex += statement.placeholders;
         int n = 0;
-        RowSet result = RunOne(statement, own, &n);
+        RowSet result = RunOne(statement.sql, own, &n);
         affected += qMax(0, n);
         if (!result.columns.isEmpty())
             rows = std::move(result);
@@ -198,24 +253,48 @@ RowSet Connection::Run(const QString& sql, const QVariantList& values, int* rows
     return rows;
 }
 
+namespace {
+// A statement that changes the schema: the kept statements may read what it changed.
+bool ChangesSchema(const QString& sql) {
+    const QString head = sql.trimmed().left(8).toUpper();
+    return head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER")) ||
+           head.startsWith(QLatin1String("DROP"));
+}
+} // namespace
+
 RowSet Connection::RunOne(const QString& sql, const QVariantList& values, int* rowsAffected) {
     if (BeforeExecute)
         BeforeExecute(sql);
-    QSqlQuery q(QSqlDatabase::database(name_, false));
-    q.setForwardOnly(true);
+    std::optional<QSqlQuery> direct;
     bool ok;
+    QSqlQuery* used;
     if (values.isEmpty()) {
-        ok = q.exec(sql);
+        if (ChangesSchema(sql))
+            ForgetPrepared();
+        direct.emplace(handle_->db);
+        direct->setForwardOnly(true);
+        used = &*direct;
+        ok = used->exec(sql);
     } else {
-        ok = q.prepare(sql);
+        used = &Prepared(sql, ok);
         if (ok) {
-            for (const QVariant& v : values)
-                q.addBindValue(Bindable(v));
-            ok = q.exec();
+            for (int i = 0; i < values.size(); ++i)
+                used->bindValue(i, Bindable(values[i]));
+            ok = used->exec();
         }
     }
-    if (!ok)
-        Fail(ErrorOf(q.lastError()));
+    QSqlQuery& q = *used;
+    if (!ok) {
+        const EDbError error = ErrorOf(q.lastError());
+        if (!direct)
+            handle_->prepared.erase(sql); // a statement that failed is prepared afresh next time
+        Fail(error);
+    }
+    // A kept statement lets go of its rows (and SQLite of its read lock) once they are read.
+    const auto release = qScopeGuard([&] {
+        if (!direct)
+            q.finish();
+    });
     if (rowsAffected)
         *rowsAffected = q.numRowsAffected();
     RowSet rows;

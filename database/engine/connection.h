@@ -9,8 +9,11 @@
 #include <QSqlDatabase>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 
 namespace qndb {
+
+struct SplitStatement;
 
 class Connection {
 public:
@@ -62,6 +65,12 @@ public:
 
 private:
     RowSet RunOne(const QString& sql, const QVariantList& values, int* rowsAffected);
+    // The statement prepared once and kept: the backend parses it once (on PostgreSQL: no PREPARE
+    // and DEALLOCATE round trips for each call).
+    class QSqlQuery& Prepared(const QString& sql, bool& ok);
+    void ForgetPrepared();
+    // The statements of a text, taken apart once.
+    const QList<SplitStatement>& Split(const QString& sql);
     EDbError ErrorOf(const class QSqlError& error) const;
     QString Exec(const QString& sql);
 
@@ -71,6 +80,8 @@ private:
     QString actor_;
     int depth_ = 0;
     int failures_ = 0;
+    struct Handle;
+    std::unique_ptr<Handle> handle_; // the open database and its prepared statements
 };
 
 // The statements of a text, cut at ";" outside literals and comments; empty ones dropped.

@@ -118,12 +118,18 @@ qint64 WriteAudits(Connection& db, const QList<AuditEntry>& entries) {
                << stamp << prev << hash << (patient > 0 ? QVariant(patient) : QVariant());
         prev = hash;
     }
-    db.Run(
+    const QString insert =
         QStringLiteral("INSERT INTO Sys_Audit(AuditID, TableName, RecordKey, Operation, Changes, UserName, "
                        "Workstation, ChangedAt, PrevHash, RowHash, VAA01) VALUES ") +
-            rows.join(QStringLiteral(", ")),
-        values);
-    db.Run(QStringLiteral("UPDATE Sys_AuditHead SET LastHash = ? WHERE ID = 1"), {prev});
+        rows.join(QStringLiteral(", "));
+    const QString newHead = QStringLiteral("UPDATE Sys_AuditHead SET LastHash = ? WHERE ID = 1");
+    if (db.GetBackend() == Backend::PostgreSQL) {
+        // One round trip to the server for the rows and the chain's new head.
+        db.Run(QStringLiteral("WITH written AS (%1 RETURNING 1) %2").arg(insert, newHead), values << prev);
+    } else {
+        db.Run(insert, values);
+        db.Run(newHead, {prev});
+    }
     return id;
 }
 
