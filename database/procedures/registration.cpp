@@ -14,6 +14,7 @@ void RegisterDepositProcedures(ProcedureRegistry& registry);
 void RegisterInsuranceProcedures(ProcedureRegistry& registry);
 void RegisterNetPayProcedures(ProcedureRegistry& registry);
 void RegisterPatientProcedures(ProcedureRegistry& registry);
+void RegisterPatientIndexProcedures(ProcedureRegistry& registry);
 void RegisterSystemFunctions(ProcedureRegistry& registry);
 void RegisterVisitProcedures(ProcedureRegistry& registry);
 
@@ -24,6 +25,7 @@ void RegisterDatabaseProcedures(ProcedureRegistry& registry) {
     RegisterInsuranceProcedures(registry);
     RegisterNetPayProcedures(registry);
     RegisterPatientProcedures(registry);
+    RegisterPatientIndexProcedures(registry);
     RegisterSystemFunctions(registry);
     RegisterVisitProcedures(registry);
 }

@@ -783,6 +783,64 @@ CREATE INDEX IX_Sys_Audit_Patient ON Sys_Audit(VAA01);
 CREATE INDEX IX_Sys_Audit_User ON Sys_Audit(UserName);
 )SQL";
 
+// The patient master index. VAA61 is a record's use: 0 in use, 1 stopped, 2 merged into the
+// patient MergedInto (the "相关ID" the merge window shows). VDF1 keeps each black-list mark and its
+// removal (the latest row of a patient tells). A merge is kept with the rows it moved, so that the
+// patient card shows it and an administrator can undo it. The named query QN.S.QueryPatient lists
+// the register's patients of a category (Atype 0-4), a ward (BCK01, 0 for all) and registration
+// dates (BDate, EDate; empty for any).
+const char* const kPatientIndex = R"SQL(
+ALTER TABLE VAA1 ADD COLUMN VAA61 INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE VAA1 ADD COLUMN MergedInto INTEGER;
+CREATE INDEX IX_VAA1_MergedInto ON VAA1(MergedInto);
+CREATE INDEX IX_VAA1_VAA04 ON VAA1(VAA04);
+CREATE INDEX IX_VAA1_VAA03 ON VAA1(VAA03);
+CREATE TABLE VDF1 (
+    VDF01 INTEGER NOT NULL PRIMARY KEY,
+    VAA01 INTEGER NOT NULL REFERENCES VAA1(VAA01),
+    VDF02 INTEGER NOT NULL,
+    VFD10 VARCHAR(255) NOT NULL,
+    VDF04 {DATETIME},
+    DoStyle INTEGER NOT NULL DEFAULT 1,
+    BCE01 INTEGER,
+    BCE03 VARCHAR(20),
+    VDF07 {DATETIME} NOT NULL
+);
+CREATE INDEX IX_VDF1_VAA01 ON VDF1(VAA01, VDF01);
+CREATE TABLE VAA1_Merge (
+    MergeID INTEGER NOT NULL PRIMARY KEY,
+    VAA01 INTEGER NOT NULL REFERENCES VAA1(VAA01),
+    UserName VARCHAR(64),
+    Workstation VARCHAR(128),
+    MergedAt {DATETIME} NOT NULL,
+    UndoneAt {DATETIME},
+    UndoneBy VARCHAR(64)
+);
+CREATE INDEX IX_VAA1_Merge_VAA01 ON VAA1_Merge(VAA01, MergeID);
+CREATE TABLE VAA1_MergeMove (
+    MergeID INTEGER NOT NULL REFERENCES VAA1_Merge(MergeID),
+    TableName VARCHAR(32) NOT NULL,
+    RowKey BIGINT NOT NULL,
+    FromVAA01 INTEGER NOT NULL,
+    PRIMARY KEY (MergeID, TableName, RowKey)
+);
+ALTER TABLE VAA1 ADD COLUMN VAA65 VARCHAR(64);
+CREATE VIEW V_PatientStay AS
+SELECT v.VAA01 AS VAA01S, v.VAE01, v.VAE04, v.VAE44, v.VAE11, v.VAE19, v.VAE26, v.VAE83,
+       COALESCE(v.BCK01C, v.BCK01A) AS BCK01C,
+       w.BCK03 AS InWard, d.BCK03 AS InDept, v.BCQ04B AS BCQ04, v.ABK02, i.IAK05, i.IAA01,
+       v.VAE11 AS VAA73, v.VAE26 AS VAA74, v.VAE19 AS VAA56
+FROM VAE1 v
+LEFT JOIN BCK1 w ON w.BCK01 = COALESCE(v.BCK01C, v.BCK01A)
+LEFT JOIN BCK1 d ON d.BCK01 = COALESCE(v.BCK01D, v.BCK01B)
+LEFT JOIN IAR1 i ON i.IAR01 = v.IAR01
+WHERE v.VAE01 = (SELECT MAX(x.VAE01) FROM VAE1 x WHERE x.VAA01 = v.VAA01);
+INSERT INTO Sys_NamedQueries(ID, Name, SqlText, Description) VALUES
+ (3, 'QN.S.QueryPatient',
+  'SELECT a.*, s.ABW02, b.* FROM VAA1 a LEFT JOIN ABW1 s ON s.ABW01 = a.ABW01 LEFT JOIN V_PatientStay b ON b.VAA01S = a.VAA01 WHERE (CAST(:BCK01 AS INTEGER) <= 0 OR b.BCK01C = CAST(:BCK01 AS INTEGER)) AND (CAST(:Atype AS INTEGER) = 0 OR (CAST(:Atype AS INTEGER) = 1 AND b.VAE04 = 0 AND b.VAE26 IS NULL AND b.VAE44 BETWEEN 1 AND 4) OR (CAST(:Atype AS INTEGER) = 2 AND b.VAE26 IS NOT NULL) OR (CAST(:Atype AS INTEGER) = 3 AND b.VAE01 IS NULL) OR (CAST(:Atype AS INTEGER) = 4 AND b.VAE04 IN (1, 2) AND b.VAE26 IS NULL)) AND (COALESCE(:BDate, '''') = '''' OR a.VAA75 >= :BDate) AND (COALESCE(:EDate, '''') = '''' OR a.VAA75 <= :EDate) ORDER BY a.VAA01',
+  '病人列表 (BCK01 病区, Atype 类别 0-4, BDate/EDate 登记时间)');
+)SQL";
+
 } // namespace
 
 const QList<Migration>& SchemaMigrations() {
@@ -802,6 +860,7 @@ const QList<Migration>& SchemaMigrations() {
         {13, QStringLiteral("refunds"), QString::fromUtf8(kRefunds)},
         {14, QStringLiteral("audit"), QString::fromUtf8(kAudit)},
         {15, QStringLiteral("audit by patient"), QString::fromUtf8(kAuditByPatient)},
+        {16, QStringLiteral("patient index"), QString::fromUtf8(kPatientIndex)},
     };
     return migrations;
 }

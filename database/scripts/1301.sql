@@ -1,0 +1,2 @@
+-- Stops the patient's record.
+Exec QNPatient_VAA1_Stop %d

@@ -1,0 +1,76 @@
+#pragma once
+// The patient register ("病人信息管理", function 300) without its window: the five categories and
+// their lists, the ward tree and its filter, the registration-date condition, what the current
+// row allows, and the commands on the current patient (re-admission check, conversion of an
+// observation stay, stop, black list).
+
+#include "package/data/memtable.h"
+
+#include <QDate>
+#include <QString>
+
+class TPatientRegister {
+public:
+    enum TCategory { AllPatients = 0, InHospital = 1, Discharged = 2, Outpatients = 3, Observation = 4 };
+    static constexpr int CategoryCount = 5;
+
+    static QString CategoryCaption(int category);
+    static int ScriptOf(int category);
+    static bool HasWardFilter(int category);
+    // " and VAA75 between '<today - 7> 00:00:00' and '<today> 23:59:59'".
+    static QString DateCondition(const QDate& today);
+    // The lines the named query QN.S.QueryPatient is given: BCK01, Atype and, when asked, the
+    // registration dates of the last week (BDate at midnight, EDate the end of today).
+    static QString QueryParamText(int ward, int category, const QDate& today, bool withDates);
+    // The category's patients that meet the condition (its script with the condition text).
+    static void LoadList(TMemTable& table, int category, const QString& condition);
+    // Whether the list shows the column in the category.
+    static bool ColumnVisible(const QString& column, int category);
+
+    struct TRowState {
+        bool Modify = false, Merge = false, Card = false, Convert = false, Stop = false;
+    };
+
+    TMemTable& List() { return list_; }
+    TMemTable& Wards() { return wards_; }
+    int Category() const { return category_; }
+    int Ward() const { return ward_; }
+
+    // The ward tree (script 590), the dictionaries the list shows through, and the date condition.
+    void Start(const QDate& today);
+    TMemTable& Sexes() { return sexes_; }
+    TMemTable& Payments() { return payments_; }
+    // The category's list (its script with the date condition); the ward choice is cleared.
+    void LoadCategory(int category);
+    // Reloads the current category (F5), keeping the ward filter.
+    void Refresh();
+    // The patients of the ward in the current category, through QN.S.QueryPatient.
+    void ChooseWard(int ward, const QDate& today);
+    // "过滤": QN.S.QueryPatient for the ward and the category, without dates.
+    void Filter(int ward);
+
+    TRowState RowState() const;
+    qint64 CurrentPatient() const;
+    qint64 CurrentVisit() const;
+    QString CurrentText(const char* field) const;
+
+    // "当前病人存在还未出院的住院记录，不允许再次入院." when the patient has a stay not discharged.
+    QString ReadmissionRefusal(qint64 patient);
+    void ConvertToInpatient(qint64 patient);
+    // Stops the current patient and takes his row out of the list.
+    void StopCurrent();
+    // Marks (0) or unmarks (1) the patient on the black list with the remark; raises
+    // "备注信息不能为空。" for an empty one.
+    void BlackList(qint64 patient, int type, const QString& memo);
+
+private:
+    void ApplyWardFilter();
+
+    TMemTable list_;
+    TMemTable wards_;
+    TMemTable sexes_;
+    TMemTable payments_;
+    QString dateCondition_;
+    int category_ = InHospital;
+    int ward_ = -1;
+};
