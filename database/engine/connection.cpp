@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUrl>
+#include <QUuid>
 #include <atomic>
 #include <optional>
 #include <unordered_map>
@@ -87,7 +88,11 @@ QStringList SplitStatements(const QString& sql) {
 }
 
 Connection::Connection(ConnectionSettings settings)
-    : settings_(std::move(settings)), name_(QStringLiteral("qn_db_%1").arg(++g_connectionCount)) {}
+    // The name is the process's: the host and the package each count their own connections, so
+    // the count alone would have the package's first connection take over the host's.
+    : settings_(std::move(settings)), name_(QStringLiteral("qn_db_%1_%2")
+                                                .arg(++g_connectionCount)
+                                                .arg(QUuid::createUuid().toString(QUuid::Id128).left(12))) {}
 
 Connection::~Connection() {
     Close();

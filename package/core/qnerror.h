@@ -16,6 +16,13 @@ private:
     QByteArray utf8_;
 };
 
+// The clerk called the action off (cancelled a dialog it needs): nothing happens and nothing is
+// reported.
+class EQnAbort : public EQnError {
+public:
+    EQnAbort() : EQnError(QString()) {}
+};
+
 // A value that cannot be converted or formatted as asked.
 class EConvertError : public EQnError {
 public:

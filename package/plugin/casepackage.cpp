@@ -304,6 +304,9 @@ void TCasePackage::ExecuteFunction(int& result, int cmd, QString& data, int para
         window->SetParams(data);
         TrackWindow(window);
         result = ShowFunctionWindow(window, param, data);
+    } catch (const EQnAbort&) {
+        delete window;
+        result = qn::ResultNothing;
     } catch (const std::exception& e) {
         SetLastError(qn::ResultFailed, QString::fromUtf8(e.what()));
         delete window;

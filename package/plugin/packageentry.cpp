@@ -4,6 +4,7 @@
 #include "package/features/admission/windows/registrationwindow.h"
 #include "package/features/deposits/windows/prepaybillwindow.h"
 #include "package/features/patient/windows/patienteditor.h"
+#include "package/features/patient/windows/patientregisterwindow.h"
 #include "package/features/registers/windows/depositregisterwindow.h"
 #include "package/plugin/casepackage.h"
 #include "package/plugin/unitlisteners.h"
@@ -11,7 +12,7 @@
 void RegisterPackageForms(TCasePackage& package) {
     // Windows not yet part of the package are registered by class name; opening one answers
     // a clear failure until its window arrives.
-    package.RegisterForm(300, TFormClass::Pending("TFrmQNPatient_VAA1"), QStringLiteral("病人信息管理"));
+    package.RegisterForm(300, TFormClass::Of<TFrmQNPatient_VAA1>(), QStringLiteral("病人信息管理"));
     package.RegisterForm(301, TFormClass::Pending("TFrmQNPatient_VAA2"), QStringLiteral("病人入院管理"));
     package.RegisterForm(302, TFormClass::Pending("TFrmQNPatient_BAQ1"), QStringLiteral("合约单位管理"));
     package.RegisterForm(304, TFormClass::Of<TFrm_QNPatient_VBLYj>(), QStringLiteral("病人预交款管理"));

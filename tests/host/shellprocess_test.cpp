@@ -109,4 +109,24 @@ TEST_F(HostShellProcess, InitPreparesTheEmbeddedDatabase) {
     EXPECT_EQ(Start({QStringLiteral("--init")}).exitCode, 0);
 }
 
+// The host and the package each open their own connection in one process; neither takes over
+// the other's (the package's first connection once shared the host's name, and its opening
+// reopened the host's session under it).
+TEST_F(HostShellProcess, HostAndPackageKeepTheirOwnConnections) {
+    if (!PackageBuilt())
+        GTEST_SKIP() << "the package has not been built";
+    const QString password = QStringLiteral("Shell-Secret-5521");
+    ASSERT_EQ(
+        Start({QStringLiteral("--init")}, {{QStringLiteral("QUINEL_ADMIN_PASSWORD"), password}}).exitCode, 0);
+    const QString picture = home_.filePath(QStringLiteral("register.png"));
+    const Outcome shown =
+        Start({QStringLiteral("--open"), QStringLiteral("300"), QStringLiteral("--snapshot"), picture},
+              {{QStringLiteral("QUINEL_USER"), QStringLiteral("admin")},
+               {QStringLiteral("QUINEL_PASSWORD"), password},
+               {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}});
+    EXPECT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+    EXPECT_TRUE(QFile::exists(picture));
+    EXPECT_FALSE(shown.err.contains(QStringLiteral("still in use"))) << shown.err.toStdString();
+}
+
 } // namespace

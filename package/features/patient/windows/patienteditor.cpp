@@ -1,5 +1,8 @@
 #include "package/features/patient/windows/patienteditor.h"
 
+#include "package/core/qnerror.h"
+#include "package/features/patient/windows/patientselectdialog.h"
+
 #include "host/api/messageflags.h"
 #include "package/core/qnapplication.h"
 #include "package/db/valuelist.h"
@@ -47,7 +50,14 @@ void TfrmQNPatient_VAA1_New::AfterConstruction() {
 
 void TfrmQNPatient_VAA1_New::SetParams(const QString& param) {
     TDForm::SetParams(param);
-    const TPatientOpenParams params = ParsePatientParams(param);
+    TPatientOpenParams params = ParsePatientParams(param);
+    // Opened from the function tree without a patient: the clerk chooses one first.
+    if (params.VAA01 <= 0) {
+        params.VAA01 = int(TFrm_QNPatient_SelPat::SelectPatient(this));
+        params.VAA07 = 0;
+        if (params.VAA01 <= 0)
+            throw EQnAbort();
+    }
     SetPatient(params.VAA01, params.VAA07, 0);
     SetMode(QStringLiteral("Modify"));
     showMenu_->setVisible(false);

@@ -1,0 +1,119 @@
+#include "package/features/patient/windows/patientselectdialog.h"
+
+#include "host/api/messageflags.h"
+#include "package/features/patient/patientmerge.h"
+#include "package/features/patient/patientregister.h"
+#include "package/features/patient/windows/vaaquerydialog.h"
+#include "package/ui/grids/datagrid.h"
+#include "package/ui/showmsg.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QSplitter>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+TFrm_QNPatient_SelPat::TFrm_QNPatient_SelPat(QWidget* parent) : TDForm(parent) {
+    setWindowTitle(QStringLiteral("病人选择"));
+    condition_ = TPatientRegister::DateCondition(QDate::currentDate());
+    auto* layout = new QVBoxLayout(this);
+    auto* tools = new QToolBar(this);
+    tools->setMovable(false);
+    layout->addWidget(tools);
+    const auto add = [&](const QString& caption, const QKeySequence& key, auto slot) {
+        QAction* a = tools->addAction(caption, this, slot);
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        return a;
+    };
+    add(QStringLiteral("过滤"), QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { Filter(); });
+    add(QStringLiteral("刷新"), QKeySequence(Qt::Key_F5), [this] { Refresh(); });
+    add(QStringLiteral("确定"), QKeySequence(Qt::CTRL | Qt::Key_E), [this] { accept(); });
+    add(QStringLiteral("取消"), QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { reject(); });
+
+    auto* split = new QSplitter(this);
+    categories_ = new QListWidget(split);
+    for (int i = 0; i < TPatientRegister::CategoryCount; ++i)
+        categories_->addItem(TPatientRegister::CategoryCaption(i));
+    categories_->setMaximumWidth(140);
+    grid_ = new TQnDataGrid(list_, split);
+    grid_->SetColumns({{QStringLiteral("VAA03"), QStringLiteral("门诊号")},
+                       {QStringLiteral("VAA04"), QStringLiteral("住院号")},
+                       {QStringLiteral("VAA02"), QStringLiteral("就诊卡")},
+                       {QStringLiteral("VAA05"), QStringLiteral("姓名")},
+                       {QStringLiteral("ABW02"), QStringLiteral("性别")},
+                       {QStringLiteral("VAA10"), QStringLiteral("年龄")},
+                       {QStringLiteral("ABC02"), QStringLiteral("门诊费别")},
+                       {QStringLiteral("InWard"), QStringLiteral("病区")},
+                       {QStringLiteral("InDept"), QStringLiteral("科室")},
+                       {QStringLiteral("BCQ04"), QStringLiteral("床号")},
+                       {QStringLiteral("VAA73"), QStringLiteral("入院时间")},
+                       {QStringLiteral("VAA74"), QStringLiteral("出院时间")},
+                       {QStringLiteral("VAA56"), QStringLiteral("住院次数")},
+                       {QStringLiteral("VAA15"), QStringLiteral("身份证号")},
+                       {QStringLiteral("VAA75"), QStringLiteral("登记时间")}});
+    split->setStretchFactor(1, 1);
+    layout->addWidget(split, 1);
+    connect(categories_, &QListWidget::currentRowChanged, this, [this](int row) { ChooseCategory(row); });
+    connect(grid_->View(), &QTableView::doubleClicked, this, [this] { accept(); });
+    resize(900, 520);
+}
+
+void TFrm_QNPatient_SelPat::ChooseCategory(int category) {
+    if (category < 0)
+        return;
+    category_ = category;
+    Refresh();
+    // The in-hospital and discharged patients by ward; the numbers each category knows.
+    const bool byWard = category == TPatientRegister::InHospital || category == TPatientRegister::Discharged;
+    const int ward = grid_->ColumnOf(QStringLiteral("InWard"));
+    grid_->SetColumnVisible(ward, !byWard);
+    grid_->SetGroupColumn(byWard ? ward : -1);
+    grid_->SetColumnVisible(grid_->ColumnOf(QStringLiteral("VAA03")),
+                            category != TPatientRegister::InHospital &&
+                                category != TPatientRegister::Discharged);
+    grid_->SetColumnVisible(grid_->ColumnOf(QStringLiteral("VAA04")),
+                            category != TPatientRegister::Outpatients &&
+                                category != TPatientRegister::Observation);
+}
+
+void TFrm_QNPatient_SelPat::Refresh() {
+    if (category_ < 0)
+        return;
+    try {
+        TPatientRegister::LoadList(list_, category_, condition_);
+    } catch (const std::exception& e) {
+        ShowMsg(QString::fromUtf8(e.what()), QStringLiteral("提示"), qn::mb::IconError);
+    }
+}
+
+void TFrm_QNPatient_SelPat::Filter() {
+    Tfrm_VAA_Query::Execute(
+        condition_, settingsXml_, [this] { Refresh(); }, this);
+}
+
+qint64 TFrm_QNPatient_SelPat::Chosen() const {
+    const TMemField* id = list_.FindField(QStringLiteral("VAA01"));
+    return id && !list_.IsEmpty() ? id->Value().toLongLong() : 0;
+}
+
+bool TFrm_QNPatient_SelPat::CheckInput() {
+    confirmed_ = Chosen();
+    return confirmed_ > 0;
+}
+
+qint64 TFrm_QNPatient_SelPat::SelectPatient(QWidget* parent) {
+    TFrm_QNPatient_SelPat dialog(parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.Confirmed() : 0;
+}
+
+int TFrm_QNPatient_SelPat::Execute(TPatientMerge& merge, QWidget* parent) {
+    TFrm_QNPatient_SelPat dialog(parent);
+    const int result = dialog.exec();
+    if (result == QDialog::Accepted)
+        merge.LoadCandidates(QString::fromUtf8(TPatientMerge::PatientIdColumn),
+                             QString::number(dialog.Confirmed()));
+    return result;
+}

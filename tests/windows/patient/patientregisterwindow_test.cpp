@@ -1,0 +1,146 @@
+// The patient register (function 300) and its merge window through the whole package: the
+// categories and wards list the demo patients, a duplicate registration is folded into the kept
+// patient from the merge window, and the patient editor chosen without a patient asks for one.
+#include "package/core/qnapplication.h"
+#include "package/features/patient/windows/patienteditor.h"
+#include "package/features/patient/windows/patientmergewindow.h"
+#include "package/features/patient/windows/patientregisterwindow.h"
+#include "package/features/patient/windows/patientselectdialog.h"
+#include "package/plugin/casepackage.h"
+#include "tests/support/fakeidcard.h"
+#include "tests/support/fakeservices.h"
+#include "tests/windows/depositdeskfixture.h"
+#include "tests/windows/editordriver.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+class PatientRegisterWindowTest : public DepositDeskWindowTest {
+protected:
+    void SetUp() override {
+        DepositDeskWindowTest::SetUp();
+        rights = QnRef<fakehost::FakePrivileges>(new fakehost::FakePrivileges);
+        rights->ModuleRights.insert(QnApplication().ModuleName() + QStringLiteral(";300"), 1);
+        rights->ModuleRights.insert(QnApplication().ModuleName() + QStringLiteral(";309"), 1);
+        for (const char* action :
+             {"Action_Modify", "Action_Filter", "Action_ZylgToZy", "Action_Merge", "Action_InHos",
+              "Act_BlackList", "Act_BlackList_Cancel", "Action_Stop", "Action_Refresh"})
+            rights->ActionRights.insert(QString::fromLatin1(action), true);
+        state.Providers.insert(QStringLiteral("IQNPrivileges"),
+                               QnRef<IQNExtention>(new fakehost::FakeProvider(rights)));
+        state.Providers.insert(
+            QStringLiteral("IQNIDCard"),
+            QnRef<IQNExtention>(new fakehost::FakeProvider(QnRef<IQNUnknown>(new fakehost::FakeIDCard))));
+    }
+    QList<qint64> Ids(TMemTable& table) {
+        QList<qint64> ids;
+        const int id = table.FieldIndex(QStringLiteral("VAA01"));
+        for (int i = 0; i < table.RowCount(); ++i)
+            ids.append(table.RowValue(i, id).toLongLong());
+        return ids;
+    }
+    QVariant Scalar(const QString& sql) { return dm->MainConnection().Run(sql).Value(0, 0); }
+
+    QnRef<fakehost::FakePrivileges> rights;
+};
+
+TEST_P(PatientRegisterWindowTest, TheRegisterListsPatientsByCategoryAndWard) {
+    ASSERT_EQ(Execute(300), qn::ResultDone);
+    auto* window = qobject_cast<TFrmQNPatient_VAA1*>(
+        CasePackage()->FindWindowByClass(QStringLiteral("TFrmQNPatient_VAA1")));
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    TPatientRegister& reg = window->Register();
+    EXPECT_EQ(window->Tabs()->currentIndex(), TPatientRegister::InHospital);
+    const QList<qint64> admitted = Ids(reg.List());
+    EXPECT_EQ(admitted.size(),
+              Scalar(QStringLiteral("SELECT COUNT(*) FROM VAE1 WHERE VAE26 IS NULL")).toInt());
+    EXPECT_TRUE(window->WardTree()->isVisible());
+    EXPECT_FALSE(window->Action(QStringLiteral("Action_InHos"))->isVisible());
+
+    window->Tabs()->setCurrentIndex(TPatientRegister::AllPatients);
+    EXPECT_FALSE(window->WardTree()->isVisible());
+    // The demo patients were registered at the seeding, within the last week.
+    EXPECT_EQ(reg.List().RowCount(), Scalar(QStringLiteral("SELECT COUNT(*) FROM VAA1")).toInt());
+
+    window->Tabs()->setCurrentIndex(TPatientRegister::InHospital);
+    const int ward = int(Scalar(QStringLiteral("SELECT MIN(BCK01A) FROM VAE1")).toLongLong());
+    window->ChooseWard(ward);
+    EXPECT_EQ(reg.Ward(), ward);
+    EXPECT_FALSE(Ids(reg.List()).isEmpty());
+    for (const qint64 id : Ids(reg.List()))
+        EXPECT_TRUE(admitted.contains(id));
+    window->Tabs()->setCurrentIndex(TPatientRegister::Outpatients);
+    EXPECT_EQ(reg.Ward(), -1); // a new tab clears the ward
+    window->close();
+}
+
+TEST_P(PatientRegisterWindowTest, ADuplicateIsMergedFromTheMergeWindow) {
+    dm->MainConnection().Run(
+        QStringLiteral("INSERT INTO VAA1(VAA01, VAA05, ABW01, VAA75) SELECT 101, VAA05, ABW01, "
+                       "VAA75 FROM VAA1 WHERE VAA01 = 1"));
+    Tfrm_QNPatient_PatMerge window;
+    window.AfterConstruction();
+    window.SetKept(1, 1);
+    EXPECT_EQ(window.ConditionBox()->currentData().toString(), QStringLiteral("姓名"));
+    AnswerNextBox(qn::mrOk, texts); // no candidates yet
+    EXPECT_FALSE(window.DoMerge());
+    window.SmartMatch();
+    ASSERT_EQ(window.Merge().Candidates().RowCount(), 1);
+    window.ToggleCurrent();
+    AnswerNextBox(qn::mrOk, texts); // "合并成功."
+    EXPECT_TRUE(window.DoMerge());
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0], QStringLiteral("当前没有要合并的病人！"));
+    EXPECT_EQ(texts[1], QStringLiteral("合并成功."));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT MergedInto FROM VAA1 WHERE VAA01 = 101")).toLongLong(), 1);
+}
+
+TEST_P(PatientRegisterWindowTest, TheEditorWithoutAPatientAsksForOne) {
+    // Cancelled: nothing opens and nothing is reported.
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TFrm_QNPatient_SelPat*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->reject();
+    });
+    EXPECT_EQ(Execute(309), qn::ResultNothing) << [&] {
+        QString e;
+        extension->GetLastError(e);
+        return e.toStdString();
+    }();
+    EXPECT_EQ(CasePackage()->FindWindowByClass(QStringLiteral("TfrmQNPatient_VAA1_New")), nullptr);
+
+    // Chosen: the editor opens on that patient.
+    qint64 chosen = 0;
+    QTimer::singleShot(0, [&chosen] {
+        auto* dialog = qobject_cast<TFrm_QNPatient_SelPat*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->SetCondition(QStringLiteral(" and 1=1 "));
+        dialog->ChooseCategory(0);
+        dialog->List().Last();
+        chosen = dialog->Chosen();
+        dialog->accept();
+    });
+    qint64 edited = 0;
+    // The editor opens modally on the chosen patient; the test closes it.
+    QTimer::singleShot(50, [&edited] {
+        auto* editor = qobject_cast<TfrmQNPatient_VAA1_New*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        edited = editor->PatientId();
+        editor->SetModalResult(qn::mrCancel);
+    });
+    Execute(309);
+    EXPECT_GT(chosen, 0);
+    EXPECT_EQ(edited, chosen);
+}
+
+QN_DB_TEST_SUITE(PatientRegisterWindowTest);
+
+} // namespace
