@@ -27,15 +27,19 @@ void PrivilegesListener(int event) {
         g_privileges.reset();
 }
 
-int TQNPrivileges::HasModuleRight(int kind, const QString& moduleName) {
-    if (!asked_) {
-        asked_ = true;
-        try {
-            service_ = QnApplication().GetService(QStringLiteral("IQNPrivileges"), 0).As<IQNPrivileges>();
-        } catch (const std::exception&) {
-            // No service: no rights, which the windows show by refusing to open.
-        }
+void TQNPrivileges::AskService() {
+    if (asked_)
+        return;
+    asked_ = true;
+    try {
+        service_ = QnApplication().GetService(QStringLiteral("IQNPrivileges"), 0).As<IQNPrivileges>();
+    } catch (const std::exception&) {
+        // No service: no rights, which the windows show by refusing to open.
     }
+}
+
+int TQNPrivileges::HasModuleRight(int kind, const QString& moduleName) {
+    AskService();
     if (!service_)
         return 0;
     const QString name = moduleName.isEmpty() ? QnApplication().ModuleName() : moduleName;
@@ -46,6 +50,8 @@ int TQNPrivileges::HasModuleRight(int kind, const QString& moduleName) {
 }
 
 bool TQNPrivileges::HasRight(const QString& actionName, bool onlyWhenDefined) {
+    // A window may ask for an action's right before, or without, its function's.
+    AskService();
     if (!service_)
         return false;
     if (onlyWhenDefined) {

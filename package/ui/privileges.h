@@ -21,6 +21,8 @@ private:
     // The host's privilege trace (configuration ".PrivilegeTrace" = 1): each action is logged
     // before it is changed.
     static bool Tracing();
+    // Finds the host's privilege service once.
+    void AskService();
 
     QnRef<IQNPrivileges> service_;
     bool asked_ = false;

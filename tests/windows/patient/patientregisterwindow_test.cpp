@@ -2,6 +2,7 @@
 // categories and wards list the demo patients, a duplicate registration is folded into the kept
 // patient from the merge window, and the patient editor chosen without a patient asks for one.
 #include "package/core/qnapplication.h"
+#include "package/features/patient/windows/patientcardwindow.h"
 #include "package/features/patient/windows/patienteditor.h"
 #include "package/features/patient/windows/patientmergewindow.h"
 #include "package/features/patient/windows/patientregisterwindow.h"
@@ -16,7 +17,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -29,9 +32,9 @@ protected:
         rights = QnRef<fakehost::FakePrivileges>(new fakehost::FakePrivileges);
         rights->ModuleRights.insert(QnApplication().ModuleName() + QStringLiteral(";300"), 1);
         rights->ModuleRights.insert(QnApplication().ModuleName() + QStringLiteral(";309"), 1);
-        for (const char* action :
-             {"Action_Modify", "Action_Filter", "Action_ZylgToZy", "Action_Merge", "Action_InHos",
-              "Act_BlackList", "Act_BlackList_Cancel", "Action_Stop", "Action_Refresh"})
+        for (const char* action : {"Action_Modify", "Action_Filter", "Action_ZylgToZy", "Action_Merge",
+                                   "Action_InHos", "Act_BlackList", "Act_BlackList_Cancel", "Action_Stop",
+                                   "Action_Refresh", "Action_Card", "Action_UndoMerge"})
             rights->ActionRights.insert(QString::fromLatin1(action), true);
         state.Providers.insert(QStringLiteral("IQNPrivileges"),
                                QnRef<IQNExtention>(new fakehost::FakeProvider(rights)));
@@ -101,6 +104,56 @@ TEST_P(PatientRegisterWindowTest, ADuplicateIsMergedFromTheMergeWindow) {
     EXPECT_EQ(texts[0], QStringLiteral("当前没有要合并的病人！"));
     EXPECT_EQ(texts[1], QStringLiteral("合并成功."));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT MergedInto FROM VAA1 WHERE VAA01 = 101")).toLongLong(), 1);
+}
+
+// The kept patient's card shows the stay the merge brought and the merge; undone from the card,
+// both records are as they were.
+TEST_P(PatientRegisterWindowTest, TheCardShowsTheMergeAndUndoesIt) {
+    qndb::Connection& db = dm->MainConnection();
+    db.Run(QStringLiteral(
+        "INSERT INTO VAA1(VAA01, VAA05, ABW01, VAA75) SELECT 101, VAA05, ABW01, VAA75 FROM VAA1 "
+        "WHERE VAA01 = 1"));
+    db.Run(
+        QStringLiteral("INSERT INTO VAE1(VAE01, VAA01, VAA04, VAE11, VAE19, VAE26, VAE44) VALUES(901, 101, "
+                       "'Z901', '2025-01-02 08:00:00', 2, '2025-01-09 08:00:00', 3)"));
+    const auto state = [&] {
+        QString text;
+        for (const char* sql :
+             {"SELECT VAA01, VAA61, MergedInto FROM VAA1 WHERE VAA01 IN (1, 101) ORDER BY VAA01",
+              "SELECT VAE01, VAA01 FROM VAE1 ORDER BY VAE01"})
+            for (const QVariantList& r : db.Run(QString::fromLatin1(sql)).rows)
+                for (const QVariant& v : r)
+                    text += v.toString() + u',';
+        return text;
+    };
+    const QString before = state();
+    Tfrm_QNPatient_PatMerge merge;
+    merge.AfterConstruction();
+    merge.SetKept(1, 1);
+    merge.SmartMatch();
+    merge.ToggleCurrent();
+    AnswerNextBox(qn::mrOk, texts); // "合并成功."
+    ASSERT_TRUE(merge.DoMerge());
+
+    Tfrm_QNPatient_PatInfo card;
+    card.AfterConstruction();
+    card.SetParams(QStringLiteral("1"));
+    TPatientCard& c = card.Card();
+    ASSERT_TRUE(c.Stays().Locate(QStringLiteral("VAE01"), 901));
+    EXPECT_EQ(c.Stays().FieldByName(QStringLiteral("原病人ID")).AsInteger(), 101);
+    ASSERT_EQ(c.Merges().RowCount(), 1);
+    EXPECT_EQ(c.Merges().FieldByName(QStringLiteral("被合并病人ID")).AsInteger(), 101);
+    EXPECT_TRUE(card.UndoButton()->isEnabled());
+    EXPECT_EQ(card.Fields()->item(1, 1)->text(),
+              db.Run(QStringLiteral("SELECT VAA05 FROM VAA1 WHERE VAA01 = 1")).Value(0, 0).toString());
+
+    AnswerNextBox(qn::mrYes, texts); // "确实要撤销病人最近一次的合并吗？"
+    AnswerNextBox(qn::mrOk, texts);  // "已撤销合并."
+    card.UndoMerge();
+    EXPECT_EQ(texts.size(), 3) << texts.join(u'|').toStdString();
+    EXPECT_EQ(state(), before);
+    EXPECT_FALSE(card.UndoButton()->isEnabled());
+    EXPECT_FALSE(c.Stays().Locate(QStringLiteral("VAE01"), 901));
 }
 
 TEST_P(PatientRegisterWindowTest, TheEditorWithoutAPatientAsksForOne) {

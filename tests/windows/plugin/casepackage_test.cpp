@@ -137,8 +137,8 @@ TEST_F(CasePackageTest, UnknownCommandFailsWithItsNumber) {
 }
 
 TEST_F(CasePackageTest, FunctionWithoutItsWindowYetFailsClearly) {
-    EXPECT_EQ(Execute(306), 3);
-    EXPECT_TRUE(LastError().contains("Tfrm_QNPatient_PatInfo")) << LastError().toStdString();
+    EXPECT_EQ(Execute(307), 3);
+    EXPECT_TRUE(LastError().contains("TfrmQNPatient_VAM1_Edit")) << LastError().toStdString();
     EXPECT_TRUE(LastError().contains("尚未安装"));
     EXPECT_TRUE(CasePackage()->OpenWindows().isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "package/core/qnerror.h"
 #include "package/core/qnuserinfo.h"
 #include "package/features/admission/windows/registrationwindow.h"
+#include "package/features/patient/windows/patientcardwindow.h"
 #include "package/features/patient/windows/patienteditor.h"
 #include "package/features/patient/windows/patientmergewindow.h"
 #include "package/ui/grids/datagrid.h"
@@ -47,12 +48,14 @@ TFrmQNPatient_VAA1::TFrmQNPatient_VAA1(QWidget* parent) : TCForm(parent) {
     QAction* unblack = AddAction(QStringLiteral("Act_BlackList_Cancel"), QStringLiteral("取消黑名单"),
                                  [this] { BlackList(1); });
     QAction* stop = AddAction(QStringLiteral("Action_Stop"), QStringLiteral("停用病人"), [this] { Stop(); });
+    QAction* card =
+        AddAction(QStringLiteral("Action_Card"), QStringLiteral("病人卡片"), [this] { ShowCard(); });
     QAction* refresh =
         AddAction(QStringLiteral("Action_Refresh"), QStringLiteral("刷新 "), [this] { Refresh(); });
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
     addAction(refresh);
     auto* edit = new QMenu(QStringLiteral("编辑"), this);
-    for (QAction* a : {modify, merge, readmit, convert, black, unblack, stop})
+    for (QAction* a : {modify, merge, readmit, convert, black, unblack, stop, card})
         edit->addAction(a);
     tools->addAction(edit->menuAction());
     tools->addAction(modify);
@@ -206,6 +209,7 @@ void TFrmQNPatient_VAA1::RowChanged() {
     const TPatientRegister::TRowState state = register_.RowState();
     for (const auto& [name, on] : {std::pair{"Action_Modify", state.Modify},
                                    {"Action_Merge", state.Merge},
+                                   {"Action_Card", state.Card},
                                    {"Action_ZylgToZy", state.Convert},
                                    {"Action_Stop", state.Stop}})
         Action(QString::fromLatin1(name))->setEnabled(on);
@@ -295,4 +299,11 @@ void TFrmQNPatient_VAA1::Stop() {
         ShowMsg(QStringLiteral("保存失败.") + QString::fromUtf8(e.what()), kCaption, qn::mb::IconError);
     }
     RowChanged();
+}
+
+void TFrmQNPatient_VAA1::ShowCard() {
+    if (register_.List().IsEmpty())
+        return;
+    Tfrm_QNPatient_PatInfo::ShowCard(register_.CurrentPatient(), register_.CurrentText("VAE19").toInt(),
+                                     this);
 }

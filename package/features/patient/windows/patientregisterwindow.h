@@ -36,6 +36,7 @@ public:
     void MergePatients();
     void BlackList(int type);
     void Stop();
+    void ShowCard();
 
 protected:
     void FirstShow() override;

@@ -177,6 +177,16 @@ TEST_F(RightsTest, GrantedActionsStayAndOthersAreHidden) {
     EXPECT_EQ(trace[1].Detail, QStringLiteral("Action_Delete:True -> False"));
 }
 
+// An action's right asked before any function's is the service's answer, not a refusal.
+TEST_F(RightsTest, AnActionsRightNeedsNoFunctionAskedFirst) {
+    auto rights = QnRef<fakehost::FakePrivileges>(new fakehost::FakePrivileges);
+    rights->ActionRights.insert(QStringLiteral("Action_UndoMerge"), true);
+    state.Providers.insert(QStringLiteral("IQNPrivileges"),
+                           QnRef<IQNExtention>(new fakehost::FakeProvider(rights)));
+    CreatePackage();
+    EXPECT_TRUE(Privileges().HasRight(QStringLiteral("Action_UndoMerge")));
+}
+
 } // namespace
 
 namespace {
