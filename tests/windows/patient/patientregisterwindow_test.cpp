@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
@@ -50,6 +51,32 @@ protected:
         return ids;
     }
     QVariant Scalar(const QString& sql) { return dm->MainConnection().Run(sql).Value(0, 0); }
+    // Runs the steps once a T is the modal window (looking every few milliseconds); a window that
+    // never comes, or steps that leave it open, do not leave the test waiting.
+    template <typename T> static void WhenModal(std::function<void(T&)> steps) {
+        auto* timer = new QTimer;
+        auto* waited = new QElapsedTimer;
+        waited->start();
+        QObject::connect(timer, &QTimer::timeout, [timer, waited, steps] {
+            QWidget* modal = QApplication::activeModalWidget();
+            T* window = qobject_cast<T*>(modal);
+            if (!window && waited->elapsed() < 10000)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            delete waited;
+            if (!window) {
+                ADD_FAILURE() << "the window did not come";
+                if (modal)
+                    modal->close();
+                return;
+            }
+            steps(*window);
+            if (window->isVisible())
+                window->close();
+        });
+        timer->start(10);
+    }
 
     QnRef<fakehost::FakePrivileges> rights;
 };
@@ -158,36 +185,24 @@ TEST_P(PatientRegisterWindowTest, TheCardShowsTheMergeAndUndoesIt) {
 
 TEST_P(PatientRegisterWindowTest, TheEditorWithoutAPatientAsksForOne) {
     // Cancelled: nothing opens and nothing is reported.
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<TFrm_QNPatient_SelPat*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->reject();
-    });
-    EXPECT_EQ(Execute(309), qn::ResultNothing) << [&] {
-        QString e;
-        extension->GetLastError(e);
-        return e.toStdString();
-    }();
+    WhenModal<TFrm_QNPatient_SelPat>([](TFrm_QNPatient_SelPat& dialog) { dialog.reject(); });
+    EXPECT_EQ(Execute(309), qn::ResultNothing);
     EXPECT_EQ(CasePackage()->FindWindowByClass(QStringLiteral("TfrmQNPatient_VAA1_New")), nullptr);
 
     // Chosen: the editor opens on that patient.
     qint64 chosen = 0;
-    QTimer::singleShot(0, [&chosen] {
-        auto* dialog = qobject_cast<TFrm_QNPatient_SelPat*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->SetCondition(QStringLiteral(" and 1=1 "));
-        dialog->ChooseCategory(0);
-        dialog->List().Last();
-        chosen = dialog->Chosen();
-        dialog->accept();
-    });
     qint64 edited = 0;
-    // The editor opens modally on the chosen patient; the test closes it.
-    QTimer::singleShot(50, [&edited] {
-        auto* editor = qobject_cast<TfrmQNPatient_VAA1_New*>(QApplication::activeModalWidget());
-        ASSERT_NE(editor, nullptr);
-        edited = editor->PatientId();
-        editor->SetModalResult(qn::mrCancel);
+    WhenModal<TFrm_QNPatient_SelPat>([&chosen, &edited](TFrm_QNPatient_SelPat& dialog) {
+        dialog.SetCondition(QStringLiteral(" and 1=1 "));
+        dialog.ChooseCategory(0);
+        dialog.List().Last();
+        chosen = dialog.Chosen();
+        // The editor opens modally on the chosen patient; the test closes it.
+        WhenModal<TfrmQNPatient_VAA1_New>([&edited](TfrmQNPatient_VAA1_New& editor) {
+            edited = editor.PatientId();
+            editor.SetModalResult(qn::mrCancel);
+        });
+        dialog.accept();
     });
     Execute(309);
     EXPECT_GT(chosen, 0);
