@@ -55,10 +55,7 @@ void Collect(qndb::Connection& db, qint64 visit, qn::Money amount) {
 std::unique_ptr<testdb::TestDatabase> Prepared(qndb::Backend backend) {
     auto database = std::make_unique<testdb::TestDatabase>(backend);
     std::unique_ptr<qndb::Connection> db = database->ConnectMigrated();
-    qndb::SeedDemoOrganisation(*db);
-    qndb::SeedDictionaries(*db);
-    qndb::SeedDemoPatients(*db);
-    qndb::SeedDemoVisits(*db);
+    qndb::SeedDemoHospital(*db);
     return database;
 }
 

@@ -1,5 +1,9 @@
 #include "database/seed/demovisits.h"
 
+#include "database/seed/demopatients.h"
+#include "database/seed/dictionaries.h"
+#include "database/seed/organisation.h"
+
 #include "database/engine/connection.h"
 
 #include <QDateTime>
@@ -48,6 +52,13 @@ bool SeedDemoVisits(Connection& db) {
         seeded = true;
     });
     return seeded;
+}
+
+void SeedDemoHospital(Connection& db) {
+    SeedDemoOrganisation(db);
+    SeedDictionaries(db);
+    SeedDemoPatients(db);
+    SeedDemoVisits(db);
 }
 
 } // namespace qndb

@@ -9,5 +9,7 @@ class Connection;
 // Adds the demo stays when there are no visits yet and the demo patients are there; answers
 // whether it did.
 bool SeedDemoVisits(Connection& db);
+// The demo hospital at once: departments and wards, dictionaries, patients and their stays.
+void SeedDemoHospital(Connection& db);
 
 } // namespace qndb

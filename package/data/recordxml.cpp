@@ -95,6 +95,15 @@ void DataSetToXml(TMemTable& table, IQNXMLDocument& doc, const QString& path, co
         table.SetRecNo(remembered);
 }
 
+QString DocumentXml(IQNXMLDocument& doc) {
+    QnRef<IQNXMLNode> root;
+    QString xml;
+    doc.DocumentElement(root);
+    if (root)
+        root->GetXml(xml);
+    return xml;
+}
+
 void AddOperInfo(IQNXMLDocument& doc) {
     TQnApplication& gateway = QnApplication();
     QnRef<IQNXMLNode> root;

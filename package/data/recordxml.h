@@ -18,6 +18,8 @@ void DataSetToXml(TMemTable& table, IQNXMLDocument& doc, const QString& path, co
 // milliseconds, "yyyy-mm-dd hh:mm:ss:zzz"), amounts as exact numbers, bytes as upper-case
 // hexadecimal; nothing for a null or an empty date.
 std::optional<QVariant> RecordXmlValue(const TMemField& field);
+// The document's text from its root element; empty for a document without one.
+QString DocumentXml(IQNXMLDocument& doc);
 // Appends the OperInfo element to the root.
 void AddOperInfo(IQNXMLDocument& doc);
 // Sets an attribute through the host, raising "XML节点赋值失败." with the node's reason.

@@ -23,10 +23,7 @@ class AuditTest : public testdb::DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        SeedDemoOrganisation(*db);
-        SeedDictionaries(*db);
-        SeedDemoPatients(*db);
-        SeedDemoVisits(*db);
+        SeedDemoHospital(*db);
     }
     qint64 Collect(const char* amount) {
         Query q(db.get(), true);

@@ -38,10 +38,7 @@ class DepositTest : public testdb::DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        SeedDemoOrganisation(*db);
-        SeedDictionaries(*db);
-        SeedDemoPatients(*db);
-        SeedDemoVisits(*db);
+        SeedDemoHospital(*db);
     }
 
     static qint64 Collect(Connection& c, const Deposit& d) {

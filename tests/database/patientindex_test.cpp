@@ -17,10 +17,7 @@ class PatientIndexTest : public testdb::DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        SeedDemoOrganisation(*db);
-        SeedDictionaries(*db);
-        SeedDemoPatients(*db);
-        SeedDemoVisits(*db);
+        SeedDemoHospital(*db);
         // Patient 1 registered again as 101, with a stay, a deposit, a black-list mark and a card.
         db->Run(
             QStringLiteral("INSERT INTO VAA1(VAA01, VAA05, ABW01, VAA15, VAA75) SELECT 101, VAA05, ABW01, "

@@ -73,10 +73,7 @@ protected:
         auto seeding = std::make_unique<HostSession>(database->Settings(), QString());
         seeding->Open();
         qndb::Connection& db = seeding->Db();
-        qndb::SeedDemoOrganisation(db);
-        qndb::SeedDictionaries(db);
-        qndb::SeedDemoPatients(db);
-        qndb::SeedDemoVisits(db);
+        qndb::SeedDemoHospital(db);
         qndb::SeedReports(db);
         seeding.reset();
         LogIn(kWangFang);

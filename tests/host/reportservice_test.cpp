@@ -37,10 +37,7 @@ protected:
         session = std::make_unique<HostSession>(database->Settings(), QString());
         session->Open();
         qndb::Connection& db = session->Db();
-        qndb::SeedDemoOrganisation(db);
-        qndb::SeedDictionaries(db);
-        qndb::SeedDemoPatients(db);
-        qndb::SeedDemoVisits(db);
+        qndb::SeedDemoHospital(db);
         qndb::SeedReports(db);
     }
     QnRef<ReportService> Service(bool administrator) {

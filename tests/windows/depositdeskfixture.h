@@ -21,10 +21,7 @@ protected:
         state.UserValues.insert(QStringLiteral("EmpId"), QStringLiteral("2"));
         state.UserValues.insert(QStringLiteral("EmpName"), QStringLiteral("张敏"));
         qndb::Connection& db = dm->MainConnection();
-        qndb::SeedDemoOrganisation(db);
-        qndb::SeedDictionaries(db);
-        qndb::SeedDemoPatients(db);
-        qndb::SeedDemoVisits(db);
+        qndb::SeedDemoHospital(db);
         device = std::make_shared<qnhost::PosDevice>();
         state.Providers.insert(QStringLiteral("IQNPOSClient"),
                                QnRef<IQNExtention>(new fakehost::FakeProvider(

@@ -3,19 +3,11 @@
 #include "host/api/iqnxmldocument.h"
 #include "package/core/qnapplication.h"
 #include "package/core/qnerror.h"
+#include "package/data/recordxml.h"
 #include "package/features/admission/registrationrecord.h"
 #include "package/features/insurance/siadapter.h"
 
 namespace {
-
-QString XmlOf(IQNXMLDocument& doc) {
-    QnRef<IQNXMLNode> root;
-    QString xml;
-    doc.DocumentElement(root);
-    if (root)
-        root->GetXml(xml);
-    return xml;
-}
 
 QnRef<IQNXMLDocument> NewDocument(const QString& xml = QString()) {
     QnRef<IQNXMLDocument> doc = QnApplication().NewXmlDocument();
@@ -108,7 +100,7 @@ TInsuranceRegistration::TResult TInsuranceRegistration::ReadCard(TMemTable* inst
     QnRef<IQNXMLDocument> doc = NewDocument();
     person.WriteToXml(*doc);
     iar_.WriteToXml(*doc);
-    QString xml = XmlOf(*doc);
+    QString xml = DocumentXml(*doc);
     TQNSIAdapter& adapter = SIAdapter();
     int result = adapter.Execute(100210, institution, xml);
     if (result == 4) {
@@ -158,7 +150,7 @@ TInsuranceRegistration::RegisterAdmission(int visitId, const QString& number,
     QnRef<IQNXMLDocument> doc = NewDocument();
     registration.WriteToXml(*doc);
     iar_.WriteToXml(*doc);
-    QString xml = XmlOf(*doc);
+    QString xml = DocumentXml(*doc);
     const int result = SIAdapter().Execute(100601, iar_.InstitutionId(), xml);
     if (result == 3)
         throw EQnError(SIAdapter().LastError());

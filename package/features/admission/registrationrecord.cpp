@@ -282,12 +282,7 @@ QString TRegistrationRecord::BuildSaveXml(IQNXMLDocument& doc) {
         SetXmlAttribute(*item, QStringLiteral("VAC01"), QString::number(outpatientVisitId_));
         SetXmlAttribute(*item, QStringLiteral("SCF01"), QString::number(mode_.BookingId));
     }
-    QnRef<IQNXMLNode> root;
-    QString xml;
-    doc.DocumentElement(root);
-    if (root)
-        root->GetXml(xml);
-    return xml;
+    return DocumentXml(doc);
 }
 
 QString TRegistrationRecord::SaveStatement() {

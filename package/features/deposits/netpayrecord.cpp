@@ -43,10 +43,7 @@ void SaveNetPayRecord(TCoreDM& dm, int& recordId, const QString& params, int fhn
     bool saved = false;
     doc->SaveToFile(QDir(gateway.GetPathInfo().WorkFolder).filePath(QStringLiteral("NetPay.xml")), saved);
 
-    QnRef<IQNXMLNode> root;
-    QString xml;
-    doc->DocumentElement(root);
-    root->GetXml(xml);
+    const QString xml = DocumentXml(*doc);
     std::unique_ptr<qndb::Query> query = dm.NewQuery(true);
     query->SetSql(QStringLiteral("Exec Pay_FHN1_Update :Xml , :FHN01 out"));
     query->Parameters().ByName(QStringLiteral("Xml")).SetText(xml);

@@ -3,6 +3,7 @@
 #include "host/api/iqnxmldocument.h"
 #include "package/core/qnapplication.h"
 #include "package/core/qnerror.h"
+#include "package/data/recordxml.h"
 #include "package/db/coredm.h"
 #include "package/features/insurance/versionutils.h"
 
@@ -62,11 +63,7 @@ void TIAR1Helper::SaveInsuranceRecord() {
     Post();
     QnRef<IQNXMLDocument> doc = QnApplication().NewXmlDocument();
     WriteToXml(*doc);
-    QnRef<IQNXMLNode> root;
-    QString xml;
-    doc->DocumentElement(root);
-    if (root)
-        root->GetXml(xml);
+    const QString xml = DocumentXml(*doc);
     // Script 2194 takes the record id as its argument and the document as the bound :Xml, so the
     // card's texts never become a part of the statement.
     TCoreDM& dm = RequireCoreDM();

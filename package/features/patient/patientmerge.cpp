@@ -115,12 +115,7 @@ QString TPatientMerge::MergeXml(IQNXMLDocument& doc) const {
         SetXmlAttribute(*item, kSelected, candidates_.RowValue(i, selected.Index()).toInt() == 1 ? 1 : 0);
     }
     AddOperInfo(doc);
-    QnRef<IQNXMLNode> root;
-    QString xml;
-    doc.DocumentElement(root);
-    if (root)
-        root->GetXml(xml);
-    return xml;
+    return DocumentXml(doc);
 }
 
 void TPatientMerge::Merge(const QString& workFolder) {

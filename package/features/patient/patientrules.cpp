@@ -110,12 +110,7 @@ QString BuildPatientSaveXml(TMemTable& row, IQNXMLDocument& doc, int vac01, int 
         SetXmlAttribute(*first, QStringLiteral("VAC01"), vac01);
         SetXmlAttribute(*first, QStringLiteral("VAE01"), vae01);
     }
-    QnRef<IQNXMLNode> root;
-    QString xml;
-    doc.DocumentElement(root);
-    if (root)
-        root->GetXml(xml);
-    return xml;
+    return DocumentXml(doc);
 }
 
 QString PatientSaveStatement(int vaa01) {

@@ -17,10 +17,7 @@ protected:
         DataModuleTest::SetUp();
         state.ScriptFolder = QStringLiteral(QN_TEST_BIN_DIR "/scripts");
         qndb::Connection& db = dm->MainConnection();
-        qndb::SeedDemoOrganisation(db);
-        qndb::SeedDictionaries(db);
-        qndb::SeedDemoPatients(db);
-        qndb::SeedDemoVisits(db);
+        qndb::SeedDemoHospital(db);
         device = std::make_shared<qnhost::PosDevice>();
         state.Providers.insert(QStringLiteral("IQNPOSClient"),
                                QnRef<IQNExtention>(new fakehost::FakeProvider(

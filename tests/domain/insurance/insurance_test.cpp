@@ -63,10 +63,7 @@ protected:
         DataModuleTest::SetUp();
         state.ScriptFolder = QStringLiteral(QN_TEST_BIN_DIR "/scripts");
         qndb::Connection& db = dm->MainConnection();
-        qndb::SeedDemoOrganisation(db);
-        qndb::SeedDictionaries(db);
-        qndb::SeedDemoPatients(db);
-        qndb::SeedDemoVisits(db);
+        qndb::SeedDemoHospital(db);
         centre = QnRef<qnhost::InsuranceCentre>(new qnhost::InsuranceCentre);
         centre->SetData(QJsonDocument::fromJson(kCentre).object());
         state.Packages.insert(QStringLiteral("Qn.Insurance"), QnRef<IQNExtention>(centre.get()));

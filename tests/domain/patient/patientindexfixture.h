@@ -14,10 +14,7 @@ protected:
         DataModuleTest::SetUp();
         state.ScriptFolder = QStringLiteral(QN_TEST_BIN_DIR "/scripts");
         qndb::Connection& db = dm->MainConnection();
-        qndb::SeedDemoOrganisation(db);
-        qndb::SeedDictionaries(db);
-        qndb::SeedDemoPatients(db);
-        qndb::SeedDemoVisits(db);
+        qndb::SeedDemoHospital(db);
     }
     qndb::Connection& Db() { return dm->MainConnection(); }
     QVariant Scalar(const QString& sql, const QVariantList& values = {}) {
