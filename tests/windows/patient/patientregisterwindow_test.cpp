@@ -112,6 +112,44 @@ TEST_P(PatientRegisterWindowTest, TheRegisterListsPatientsByCategoryAndWard) {
     window->close();
 }
 
+// The black list through the host's prompt (cancelled, empty, then a remark), and an
+// observation stay made an admission after the clerk says yes.
+TEST_P(PatientRegisterWindowTest, BlackListAndConversionFromTheRegister) {
+    qndb::Connection& db = dm->MainConnection();
+    db.Run(QStringLiteral("UPDATE VAE1 SET VAE04 = 2 WHERE VAA01 = 2"));
+    ASSERT_EQ(Execute(300), qn::ResultDone);
+    auto* window = qobject_cast<TFrmQNPatient_VAA1*>(
+        CasePackage()->FindWindowByClass(QStringLiteral("TFrmQNPatient_VAA1")));
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    window->Tabs()->setCurrentIndex(TPatientRegister::Observation);
+    ASSERT_TRUE(window->Action(QStringLiteral("Action_ZylgToZy"))->isVisible());
+    ASSERT_TRUE(window->Register().List().Locate(QStringLiteral("VAA01"), 2));
+
+    const auto marks = [&] {
+        return Scalar(QStringLiteral("SELECT COUNT(*) FROM VDF1 WHERE VAA01 = 2")).toInt();
+    };
+    window->Action(QStringLiteral("Act_BlackList"))->trigger(); // the prompt cancelled
+    EXPECT_EQ(marks(), 0);
+    state.InputAnswers.enqueue({true, QStringLiteral("  ")});
+    AnswerNextBox(qn::mrOk, texts); // "备注信息不能为空。"
+    window->Action(QStringLiteral("Act_BlackList"))->trigger();
+    EXPECT_EQ(marks(), 0);
+    state.InputAnswers.enqueue({true, QStringLiteral("欠费未结")});
+    AnswerNextBox(qn::mrOk, texts); // "标记成功！"
+    window->Action(QStringLiteral("Act_BlackList"))->trigger();
+    EXPECT_EQ(marks(), 1);
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("备注信息不能为空。"), QStringLiteral("标记成功！")}));
+    EXPECT_TRUE(state.Prompts.contains(QStringLiteral("备注：")));
+
+    AnswerNextBox(qn::mrYes, texts); // "确实要将病人…转为住院病人吗？"
+    window->Action(QStringLiteral("Action_ZylgToZy"))->trigger();
+    EXPECT_TRUE(texts.last().endsWith(QStringLiteral("转为住院病人吗？"))) << texts.last().toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT VAE04 FROM VAE1 WHERE VAA01 = 2")).toInt(), 0);
+    EXPECT_FALSE(window->Register().List().Locate(QStringLiteral("VAA01"), 2)); // no longer an observation
+    window->close();
+}
+
 TEST_P(PatientRegisterWindowTest, ADuplicateIsMergedFromTheMergeWindow) {
     dm->MainConnection().Run(
         QStringLiteral("INSERT INTO VAA1(VAA01, VAA05, ABW01, VAA75) SELECT 101, VAA05, ABW01, "
