@@ -59,13 +59,21 @@ std::unique_ptr<testdb::TestDatabase> Prepared(qndb::Backend backend) {
     return database;
 }
 
-void DepositSave(benchmark::State& state) {
+// The database of the benchmark's backend (its argument); none, with the run skipped, for
+// PostgreSQL without a server named.
+std::unique_ptr<testdb::TestDatabase> PreparedFor(benchmark::State& state) {
     const auto backend = static_cast<qndb::Backend>(state.range(0));
     if (backend == qndb::Backend::PostgreSQL && qEnvironmentVariableIsEmpty("QN_TEST_PG")) {
         state.SkipWithError("QN_TEST_PG is not set");
-        return;
+        return nullptr;
     }
-    std::unique_ptr<testdb::TestDatabase> database = Prepared(backend);
+    return Prepared(backend);
+}
+
+void DepositSave(benchmark::State& state) {
+    std::unique_ptr<testdb::TestDatabase> database = PreparedFor(state);
+    if (!database)
+        return;
     std::unique_ptr<qndb::Connection> db = database->Connect();
     std::vector<double> ms;
     for (auto _ : state) {
@@ -134,12 +142,9 @@ namespace {
 // deposit save. The save commits its transaction with or without the audit, so the rows are
 // written into an open transaction here: the commit is the save's, not the audit's.
 void AuditOfADeposit(benchmark::State& state) {
-    const auto backend = static_cast<qndb::Backend>(state.range(0));
-    if (backend == qndb::Backend::PostgreSQL && qEnvironmentVariableIsEmpty("QN_TEST_PG")) {
-        state.SkipWithError("QN_TEST_PG is not set");
+    std::unique_ptr<testdb::TestDatabase> database = PreparedFor(state);
+    if (!database)
         return;
-    }
-    std::unique_ptr<testdb::TestDatabase> database = Prepared(backend);
     std::unique_ptr<qndb::Connection> db = database->Connect();
     QVariantMap deposit;
     for (const char* field : {"VBL01", "VBL01A", "VBL02", "VBL03", "VBL04", "VBL05", "VBL11", "VBL12",

@@ -26,10 +26,9 @@ struct Moved {
 const Moved kMoved[] = {{"VAE1", "VAE01"}, {"VBM1", "VAE01"}, {"VBL1", "VBL01"}, {"IAR1", "IAR01"},
                         {"FAF1", "FAF01"}, {"FHN1", "FHN01"}, {"VDF1", "VDF01"}, {"VAB1", "VAA01"}};
 
-// Records that name a stay (the column after the table): one of the kept patient's naming a stay
-// the merge moved, which the merge did not move itself, was added since.
-const Moved kByStay[] = {{"VBL1", "VAA07"}, {"IAR1", "VAA07"}, {"FAF1", "VAA07"}, {"FHN1", "VAA07"}};
-const char* const kByStayKey[] = {"VBL01", "IAR01", "FAF01", "FHN01"};
+// The moved records that name their stay (VAA07): one naming a stay the merge moved, which the
+// merge did not move itself, was added since.
+const char* const kByStay[] = {"VBL1", "IAR1", "FAF1", "FHN1"};
 
 struct Patient {
     bool found = false;
@@ -46,11 +45,6 @@ Patient ReadPatient(Connection& db, qint64 id) {
     if (row.IsEmpty())
         return {};
     return {true, row.Value(0, 0).toInt(), row.Value(0, 1).toLongLong(), row.Value(0, 2).toString()};
-}
-
-QString Actor(Connection& db, const XmlRow& oper, const QString& fallback) {
-    const QString name = oper.value(QStringLiteral("UserName"));
-    return !name.isEmpty() ? name : !fallback.isEmpty() ? fallback : db.Actor();
 }
 
 // QNPatient_VDF1_Update :VAA01, :EmpId, :EmpName, :AMemo, :ExpiryDate, :Type — marks the patient
@@ -204,7 +198,8 @@ void MergePatients(ProcedureCall& call) {
     }
 
     const XmlRow oper = xml.OperInfo();
-    const QString user = Actor(db, oper, QString());
+    const QString named = oper.value(QStringLiteral("UserName"));
+    const QString user = named.isEmpty() ? db.Actor() : named;
     const qint64 mergeId = DrawIdentifier(db, QStringLiteral("VAA1_Merge"), QStringLiteral("MergeID"));
     db.Run(QStringLiteral("INSERT INTO VAA1_Merge(MergeID, VAA01, UserName, Workstation, MergedAt) "
                           "VALUES(?, ?, ?, ?, ?)"),
@@ -281,13 +276,11 @@ void UndoMerge(ProcedureCall& call) {
             call.Raise(
                 QStringLiteral("合并后[%1]记录[%2]已被改动，不能撤销合并.").arg(table, m[1].toString()));
     }
-    for (int i = 0; i < int(std::size(kByStay)); ++i) {
-        const QString table = QString::fromLatin1(kByStay[i].table);
+    for (const char* byStay : kByStay) {
+        const QString table = QString::fromLatin1(byStay);
         for (const qint64 stay : stays)
             for (const QVariantList& r :
-                 db.Run(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                            .arg(QLatin1String(kByStayKey[i]), table, QLatin1String(kByStay[i].key)),
-                        {stay})
+                 db.Run(QStringLiteral("SELECT %1 FROM %2 WHERE VAA07 = ?").arg(KeyOf(table), table), {stay})
                      .rows)
                 if (!movedRows.contains(table + u'/' + r[0].toString()))
                     call.Raise(QStringLiteral("合并后病人的住院记录[%1]又有新的%2记录，不能撤销合并.")

@@ -4,6 +4,7 @@
 
 #include "package/ui/qnform.h"
 
+class QDialogButtonBox;
 class TAnimateControl;
 
 class TDForm : public TQnForm {
@@ -25,6 +26,9 @@ public:
 protected:
     // Whether the control keeps Enter for itself; by default those whose "Tag" property is -1.
     virtual bool KeepEnter(QWidget* control) const;
+    // "确定" and "取消", confirming (through CheckInput) and cancelling the dialog; the caller
+    // places them.
+    QDialogButtonBox* OkCancelButtons();
     // Validates the input before OK closes the dialog; false keeps it open.
     virtual bool CheckInput() { return true; }
 

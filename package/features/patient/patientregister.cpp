@@ -77,10 +77,7 @@ void TPatientRegister::LoadList(TMemTable& table, int category, const QString& c
 }
 
 void TPatientRegister::Start(const QDate& today) {
-    TCoreDM& dm = RequireCoreDM();
-    dm.OpenScriptToTable(wards_, 590, false, true, false);
-    dm.OpenScriptToTable(sexes_, 592, false, true, false);
-    dm.OpenScriptToTable(payments_, 553, false, true, false);
+    RequireCoreDM().OpenScriptToTable(wards_, 590, false, true, false);
     dateCondition_ = DateCondition(today);
 }
 

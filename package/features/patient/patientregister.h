@@ -36,10 +36,9 @@ public:
     int Category() const { return category_; }
     int Ward() const { return ward_; }
 
-    // The ward tree (script 590), the dictionaries the list shows through, and the date condition.
+    // The ward tree (script 590) and the date condition. The list's scripts bring the names of its
+    // codes themselves, so no dictionary is loaded for it.
     void Start(const QDate& today);
-    TMemTable& Sexes() { return sexes_; }
-    TMemTable& Payments() { return payments_; }
     // The category's list (its script with the date condition); the ward choice is cleared.
     void LoadCategory(int category);
     // Reloads the current category (F5), keeping the ward filter.
@@ -68,8 +67,6 @@ private:
 
     TMemTable list_;
     TMemTable wards_;
-    TMemTable sexes_;
-    TMemTable payments_;
     QString dateCondition_;
     int category_ = InHospital;
     int ward_ = -1;

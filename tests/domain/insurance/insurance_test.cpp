@@ -1,10 +1,6 @@
 // The insurance adapter and its records, against the host's simulated insurance centre: the
 // version comparison, institutions and their parameters, card reading, the registration kept in
 // the database and the visit handed to the centre.
-#include "database/seed/demopatients.h"
-#include "database/seed/demovisits.h"
-#include "database/seed/dictionaries.h"
-#include "database/seed/organisation.h"
 #include "host/services/devices/insurancecentre.h"
 #include "package/core/qnapplication.h"
 #include "package/core/qnerror.h"
@@ -12,6 +8,7 @@
 #include "package/features/insurance/sirecords.h"
 #include "package/features/insurance/versionutils.h"
 #include "tests/support/datamodulefixture.h"
+#include "tests/support/demohospital.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -61,9 +58,7 @@ class InsuranceTest : public DataModuleTest {
 protected:
     void SetUp() override {
         DataModuleTest::SetUp();
-        state.ScriptFolder = QStringLiteral(QN_TEST_BIN_DIR "/scripts");
-        qndb::Connection& db = dm->MainConnection();
-        qndb::SeedDemoHospital(db);
+        OpenDemoHospital(state, *dm);
         centre = QnRef<qnhost::InsuranceCentre>(new qnhost::InsuranceCentre);
         centre->SetData(QJsonDocument::fromJson(kCentre).object());
         state.Packages.insert(QStringLiteral("Qn.Insurance"), QnRef<IQNExtention>(centre.get()));

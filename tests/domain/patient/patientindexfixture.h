@@ -2,19 +2,14 @@
 // The patient master index against the fake host: a fresh database on each backend with the demo
 // patients and stays, and the numbered scripts of the build.
 
-#include "database/seed/demopatients.h"
-#include "database/seed/demovisits.h"
-#include "database/seed/dictionaries.h"
-#include "database/seed/organisation.h"
 #include "tests/support/datamodulefixture.h"
+#include "tests/support/demohospital.h"
 
 class PatientIndexDeskTest : public DataModuleTest {
 protected:
     void SetUp() override {
         DataModuleTest::SetUp();
-        state.ScriptFolder = QStringLiteral(QN_TEST_BIN_DIR "/scripts");
-        qndb::Connection& db = dm->MainConnection();
-        qndb::SeedDemoHospital(db);
+        OpenDemoHospital(state, *dm);
     }
     qndb::Connection& Db() { return dm->MainConnection(); }
     QVariant Scalar(const QString& sql, const QVariantList& values = {}) {

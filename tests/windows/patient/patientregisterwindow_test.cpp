@@ -156,7 +156,7 @@ TEST_P(PatientRegisterWindowTest, ADuplicateIsMergedFromTheMergeWindow) {
                        "VAA75 FROM VAA1 WHERE VAA01 = 1"));
     Tfrm_QNPatient_PatMerge window;
     window.AfterConstruction();
-    window.SetKept(1, 1);
+    window.SetKept(1);
     EXPECT_EQ(window.ConditionBox()->currentData().toString(), QStringLiteral("姓名"));
     AnswerNextBox(qn::mrOk, texts); // no candidates yet
     EXPECT_FALSE(window.DoMerge());
@@ -194,7 +194,7 @@ TEST_P(PatientRegisterWindowTest, TheCardShowsTheMergeAndUndoesIt) {
     const QString before = state();
     Tfrm_QNPatient_PatMerge merge;
     merge.AfterConstruction();
-    merge.SetKept(1, 1);
+    merge.SetKept(1);
     merge.SmartMatch();
     merge.ToggleCurrent();
     AnswerNextBox(qn::mrOk, texts); // "合并成功."

@@ -86,8 +86,7 @@ void Tfrm_QNPatient_PatMerge::Run(const std::function<void()>& action) {
     }
 }
 
-void Tfrm_QNPatient_PatMerge::SetKept(qint64 vaa01, qint64 vae01) {
-    visit_ = vae01;
+void Tfrm_QNPatient_PatMerge::SetKept(qint64 vaa01) {
     merge_.LoadConditions();
     TMemTable& conditions = merge_.Conditions();
     condition_->clear();
@@ -142,7 +141,8 @@ bool Tfrm_QNPatient_PatMerge::DoMerge() {
 bool Tfrm_QNPatient_PatMerge::ShowMerge(qint64 vaa01, qint64 vae01, QWidget* parent) {
     Tfrm_QNPatient_PatMerge window(parent);
     window.AfterConstruction();
-    window.SetKept(vaa01, vae01);
+    Q_UNUSED(vae01);
+    window.SetKept(vaa01);
     window.ShowModalEx();
     return window.merged_;
 }

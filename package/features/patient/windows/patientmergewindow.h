@@ -15,10 +15,11 @@ class Tfrm_QNPatient_PatMerge : public TCForm {
 public:
     explicit Tfrm_QNPatient_PatMerge(QWidget* parent = nullptr);
 
-    // The register's way in: the kept patient and his stay; modal. Answers whether a merge was done.
+    // The register's way in: the kept patient and his stay (which the merge has no use for);
+    // modal. Answers whether a merge was done.
     static bool ShowMerge(qint64 vaa01, qint64 vae01, QWidget* parent = nullptr);
 
-    void SetKept(qint64 vaa01, qint64 vae01);
+    void SetKept(qint64 vaa01);
     TPatientMerge& Merge() { return merge_; }
     QComboBox* ConditionBox() const { return condition_; }
     TQnDataGrid* KeptGrid() const { return keptGrid_; }
@@ -39,6 +40,5 @@ private:
     QComboBox* condition_ = nullptr;
     TQnDataGrid* keptGrid_ = nullptr;
     TQnDataGrid* candidateGrid_ = nullptr;
-    qint64 visit_ = 0;
     bool merged_ = false;
 };

@@ -111,7 +111,6 @@ QAction* TFrmQNPatient_VAA1::AddAction(const QString& name, const QString& capti
             return;
         try {
             slot();
-        } catch (const EQnAbort&) {
         } catch (const std::exception& e) {
             ShowMsgApp(QString::fromUtf8(e.what()), qn::mb::IconError);
         }

@@ -7,8 +7,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,12 +65,7 @@ Tfrm_VAA_Query::Tfrm_VAA_Query(QWidget* parent) : TDForm(parent) {
     defaults_ = new QCheckBox(QStringLiteral("缺省"), this);
     defaults_->setObjectName(QStringLiteral("chk_Default"));
     form->addRow(defaults_);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    form->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    form->addRow(OkCancelButtons());
     connect(defaults_, &QCheckBox::toggled, this, [this](bool on) {
         if (on)
             Show(TVaaQuerySettings::Defaults(QDate::currentDate()));

@@ -7,8 +7,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QDialogButtonBox>
+#include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,12 +42,7 @@ Tfrm_YjQuery::Tfrm_YjQuery(QWidget* parent) : TDForm(parent) {
     form->addRow(refunds_);
     form->addRow(settled_);
     form->addRow(defaults_);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    form->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    form->addRow(OkCancelButtons());
     connect(defaults_, &QCheckBox::toggled, this, [this](bool on) {
         if (on) {
             TYjQuerySettings d = TYjQuerySettings::Defaults(QDate::currentDate());
