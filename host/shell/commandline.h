@@ -24,6 +24,9 @@
 //   --snapshot FILE            with --open: opens the function's window off screen, lets it load,
 //                              writes its picture (PNG) to FILE and exits without saving; exit
 //                              status 0 only when the window opened
+//   --trigger ACTION           with --snapshot: once the window has loaded, runs its command named
+//                              ACTION (object name, e.g. Action_Merge) and pictures the window that
+//                              command opens, e.g. the merge window of the patient register
 //
 // The two printing modes need no display: they run on the offscreen platform unless one is named.
 
@@ -47,9 +50,10 @@ struct CommandLine {
     QString restoreFile;
     QString configPath;
     QString packageFile;
-    int openFunction = 0; // 0: none
-    QString openParams;   // with the escapes turned into characters
-    QString snapshotFile; // with --open: the picture to write
+    int openFunction = 0;  // 0: none
+    QString openParams;    // with the escapes turned into characters
+    QString snapshotFile;  // with --open: the picture to write
+    QString triggerAction; // with --snapshot: the command whose window is pictured
     QString helpText;
 };
 
@@ -109,6 +113,10 @@ inline bool ParseArguments(const QStringList& arguments, CommandLine& line, QStr
     const QCommandLineOption snapshot(
         QStringLiteral("snapshot"),
         QStringLiteral("与 --open 一起使用: 在屏幕外打开功能窗口, 保存其图片后退出"), QStringLiteral("file"));
+    const QCommandLineOption trigger(
+        QStringLiteral("trigger"),
+        QStringLiteral("与 --snapshot 一起使用: 窗口加载后执行指定名称的命令, 保存它打开的窗口的图片"),
+        QStringLiteral("action"));
     const QCommandLineOption backup(QStringLiteral("backup"),
                                     QStringLiteral("备份内置数据库到指定文件后退出"), QStringLiteral("file"));
     const QCommandLineOption restore(
@@ -119,8 +127,8 @@ inline bool ParseArguments(const QStringList& arguments, CommandLine& line, QStr
     const QCommandLineOption grants(QStringLiteral("pg-grants"),
                                     QStringLiteral("输出授予 PostgreSQL 登录角色工作站权限的语句后退出"),
                                     QStringLiteral("role"));
-    parser.addOptions({functions, version, init, config, package, open, params, snapshot, backup, restore,
-                       verifyAudit, grants});
+    parser.addOptions({functions, version, init, config, package, open, params, snapshot, trigger, backup,
+                       restore, verifyAudit, grants});
 
     line = CommandLine();
     line.helpText = parser.helpText();
@@ -160,6 +168,13 @@ inline bool ParseArguments(const QStringList& arguments, CommandLine& line, QStr
             return false;
         }
         line.snapshotFile = parser.value(snapshot);
+    }
+    if (parser.isSet(trigger)) {
+        if (line.snapshotFile.isEmpty()) {
+            error = QStringLiteral("--trigger 只能和 --snapshot 一起使用");
+            return false;
+        }
+        line.triggerAction = parser.value(trigger);
     }
     return true;
 }

@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
         qnhost::DialogHostUi ui;
         context.App().SetUi(&ui);
         QTextStream err(stderr);
-        const int code =
-            quinel::SnapshotFunction(context, line.openFunction, line.openParams, line.snapshotFile, err);
+        const int code = quinel::SnapshotFunction(context, line.openFunction, line.openParams,
+                                                  line.snapshotFile, err, line.triggerAction);
         context.Shutdown();
         context.App().SetUi(nullptr);
         return code;

@@ -3,6 +3,7 @@
 #include "host/api/iqnextention.h"
 #include "host/shell/shellcontext.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -17,7 +18,7 @@ namespace {
 
 // The window the function opened: the modal one, or else the newest visible top-level window.
 QWidget* OpenedWindow(const QSet<QWidget*>& before) {
-    if (QWidget* modal = QApplication::activeModalWidget())
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && !before.contains(modal))
         return modal;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->isVisible() && !before.contains(widget))
@@ -28,13 +29,14 @@ QWidget* OpenedWindow(const QSet<QWidget*>& before) {
 } // namespace
 
 int SnapshotFunction(ShellContext& context, int id, const QString& params, const QString& file,
-                     QTextStream& err) {
+                     QTextStream& err, const QString& trigger) {
     if (!context.Package().Extension() && !context.LoadPackage()) {
         err << context.Package().Error() << Qt::endl;
         return 1;
     }
     const QList<QWidget*> existing = QApplication::topLevelWidgets();
-    const QSet<QWidget*> before(existing.begin(), existing.end());
+    QSet<QWidget*> before(existing.begin(), existing.end());
+    bool triggered = false;
     bool written = false;
     bool finished = false;
     QElapsedTimer clock;
@@ -47,10 +49,25 @@ int SnapshotFunction(ShellContext& context, int id, const QString& params, const
         if (window && seenAt < 0)
             seenAt = clock.elapsed();
         // Half a second after it appears the window has loaded its record.
-        if (window && clock.elapsed() - seenAt >= 500) {
+        const bool loaded = window && clock.elapsed() - seenAt >= 500;
+        if (loaded && !trigger.isEmpty() && !triggered) {
+            if (QAction* command = window->findChild<QAction*>(trigger)) {
+                // The command may open a modal window: run it from the event loop, and from now
+                // on wait for a window other than this one.
+                triggered = true;
+                before.insert(window);
+                seenAt = -1;
+                QTimer::singleShot(0, command, &QAction::trigger);
+                return;
+            }
+            err << QStringLiteral("窗口没有命令[%1].").arg(trigger) << Qt::endl;
+        } else if (loaded) {
             written = window->grab().save(file, "PNG");
             if (!written)
                 err << QStringLiteral("无法写入图片文件: %1").arg(file) << Qt::endl;
+            // A package window's own modal run lasts while it is shown, not while a loop runs.
+            if (triggered)
+                window->hide();
         } else if (clock.elapsed() < 15000) {
             return;
         } else {

@@ -11,9 +11,11 @@ namespace quinel {
 class ShellContext;
 
 // Opens function `id` with the parameter text and writes the picture of its window to `file`.
-// Answers the exit status: 0 when the window opened and its picture was written; otherwise 1,
-// with the reason (the package's text for a function not yet there) on err.
+// With a trigger, the window's command of that object name is run once the window has loaded, and
+// the window that command opens is pictured instead. Answers the exit status: 0 when the window
+// opened and its picture was written; otherwise 1, with the reason (the package's text for a
+// function not yet there, a command the window lacks) on err.
 int SnapshotFunction(ShellContext& context, int id, const QString& params, const QString& file,
-                     QTextStream& err);
+                     QTextStream& err, const QString& trigger = QString());
 
 } // namespace quinel

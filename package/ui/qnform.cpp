@@ -93,8 +93,15 @@ int TQnForm::ShowModalEx() {
     QPointer<QWidget> previous = QApplication::activeWindow();
     if (previous == this)
         previous = nullptr;
-    if (previous)
+    if (previous) {
+        // A window opened from the active one is usually its child, and disabling a widget
+        // disables its children, windows included: enable this window again, which leaves the
+        // controls it disabled itself as they were.
+        const bool forcedOff = testAttribute(Qt::WA_ForceDisabled);
         previous->setEnabled(false);
+        if (!forcedOff)
+            setEnabled(true);
+    }
     inModalEx_ = true;
     setResult(qn::mrNone);
     show();

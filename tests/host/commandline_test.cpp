@@ -46,6 +46,8 @@ TEST(ShellCommandLine, BadOpenValuesAreRefused) {
     EXPECT_FALSE(quinel::ParseArguments(Args({"--open", "0"}), line, error));
     EXPECT_FALSE(quinel::ParseArguments(Args({"--params", "VAA01=5"}), line, error));
     EXPECT_TRUE(error.contains(QStringLiteral("--params")));
+    EXPECT_FALSE(quinel::ParseArguments(Args({"--open", "300", "--trigger", "Action_Merge"}), line, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("--trigger")));
     EXPECT_FALSE(quinel::ParseArguments(Args({"--opne", "309"}), line, error));
     EXPECT_FALSE(error.isEmpty());
 }

@@ -119,14 +119,31 @@ TEST_F(HostShellProcess, HostAndPackageKeepTheirOwnConnections) {
     ASSERT_EQ(
         Start({QStringLiteral("--init")}, {{QStringLiteral("QUINEL_ADMIN_PASSWORD"), password}}).exitCode, 0);
     const QString picture = home_.filePath(QStringLiteral("register.png"));
-    const Outcome shown =
-        Start({QStringLiteral("--open"), QStringLiteral("300"), QStringLiteral("--snapshot"), picture},
-              {{QStringLiteral("QUINEL_USER"), QStringLiteral("admin")},
-               {QStringLiteral("QUINEL_PASSWORD"), password},
-               {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}});
+    const QList<QPair<QString, QString>> admin{
+        {QStringLiteral("QUINEL_USER"), QStringLiteral("admin")},
+        {QStringLiteral("QUINEL_PASSWORD"), password},
+        {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
+    const Outcome shown = Start(
+        {QStringLiteral("--open"), QStringLiteral("300"), QStringLiteral("--snapshot"), picture}, admin);
     EXPECT_EQ(shown.exitCode, 0) << shown.err.toStdString();
     EXPECT_TRUE(QFile::exists(picture));
     EXPECT_FALSE(shown.err.contains(QStringLiteral("still in use"))) << shown.err.toStdString();
+
+    // A command of the window opens the window pictured; a command the window lacks is said.
+    const QString merge = home_.filePath(QStringLiteral("merge.png"));
+    const Outcome merged =
+        Start({QStringLiteral("--open"), QStringLiteral("300"), QStringLiteral("--snapshot"), merge,
+               QStringLiteral("--trigger"), QStringLiteral("Action_Merge")},
+              admin);
+    EXPECT_EQ(merged.exitCode, 0) << merged.err.toStdString();
+    EXPECT_TRUE(QFile::exists(merge));
+    const Outcome lacking = Start({QStringLiteral("--open"), QStringLiteral("300"),
+                                   QStringLiteral("--snapshot"), home_.filePath(QStringLiteral("none.png")),
+                                   QStringLiteral("--trigger"), QStringLiteral("Action_None")},
+                                  admin);
+    EXPECT_EQ(lacking.exitCode, 1);
+    EXPECT_TRUE(lacking.err.contains(QStringLiteral("窗口没有命令[Action_None].")))
+        << lacking.err.toStdString();
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "package/features/patient/windows/patientregisterwindow.h"
 #include "package/features/patient/windows/patientselectdialog.h"
 #include "package/plugin/casepackage.h"
+#include "package/ui/grids/datagrid.h"
+#include "tests/support/fakegridconfig.h"
 #include "tests/support/fakeidcard.h"
 #include "tests/support/fakeservices.h"
 #include "tests/windows/depositdeskfixture.h"
@@ -20,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -169,6 +172,31 @@ TEST_P(PatientRegisterWindowTest, ADuplicateIsMergedFromTheMergeWindow) {
     EXPECT_EQ(texts[0], QStringLiteral("当前没有要合并的病人！"));
     EXPECT_EQ(texts[1], QStringLiteral("合并成功."));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT MergedInto FROM VAA1 WHERE VAA01 = 101")).toLongLong(), 1);
+}
+
+// Each of the merge window's grids has the layout popup, and the layout saved for a grid is applied
+// to that grid when the window shows a patient.
+TEST_P(PatientRegisterWindowTest, TheMergeWindowsGridsKeepTheirLayouts) {
+    auto config = fakehost::RegisterGridConfig(state);
+    config->Layouts[QStringLiteral("Qn.Patient|Tfrm_QNPatient_PatMerge|cxGridMerge")] =
+        QStringLiteral("<Root Fixed=\"0\"><CustomFilter/><Ie Name=\"姓名\" Visible=\"0\"/></Root>");
+    Tfrm_QNPatient_PatMerge window;
+    window.AfterConstruction();
+    window.SetKept(1);
+    for (TQnDataGrid* grid : {window.KeptGrid(), window.CandidateGrid()}) {
+        QStringList captions;
+        for (QAction* a : grid->View()->actions())
+            if (!a->text().isEmpty())
+                captions.append(a->text());
+        EXPECT_EQ(captions, (QStringList{QStringLiteral("表格设置"), QStringLiteral("删除表格设置"),
+                                         QStringLiteral("自动宽度")}));
+    }
+    const auto visible = [](TQnDataGrid* grid) {
+        const int name = grid->ColumnOf(QStringLiteral("姓名"));
+        return name >= 0 && grid->Column(name).Visible;
+    };
+    EXPECT_TRUE(visible(window.KeptGrid()));
+    EXPECT_FALSE(visible(window.CandidateGrid()));
 }
 
 // The kept patient's card shows the stay the merge brought and the merge; undone from the card,

@@ -11,14 +11,17 @@
 #include "package/features/deposits/commonpos.h"
 #include "package/features/deposits/windows/prepaybillwindow.h"
 #include "package/features/registers/windows/depositregisterwindow.h"
+#include "package/ui/grids/datagrid.h"
 #include "package/plugin/casepackage.h"
 #include "package/ui/msgboxanswers.h"
+#include "tests/support/fakegridconfig.h"
 #include "tests/support/fakeservices.h"
 #include "tests/windows/depositdeskfixture.h"
 #include "tests/windows/editordriver.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 
@@ -72,6 +75,50 @@ TEST_P(DepositRegisterWindowTest, ARefundFromTheRegisterIsARecordOfItsOwn) {
     EXPECT_EQ(reg.Total(), qn::Money());
     reg.List().Locate(QStringLiteral("VBL05"), 1);
     EXPECT_FALSE(reg.RowState().Refund);
+    window->close();
+}
+
+// The list's popup: the register's own commands, then the layout commands; a layout confirmed in
+// the host's editor is applied at once and a failure is shown, not raised out of the popup.
+TEST_P(DepositRegisterWindowTest, TheListsPopupKeepsItsLayout) {
+    auto config = fakehost::RegisterGridConfig(state);
+    QString data;
+    Execute(304, 0, data);
+    auto* window = qobject_cast<TFrm_QNPatient_VBLYj*>(
+        CasePackage()->FindWindowByClass(QStringLiteral("TFrm_QNPatient_VBLYj")));
+    ASSERT_NE(window, nullptr);
+    QTableView* view = window->Grid()->View();
+    EXPECT_EQ(view->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QStringList captions;
+    for (QAction* a : view->actions())
+        captions.append(a->text());
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("收款"), QStringLiteral("查阅"), QStringLiteral("退款"),
+                                     QStringLiteral("刷新 "), QString(), QStringLiteral("设置表格"),
+                                     QStringLiteral("删除表格设置"), QStringLiteral("自动宽度")}));
+    const auto command = [view](const char* name) {
+        for (QAction* a : view->actions())
+            if (a->objectName() == QString::fromLatin1(name))
+                return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    const QString name = QStringLiteral("VAA05");
+    const int column = window->Grid()->ColumnOf(name);
+    ASSERT_GE(column, 0);
+    config->EditAnswers.enqueue(
+        {true, QStringLiteral("<Root Fixed=\"0\"><CustomFilter/><Ie Name=\"VAA05\" Visible=\"0\"/></Root>")});
+    command("Action_GridLayout")->trigger();
+    EXPECT_EQ(config->Opened.last(), QStringLiteral("Qn.Patient|TFrm_QNPatient_VBLYj|cxGrid1"));
+    EXPECT_FALSE(window->Grid()->Column(window->Grid()->ColumnOf(name)).Visible);
+
+    config->FailingCalls.insert(QStringLiteral("Edit"));
+    AnswerNextBox(qn::mrOk, texts);
+    command("Action_GridLayout")->trigger();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("设置表格设置失败."))) << texts[0].toStdString();
+
+    command("Action_GridLayoutDelete")->trigger();
+    EXPECT_EQ(config->Deleted.size(), 1);
+    EXPECT_EQ(state.Messages.last().Text, QStringLiteral("删除表格设置成功."));
     window->close();
 }
 

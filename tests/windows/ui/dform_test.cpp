@@ -16,7 +16,7 @@ namespace {
 class TEntryDialog : public TDForm {
     Q_OBJECT
 public:
-    TEntryDialog() {
+    explicit TEntryDialog(QWidget* parent = nullptr) : TDForm(parent) {
         auto* layout = new QVBoxLayout(this);
         for (QWidget* w : std::initializer_list<QWidget*>{name, cancel, age, remark, ok})
             layout->addWidget(w);
@@ -145,6 +145,34 @@ TEST_F(DFormTest, OwnModalRunAnswersTheResultAndEnablesTheWindowBefore) {
     EXPECT_TRUE(ownerDisabled);
     EXPECT_TRUE(owner.isEnabled());
     EXPECT_FALSE(dialog->Closed());
+}
+
+// A window opened from the active one is its child: disabling the active window must not take
+// the new window's controls with it, while a control the window disabled itself stays so.
+TEST_F(DFormTest, AWindowOpenedFromTheActiveOneStaysUsable) {
+    dialog->hide();
+    QWidget owner;
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    TEntryDialog child(&owner);
+    child.remark->setEnabled(false);
+    bool ownerDisabled = false;
+    bool usable = false;
+    bool keptDisabled = false;
+    QTimer::singleShot(0, [&] {
+        ownerDisabled = !owner.isEnabled();
+        usable = child.isEnabled() && child.ok->isEnabled() && child.name->isEnabled();
+        keptDisabled = !child.remark->isEnabled();
+        if (usable)
+            child.ok->click();
+        else
+            child.SetModalResult(qn::mrCancel);
+    });
+    EXPECT_EQ(child.ShowModalEx(), qn::mrOk);
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_TRUE(usable);
+    EXPECT_TRUE(keptDisabled);
+    EXPECT_TRUE(owner.isEnabled());
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "host/api/messageflags.h"
 #include "host/api/records.h"
 #include "package/ui/grids/datagrid.h"
+#include "package/ui/grids/gridlayout.h"
+#include "package/ui/grids/gridlayoutmenu.h"
 #include "package/ui/privileges.h"
 #include "package/ui/showmsg.h"
 
@@ -56,9 +58,13 @@ Tfrm_QNPatient_PatInfo::Tfrm_QNPatient_PatInfo(QWidget* parent) : TCForm(parent)
     auto* historyLayout = new QVBoxLayout(history);
     historyLayout->addWidget(new QLabel(QStringLiteral("被合并病人资料"), history));
     stayGrid_ = new TQnDataGrid(card_.Stays(), history);
+    stayGrid_->setObjectName(QStringLiteral("cxGridStays"));
+    AddGridLayoutMenu(*stayGrid_);
     historyLayout->addWidget(stayGrid_);
     historyLayout->addWidget(new QLabel(QStringLiteral("合并记录"), history));
     mergeGrid_ = new TQnDataGrid(card_.Merges(), history);
+    mergeGrid_->setObjectName(QStringLiteral("cxGridMerges"));
+    AddGridLayoutMenu(*mergeGrid_);
     historyLayout->addWidget(mergeGrid_);
     tabs->addTab(history, QStringLiteral("合并记录"));
     layout->addWidget(tabs, 1);
@@ -105,6 +111,7 @@ void Tfrm_QNPatient_PatInfo::Load(qint64 vaa01, int stay) {
         for (int i = 0; i < t.FieldCount(); ++i)
             columns.append({t.Field(i).FieldName(), t.Field(i).FieldName()});
         grid->SetColumns(columns);
+        LoadGridLayout(*grid);
     }
     ShowRow();
 }

@@ -4,6 +4,8 @@
 #include "package/core/qnapplication.h"
 #include "package/features/patient/windows/patientselectdialog.h"
 #include "package/ui/grids/datagrid.h"
+#include "package/ui/grids/gridlayout.h"
+#include "package/ui/grids/gridlayoutmenu.h"
 #include "package/ui/showmsg.h"
 
 #include <QAction>
@@ -57,14 +59,18 @@ Tfrm_QNPatient_PatMerge::Tfrm_QNPatient_PatMerge(QWidget* parent) : TCForm(paren
     keptLayout->setContentsMargins(0, 0, 0, 0);
     keptLayout->addWidget(new QLabel(QStringLiteral("保留病人资料"), keptBox));
     keptGrid_ = new TQnDataGrid(merge_.Kept(), keptBox);
+    keptGrid_->setObjectName(QStringLiteral("cxGridKept"));
     keptGrid_->SetColumns(Columns(false));
+    AddGridLayoutMenu(*keptGrid_);
     keptLayout->addWidget(keptGrid_);
     auto* candidateBox = new QWidget(split);
     auto* candidateLayout = new QVBoxLayout(candidateBox);
     candidateLayout->setContentsMargins(0, 0, 0, 0);
     candidateLayout->addWidget(new QLabel(QStringLiteral("被合并病人资料"), candidateBox));
     candidateGrid_ = new TQnDataGrid(merge_.Candidates(), candidateBox);
+    candidateGrid_->setObjectName(QStringLiteral("cxGridMerge"));
     candidateGrid_->SetColumns(Columns(true));
+    AddGridLayoutMenu(*candidateGrid_);
     candidateLayout->addWidget(candidateGrid_);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 3);
@@ -95,6 +101,8 @@ void Tfrm_QNPatient_PatMerge::SetKept(qint64 vaa01) {
                             conditions.FieldByName(QStringLiteral("FieldName")).AsString());
     condition_->setCurrentIndex(qMax(0, condition_->findData(QStringLiteral("姓名"))));
     merge_.LoadKept(vaa01);
+    LoadGridLayout(*keptGrid_);
+    LoadGridLayout(*candidateGrid_);
 }
 
 void Tfrm_QNPatient_PatMerge::Select() {

@@ -12,6 +12,7 @@
 #include "package/features/registers/windows/prepayparamdialog.h"
 #include "package/features/registers/windows/yjquerydialog.h"
 #include "package/ui/grids/datagrid.h"
+#include "package/ui/grids/gridlayoutmenu.h"
 #include "package/ui/privileges.h"
 #include "package/ui/showmsg.h"
 
@@ -108,6 +109,10 @@ TFrm_QNPatient_VBLYj::TFrm_QNPatient_VBLYj(QWidget* parent) : TCForm(parent) {
                                 return settled && t.RowValue(row, settled->Index()).toInt() > 0;
                             },
                             {QColor(), Qt::gray}});
+    grid_->setObjectName(QStringLiteral("cxGrid1"));
+    for (const char* name : {"Action_Add", "Action_Browse", "Action_Delete", "Action_Refresh"})
+        grid_->View()->addAction(Action(QString::fromLatin1(name)));
+    AddGridLayoutMenu(*grid_, QStringLiteral("设置表格"));
     connect(grid_->View(), &QTableView::doubleClicked, this, [this] { Browse(); });
     connect(&register_.List(), &TMemTable::CurrentRowChanged, this, [this] { RowChanged(); });
     resize(1000, 600);
