@@ -4,7 +4,7 @@ units (a header with its source) include each other, directly or round a longer 
 
 Floors, from the bottom:
   common < database/engine < database/{schema,procedures,seed} < host/api < host/services
-  < host/shell; and beside the host, over host/api:
+  < host/shell and host/demodata (the demo-data generator); and beside the host, over host/api:
   package/core < package/data < package/db < package/features/<f> (records and rules)
   < package/ui < package/features/<f>/windows < package/plugin.
 The package never includes the host's services or shell, the host never the package.
@@ -31,7 +31,7 @@ def floor(path):
     if parts[0] == 'database':
         return 1 if parts[1:2] == ['engine'] else 2
     if parts[0] == 'host':
-        return {'api': 3, 'services': 4, 'shell': 5}.get(parts[1] if len(parts) > 1 else '')
+        return {'api': 3, 'services': 4, 'shell': 5, 'demodata': 5}.get(parts[1] if len(parts) > 1 else '')
     if parts[0] == 'package' and len(parts) > 1:
         if parts[1] == 'features':
             return 11 if 'windows' in parts[3:-1] else 9

@@ -20,12 +20,13 @@ echo "$deb"
 # What the package holds and needs.
 contents=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/quinel ./usr/lib/quinel/quinel ./usr/lib/quinel/libQNPatient.so \
+         ./usr/bin/quinel-demo-data ./usr/lib/quinel/quinel-demo-data \
          ./usr/lib/quinel/scripts/0001.sql ./usr/share/applications/quinel.desktop \
          ./usr/share/icons/hicolor/scalable/apps/quinel.svg ./usr/share/man/man1/quinel.1.gz; do
     grep -q " $f\( \|$\)" <<<"$contents" || { echo "missing from the package: $f" >&2; exit 1; }
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6widgets6 libqt6sql6-sqlite libqt6sql6-psql libsodium23; do
+for d in libqt6widgets6 libqt6sql6-sqlite libqt6sql6-psql libsodium23 libpq5; do
     grep -q "$d" <<<"$depends" || { echo "the package does not depend on $d: $depends" >&2; exit 1; }
 done
 

@@ -3,7 +3,9 @@
 #include "database/engine/columncatalogue.h"
 #include "database/engine/sqltext.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -62,12 +64,23 @@ bool LooksLost(const QString& text) {
 QStringList SplitStatements(const QString& sql) {
     QStringList statements;
     QString current;
+    QString code;         // the statement's code alone, to tell a trigger's body
     bool hasCode = false; // a piece holding nothing but blanks and comments is no statement
     auto finish = [&] {
         if (hasCode)
             statements.append(current);
         current.clear();
+        code.clear();
         hasCode = false;
+    };
+    // The statements of a trigger's BEGIN ... END body belong to the trigger.
+    static const QRegularExpression triggerHead(
+        QStringLiteral(R"(^\s*CREATE\s+(?:TEMP(?:ORARY)?\s+)?TRIGGER\b[\s\S]*\bBEGIN\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bodyEnd(QStringLiteral(R"(\bEND\s*$)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    auto inTriggerBody = [&] {
+        return triggerHead.match(code).hasMatch() && !bodyEnd.match(code).hasMatch();
     };
     for (const sqltext::Piece& piece : sqltext::Split(sql)) {
         if (piece.kind != sqltext::Piece::Code) {
@@ -77,9 +90,14 @@ QStringList SplitStatements(const QString& sql) {
         }
         const QStringList parts = piece.text.split(u';');
         for (int i = 0; i < parts.size(); ++i) {
-            if (i > 0)
+            if (i > 0 && inTriggerBody()) {
+                current += u';';
+                code += u';';
+            } else if (i > 0) {
                 finish();
+            }
             current += parts[i];
+            code += parts[i];
             hasCode = hasCode || !parts[i].trimmed().isEmpty();
         }
     }
@@ -345,6 +363,12 @@ RowSet Connection::RunOne(const QString& sql, const QVariantList& values, int* r
         rows.rows.append(row);
     }
     return rows;
+}
+
+QVariant Connection::NativeHandle() const {
+    if (!handle_ || !handle_->db.isOpen())
+        return {};
+    return handle_->db.driver()->handle();
 }
 
 void Connection::Begin() {

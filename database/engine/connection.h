@@ -41,6 +41,10 @@ public:
     // Translates the package's idioms first.
     RowSet RunTranslated(const QString& sql, const QVariantList& values = {}, int* rowsAffected = nullptr);
 
+    // The driver's own handle of the open database (sqlite3*, PGconn*), for bulk loads the
+    // driver does not offer (PostgreSQL's COPY); invalid when closed.
+    QVariant NativeHandle() const;
+
     // Transactions: the outermost begins and commits, inner ones are save points.
     void Begin();
     void Commit();

@@ -48,6 +48,10 @@ qint64 DrawIdentifier(Connection& db, const QString& table, const QString& colum
     return Draw(db, QStringLiteral("Core_IDs"), table, column, 1, true);
 }
 
+qint64 DrawIdentifiers(Connection& db, const QString& table, const QString& column, int count) {
+    return Draw(db, QStringLiteral("Core_IDs"), table, column, count, true);
+}
+
 qint64 DrawNumbers(Connection& db, const QString& table, const QString& column, int count) {
     return Draw(db, QStringLiteral("Core_Numbers"), table, column, count, false);
 }

@@ -11,6 +11,8 @@ namespace qndb {
 
 // The next identifier for the table and column.
 qint64 DrawIdentifier(Connection& db, const QString& table, const QString& column);
+// Reserves count identifiers at once (bulk loads); answers the first of them.
+qint64 DrawIdentifiers(Connection& db, const QString& table, const QString& column, int count);
 // Reserves count running numbers for the table and column; answers the first of them.
 qint64 DrawNumbers(Connection& db, const QString& table, const QString& column, int count);
 // The highest value in a column, 0 when it has none or the table or column does not exist.

@@ -20,6 +20,9 @@ struct Migration {
     int number;
     QString name;
     QString statements;
+    // What cannot be written once for both (triggers), run after the statements.
+    QString sqliteOnly = {};
+    QString postgresOnly = {};
 };
 
 // Every migration of the schema, in order.

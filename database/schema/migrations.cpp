@@ -842,6 +842,61 @@ INSERT INTO Sys_NamedQueries(ID, Name, SqlText, Description) VALUES
   '病人列表 (BCK01 病区, Atype 类别 0-4, BDate/EDate 登记时间)');
 )SQL";
 
+// Finding a patient at the counter, on a database of millions: an index for each way a clerk
+// looks (phone numbers and the visit card here; names, codes, identity and card numbers had theirs)
+// and the name key: each suffix of a name, so that "the name contains x" is "some suffix of it
+// starts with x", an index range however short x is. Chinese names are mostly two or three
+// characters, too short for trigram indexes. The database keeps the keys itself on every write of
+// a name (the triggers below), whoever writes it.
+const char* const kPatientLookup = R"SQL(
+CREATE INDEX IX_VAA1_VAA34 ON VAA1(VAA34);
+CREATE INDEX IX_VAA1_VAA35 ON VAA1(VAA35);
+CREATE INDEX IX_VAA1_VAA65 ON VAA1(VAA65);
+CREATE TABLE Sys_Positions (
+    N INTEGER NOT NULL PRIMARY KEY
+);
+INSERT INTO Sys_Positions(N) VALUES (1),(2),(3),(4),(5),(6),(7),(8),(9),(10),(11),(12),(13),(14),(15),(16),(17),(18),(19),(20),(21),(22),(23),(24),(25),(26),(27),(28),(29),(30),(31),(32),(33),(34),(35),(36),(37),(38),(39),(40),(41),(42),(43),(44),(45),(46),(47),(48),(49),(50),(51),(52),(53),(54),(55),(56),(57),(58),(59),(60),(61),(62),(63),(64);
+CREATE TABLE VAA1_NameKey (
+    NameKey VARCHAR(64) NOT NULL,
+    VAA01 INTEGER NOT NULL,
+    PRIMARY KEY (NameKey, VAA01)
+);
+CREATE INDEX IX_VAA1_NameKey_VAA01 ON VAA1_NameKey(VAA01);
+INSERT INTO VAA1_NameKey(NameKey, VAA01)
+SELECT substr(a.VAA05, p.N), a.VAA01 FROM VAA1 a JOIN Sys_Positions p ON p.N <= length(a.VAA05);
+)SQL";
+
+const char* const kPatientLookupSQLite = R"SQL(
+CREATE TRIGGER TR_VAA1_NameKey_Insert AFTER INSERT ON VAA1 BEGIN
+    INSERT INTO VAA1_NameKey(NameKey, VAA01)
+    SELECT substr(NEW.VAA05, N), NEW.VAA01 FROM Sys_Positions WHERE N <= length(NEW.VAA05);
+END;
+CREATE TRIGGER TR_VAA1_NameKey_Update AFTER UPDATE OF VAA01, VAA05 ON VAA1 BEGIN
+    DELETE FROM VAA1_NameKey WHERE VAA01 = OLD.VAA01;
+    INSERT INTO VAA1_NameKey(NameKey, VAA01)
+    SELECT substr(NEW.VAA05, N), NEW.VAA01 FROM Sys_Positions WHERE N <= length(NEW.VAA05);
+END;
+CREATE TRIGGER TR_VAA1_NameKey_Delete AFTER DELETE ON VAA1 BEGIN
+    DELETE FROM VAA1_NameKey WHERE VAA01 = OLD.VAA01;
+END;
+)SQL";
+
+const char* const kPatientLookupPostgreSQL = R"SQL(
+CREATE FUNCTION VAA1_NameKey_Keep() RETURNS trigger LANGUAGE plpgsql AS '
+BEGIN
+    IF TG_OP <> ''INSERT'' THEN
+        DELETE FROM VAA1_NameKey WHERE VAA01 = OLD.VAA01;
+    END IF;
+    IF TG_OP <> ''DELETE'' THEN
+        INSERT INTO VAA1_NameKey(NameKey, VAA01)
+        SELECT substr(NEW.VAA05, N), NEW.VAA01 FROM Sys_Positions WHERE N <= length(NEW.VAA05);
+    END IF;
+    RETURN NULL;
+END';
+CREATE TRIGGER TR_VAA1_NameKey AFTER INSERT OR DELETE OR UPDATE OF VAA01, VAA05 ON VAA1
+FOR EACH ROW EXECUTE FUNCTION VAA1_NameKey_Keep();
+)SQL";
+
 } // namespace
 
 const QList<Migration>& SchemaMigrations() {
@@ -862,6 +917,8 @@ const QList<Migration>& SchemaMigrations() {
         {14, QStringLiteral("audit"), QString::fromUtf8(kAudit)},
         {15, QStringLiteral("audit by patient"), QString::fromUtf8(kAuditByPatient)},
         {16, QStringLiteral("patient index"), QString::fromUtf8(kPatientIndex)},
+        {17, QStringLiteral("patient look-up"), QString::fromUtf8(kPatientLookup),
+         QString::fromUtf8(kPatientLookupSQLite), QString::fromUtf8(kPatientLookupPostgreSQL)},
     };
     return migrations;
 }

@@ -75,6 +75,10 @@ bool Migrator::ApplyOne(const Migration& migration) {
         if (!done.IsEmpty())
             return;
         db_.Run(MigrationText(migration.statements, db_.GetBackend()));
+        const QString& own =
+            db_.GetBackend() == Backend::PostgreSQL ? migration.postgresOnly : migration.sqliteOnly;
+        if (!own.isEmpty())
+            db_.Run(MigrationText(own, db_.GetBackend()));
         db_.Run(QStringLiteral("INSERT INTO Sys_SchemaVersion(Version, Name, AppliedAt) VALUES(?, ?, ?)"),
                 {migration.number, migration.name, QDateTime::currentDateTime()});
         applied = true;
