@@ -1,4 +1,5 @@
-// Opening connections: a database the host has not prepared is not created behind its back.
+// Opening connections: a database the host has not prepared is not created behind its back; a
+// text of several statements cut where the server would cut it.
 
 #include "database/engine/connection.h"
 
@@ -36,3 +37,23 @@ TEST(ConnectionTest, SettingsTextMasksThePassword) {
     EXPECT_EQ(ConnectionSettings::Parse(s.ToString(true)).password, QStringLiteral("p;w"));
     EXPECT_THROW(ConnectionSettings::Parse(QStringLiteral("Provider=Oracle;Data Source=x")), EDbError);
 }
+
+namespace {
+
+// Statements are cut at ";" outside literals and comments, and a trigger's BEGIN ... END body
+// stays with its trigger.
+TEST(ConnectionTest, StatementsAreCutOutsideLiteralsAndTriggerBodies) {
+    const QStringList cut = qndb::SplitStatements(QStringLiteral(
+        "INSERT INTO T VALUES('a;b'); -- c;d\n"
+        "CREATE TRIGGER X AFTER INSERT ON T BEGIN DELETE FROM U; INSERT INTO U VALUES(1); END;\n"
+        "CREATE TRIGGER Y AFTER DELETE ON T FOR EACH ROW EXECUTE FUNCTION F();"
+        "SELECT 1"));
+    ASSERT_EQ(cut.size(), 4) << cut.join(u'|').toStdString();
+    EXPECT_EQ(cut[0].trimmed(), QStringLiteral("INSERT INTO T VALUES('a;b')"));
+    EXPECT_TRUE(cut[1].trimmed().endsWith(QStringLiteral("INSERT INTO U VALUES(1); END")))
+        << cut[1].toStdString();
+    EXPECT_TRUE(cut[2].trimmed().startsWith(QStringLiteral("CREATE TRIGGER Y")));
+    EXPECT_EQ(cut[3].trimmed(), QStringLiteral("SELECT 1"));
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+// Finding a patient at the counter: each way of looking, on a few hundred made-up patients,
+// finds through the register's list exactly the patients a plain scan finds; typed quotes,
+// percent signs and SQL find only themselves; the name keys follow every write of a name.
+#include "host/demodata/demodatawriter.h"
+#include "package/features/patient/patientlookup.h"
+#include "package/features/patient/patientregister.h"
+#include "tests/domain/patient/patientindexfixture.h"
+
+#include <QSet>
+
+namespace {
+
+TEST(PatientLookup, ThePrefixEndsJustPastEveryTextStartingWithIt) {
+    struct Case {
+        const char* prefix;
+        const char* end;
+    } cases[] = {{"ZS", "ZT"}, {"张", "弡"}, {"欧阳", "欧阴"}, {"Z9", "Z:"}, {"", ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TPatientLookup::PrefixEnd(QString::fromUtf8(c.prefix)), QString::fromUtf8(c.end))
+            << c.prefix;
+    // A character beyond the basic plane is raised as one character.
+    EXPECT_EQ(TPatientLookup::PrefixEnd(QString::fromUcs4(U"𠀀", 1)), QString::fromUcs4(U"𠀁", 1));
+    EXPECT_EQ(TPatientLookup::Condition(TPatientLookupWay::IdNumber, QStringLiteral("  ")),
+              QStringLiteral(" and 1=0"));
+}
+
+class PatientLookupTest : public PatientIndexDeskTest {
+protected:
+    void SetUp() override {
+        PatientIndexDeskTest::SetUp();
+        qndemo::DemoDataWriter writer(Db(), 7);
+        writer.Batch = 150;
+        writer.Write({400, 150, 100});
+        const qndb::RowSet rows = Db().Run(
+            QStringLiteral("SELECT VAA01, VAA05, ABBRP, VAA15, VAA34, VAA35, VAA02, VAA65, VAA04 FROM VAA1"));
+        for (int i = 0; i < rows.RowCount(); ++i) {
+            Patient p;
+            p.id = rows.Value(i, 0).toLongLong();
+            for (int f = 0; f < 8; ++f)
+                p.fields[f] = rows.Value(i, f + 1).toString();
+            all.append(p);
+        }
+    }
+    struct Patient {
+        qint64 id = 0;
+        QString
+            fields[8]; // name, pinyin, identity, home phone, mobile, member card, visit card, inpatient no
+    };
+    // What the register's list ("所有病人") finds.
+    QSet<qint64> Found(TPatientLookupWay way, const QString& text) {
+        TMemTable list;
+        TPatientRegister::LoadList(list, 0, TPatientLookup::Condition(way, text));
+        QSet<qint64> ids;
+        const int id = list.FieldIndex(QStringLiteral("VAA01"));
+        for (int i = 0; i < list.RowCount(); ++i)
+            ids.insert(list.RowValue(i, id).toLongLong());
+        return ids;
+    }
+    // What looking at every patient finds.
+    QSet<qint64> Scanned(TPatientLookupWay way, const QString& typed) {
+        const QString text = typed.trimmed();
+        QSet<qint64> ids;
+        for (const Patient& p : all) {
+            const auto& f = p.fields;
+            bool hit = false;
+            switch (way) {
+            case TPatientLookupWay::PinyinPrefix:
+                hit = f[1].startsWith(text.toUpper());
+                break;
+            case TPatientLookupWay::NamePrefix:
+                hit = f[0].startsWith(text);
+                break;
+            case TPatientLookupWay::NameContains:
+                hit = f[0].contains(text);
+                break;
+            case TPatientLookupWay::IdNumber:
+                hit = f[2] == text.toUpper();
+                break;
+            case TPatientLookupWay::Phone:
+                hit = f[3] == text || f[4] == text;
+                break;
+            case TPatientLookupWay::MemberCard:
+                hit = f[5] == text;
+                break;
+            case TPatientLookupWay::VisitCard:
+                hit = f[6] == text;
+                break;
+            case TPatientLookupWay::InpatientNo:
+                hit = f[7] == text;
+                break;
+            }
+            if (hit && !text.isEmpty())
+                ids.insert(p.id);
+        }
+        return ids;
+    }
+    QList<Patient> all;
+};
+
+TEST_P(PatientLookupTest, EveryWayFindsWhatAScanFinds) {
+    const QStringList hostile = {QStringLiteral("' or 1=1 --"), QStringLiteral("%"), QStringLiteral("_"),
+                                 QStringLiteral("王'"), QStringLiteral("\\")};
+    struct Way {
+        TPatientLookupWay way;
+        int field;
+        int length; // the start of the field typed; 0: all of it
+    } ways[] = {{TPatientLookupWay::PinyinPrefix, 1, 2}, {TPatientLookupWay::NamePrefix, 0, 1},
+                {TPatientLookupWay::NameContains, 0, 0}, {TPatientLookupWay::IdNumber, 2, 0},
+                {TPatientLookupWay::Phone, 4, 0},        {TPatientLookupWay::MemberCard, 5, 0},
+                {TPatientLookupWay::VisitCard, 6, 0},    {TPatientLookupWay::InpatientNo, 7, 0}};
+    for (const Way& w : ways) {
+        QStringList keys = hostile;
+        for (int i = 0; i < all.size(); i += 37) {
+            const QString value = all[i].fields[w.field];
+            if (value.isEmpty())
+                continue;
+            keys.append(w.length > 0 ? value.left(w.length) : value);
+            if (w.way == TPatientLookupWay::NameContains) // the last one or two characters
+                keys.append(value.right(i % 2 + 1));
+        }
+        int hits = 0;
+        for (const QString& key : keys) {
+            const QSet<qint64> expected = Scanned(w.way, key);
+            hits += expected.isEmpty() ? 0 : 1;
+            EXPECT_EQ(Found(w.way, key), expected)
+                << TPatientLookup::Name(w.way).toStdString() << " " << key.toStdString();
+        }
+        EXPECT_GT(hits, 0) << TPatientLookup::Name(w.way).toStdString();
+    }
+}
+
+TEST_P(PatientLookupTest, TheNameKeysFollowEveryWriteOfAName) {
+    Db().Run(QStringLiteral("INSERT INTO VAA1(VAA01, VAA05) VALUES(990001, '欧阳娜娜')"));
+    EXPECT_EQ(Found(TPatientLookupWay::NameContains, QStringLiteral("阳娜")), QSet<qint64>{990001});
+    Db().Run(QStringLiteral("UPDATE VAA1 SET VAA05 = '司马光' WHERE VAA01 = 990001"));
+    EXPECT_TRUE(Found(TPatientLookupWay::NameContains, QStringLiteral("阳娜")).isEmpty());
+    EXPECT_EQ(Found(TPatientLookupWay::NameContains, QStringLiteral("马光")), QSet<qint64>{990001});
+    Db().Run(QStringLiteral("DELETE FROM VAA1 WHERE VAA01 = 990001"));
+    EXPECT_TRUE(Found(TPatientLookupWay::NameContains, QStringLiteral("马光")).isEmpty());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM VAA1_NameKey WHERE VAA01 = 990001")).toInt(), 0);
+    // Every name has one key a character.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM VAA1_NameKey")).toLongLong(),
+              Scalar(QStringLiteral("SELECT SUM(length(VAA05)) FROM VAA1")).toLongLong());
+}
+
+QN_DB_TEST_SUITE(PatientLookupTest);
+
+} // namespace
