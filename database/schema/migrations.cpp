@@ -847,7 +847,9 @@ INSERT INTO Sys_NamedQueries(ID, Name, SqlText, Description) VALUES
 // and the name key: each suffix of a name, so that "the name contains x" is "some suffix of it
 // starts with x", an index range however short x is. Chinese names are mostly two or three
 // characters, too short for trigram indexes. The database keeps the keys itself on every write of
-// a name (the triggers below), whoever writes it.
+// a name (the triggers below), whoever writes it. The view of each patient's current stay is
+// written over one table, its names looked up by subqueries: a list joins it to the patients found
+// and SQLite then reads only their stays, where a view of joins was built whole first.
 const char* const kPatientLookup = R"SQL(
 CREATE INDEX IX_VAA1_VAA34 ON VAA1(VAA34);
 CREATE INDEX IX_VAA1_VAA35 ON VAA1(VAA35);
@@ -864,6 +866,18 @@ CREATE TABLE VAA1_NameKey (
 CREATE INDEX IX_VAA1_NameKey_VAA01 ON VAA1_NameKey(VAA01);
 INSERT INTO VAA1_NameKey(NameKey, VAA01)
 SELECT substr(a.VAA05, p.N), a.VAA01 FROM VAA1 a JOIN Sys_Positions p ON p.N <= length(a.VAA05);
+DROP VIEW V_PatientStay;
+CREATE VIEW V_PatientStay AS
+SELECT v.VAA01 AS VAA01S, v.VAE01, v.VAE04, v.VAE44, v.VAE11, v.VAE19, v.VAE26, v.VAE83,
+       COALESCE(v.BCK01C, v.BCK01A) AS BCK01C,
+       (SELECT w.BCK03 FROM BCK1 w WHERE w.BCK01 = COALESCE(v.BCK01C, v.BCK01A)) AS InWard,
+       (SELECT d.BCK03 FROM BCK1 d WHERE d.BCK01 = COALESCE(v.BCK01D, v.BCK01B)) AS InDept,
+       v.BCQ04B AS BCQ04, v.ABK02,
+       (SELECT i.IAK05 FROM IAR1 i WHERE i.IAR01 = v.IAR01) AS IAK05,
+       (SELECT i.IAA01 FROM IAR1 i WHERE i.IAR01 = v.IAR01) AS IAA01,
+       v.VAE11 AS VAA73, v.VAE26 AS VAA74, v.VAE19 AS VAA56
+FROM VAE1 v
+WHERE v.VAE01 = (SELECT MAX(x.VAE01) FROM VAE1 x WHERE x.VAA01 = v.VAA01);
 )SQL";
 
 const char* const kPatientLookupSQLite = R"SQL(
