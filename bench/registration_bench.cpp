@@ -3,8 +3,8 @@
 // percentile; and sixteen workstations registering 200 stays each at once, counting distinct
 // inpatient numbers.
 
+#include "bench/deskoperations.h"
 #include "bench/percentile.h"
-#include "database/engine/query.h"
 #include "database/seed/organisation.h"
 #include "tests/support/testdatabase.h"
 
@@ -17,30 +17,8 @@
 
 namespace {
 
-QString NewPatientXml(const QString& name) {
-    return QStringLiteral("<Root><VAE1><Item VAA01=\"0\" VAE01=\"0\" VAA05=\"%1\" ABW01=\"1\" VAE46=\"40\" "
-                          "AAU01=\"Y\" BDP02=\"普通病人\" VAE04=\"0\" VAE44=\"1\" BCK01B=\"4\" BCK01A=\"8\" "
-                          "VAE11=\"2024-06-01 10:00:00:000\" VAE68=\"王某\"/></VAE1></Root>")
-        .arg(name);
-}
-
 QString SaveNewPatient(qndb::Connection& db, const QString& name) {
-    qndb::Query q(&db, true);
-    q.SetSql(QStringLiteral(
-        "Exec QNPatient_VAE1_Update :Xml, :PriKey out, :VBL01 out, :DiagId, :EmpId, :EmpDept, :FAA01,\r\n"
-        ":EmpCode, :EmpName, :WorkStation, :WardNoLen, :WarNoPre , \r\n"
-        " :VAA01 out, :VAA04 out, :VBO01 out , :ATTRS , :ATTRS_Patient"));
-    q.Parameters().ByName(QStringLiteral("Xml")).SetText(NewPatientXml(name));
-    for (const char* zero : {"DiagId", "EmpId", "EmpDept", "FAA01", "WorkStation"})
-        q.Parameters().ByName(QString::fromLatin1(zero)).SetInteger(0);
-    q.Parameters().ByName(QStringLiteral("EmpCode")).SetText(QStringLiteral("0101"));
-    q.Parameters().ByName(QStringLiteral("EmpName")).SetText(QStringLiteral("张敏"));
-    q.Parameters().ByName(QStringLiteral("WardNoLen")).SetInteger(8);
-    q.Parameters().ByName(QStringLiteral("WarNoPre")).SetText(QStringLiteral("ZY"));
-    q.Parameters().ByName(QStringLiteral("ATTRS")).SetText(QString());
-    q.Parameters().ByName(QStringLiteral("ATTRS_Patient")).SetText(QString());
-    q.Execute();
-    return q.Parameters().ByName(QStringLiteral("VAA04")).value.toString();
+    return bench::SaveNewPatient(db, name).inpatientNo;
 }
 
 void RegistrationSave(benchmark::State& state) {

@@ -1,0 +1,212 @@
+// WorkstationSoak: fifty workstations at once on PostgreSQL for ten minutes (QN_SOAK_SECONDS,
+// QN_SOAK_WORKSTATIONS), over a hospital of made-up patients: each registers patients, edits
+// them, collects deposits, refunds some and looks patients up, as a desk's day mixes them. Then
+// the checks: no inpatient, bill or receipt number twice; every account equal to its deposits
+// less its refunds; every registration, deposit and refund a workstation was told of is there.
+// Reported: operations done, failures, p50/p95 of each kind under load, and the checks'
+// findings (each 0 when sound).
+
+#include "bench/deskoperations.h"
+#include "bench/percentile.h"
+#include "database/seed/demovisits.h"
+#include "host/demodata/demodatawriter.h"
+#include "package/features/patient/patientlookup.h"
+#include "tests/support/testdatabase.h"
+
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QThread>
+#include <benchmark/benchmark.h>
+#include <random>
+
+namespace {
+
+enum Kind { Registration, Edit, Deposit, RefundOne, Lookup, KindCount };
+const char* const kKindNames[] = {"registration", "edit", "deposit", "refund", "lookup"};
+
+struct Desk {
+    std::vector<double> ms[KindCount];
+    QList<bench::Registered> registered;
+    QList<qint64> deposits; // not refunded
+    QList<qint64> refunds;
+    QList<qint64> allDeposits;
+    int failures = 0;
+    QString lastFailure;
+};
+
+int Setting(const char* name, int fallback) {
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+void RunDesk(testdb::TestDatabase& database, int number, qint64 deadlineMs, const QElapsedTimer& clock,
+             Desk& desk) {
+    std::unique_ptr<qndb::Connection> db = database.Connect();
+    std::mt19937_64 random(number + 1);
+    const auto pick = [&random](int high) { return std::uniform_int_distribution<int>(0, high)(random); };
+    const qint64 lastPatient =
+        db->Run(QStringLiteral("SELECT MAX(VAA01) FROM VAA1")).Value(0, 0).toLongLong();
+    int serial = 0;
+    while (clock.elapsed() < deadlineMs) {
+        // A desk's mix: registrations and edits, deposits, a few refunds, many look-ups.
+        const int roll = pick(99);
+        Kind kind = roll < 10   ? Registration
+                    : roll < 20 ? Edit
+                    : roll < 45 ? Deposit
+                    : roll < 52 ? RefundOne
+                                : Lookup;
+        if ((kind == Deposit || kind == Edit) && desk.registered.isEmpty())
+            kind = Registration;
+        if (kind == RefundOne && desk.deposits.isEmpty())
+            kind = Deposit;
+        if (kind == Deposit && desk.registered.isEmpty())
+            kind = Registration;
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            switch (kind) {
+            case Registration:
+                desk.registered.append(
+                    bench::SaveNewPatient(*db, QStringLiteral("工作站%1病人%2").arg(number).arg(++serial)));
+                break;
+            case Edit: {
+                const bench::Registered& r = desk.registered.at(pick(int(desk.registered.size()) - 1));
+                bench::EditPatient(*db, r.patient, QStringLiteral("工作站%1改名%2").arg(number).arg(++serial),
+                                   QStringLiteral("139%1").arg(pick(99999999), 8, 10, QLatin1Char('0')));
+                break;
+            }
+            case Deposit: {
+                const bench::Registered& r = desk.registered.at(pick(int(desk.registered.size()) - 1));
+                const qint64 id =
+                    bench::Collect(*db, r.patient, r.stay, qn::Money::FromInteger(100 + pick(900)));
+                desk.deposits.append(id);
+                desk.allDeposits.append(id);
+                break;
+            }
+            case RefundOne: {
+                const qint64 deposit = desk.deposits.takeAt(pick(int(desk.deposits.size()) - 1));
+                desk.refunds.append(bench::Refund(*db, deposit));
+                break;
+            }
+            case Lookup: {
+                const qndb::RowSet row =
+                    db->Run(QStringLiteral("SELECT VAA15, VAA05 FROM VAA1 WHERE VAA01 = ?"),
+                            {qint64(1 + pick(int(lastPatient) - 1))});
+                const QString key = row.IsEmpty() ? QStringLiteral("-") : row.Value(0, 0).toString();
+                benchmark::DoNotOptimize(
+                    db->Run(QStringLiteral(
+                                "SELECT a.*, b.* FROM VAA1 a LEFT JOIN V_PatientStay b ON b.VAA01S = a.VAA01 "
+                                "WHERE 1 = 1 %1 ORDER BY a.VAA01")
+                                .arg(TPatientLookup::Condition(TPatientLookupWay::IdNumber, key))));
+                break;
+            }
+            default:
+                break;
+            }
+            desk.ms[kind].push_back(double(timer.nsecsElapsed()) / 1e6);
+        } catch (const std::exception& e) {
+            ++desk.failures;
+            desk.lastFailure = QString::fromUtf8(e.what());
+        }
+    }
+}
+
+qint64 Count(qndb::Connection& db, const QString& sql) {
+    return db.Run(sql).Value(0, 0).toLongLong();
+}
+
+void WorkstationSoak(benchmark::State& state) {
+    if (qEnvironmentVariableIsEmpty("QN_TEST_PG")) {
+        state.SkipWithError("QN_TEST_PG is not set");
+        return;
+    }
+    const int seconds = Setting("QN_SOAK_SECONDS", 600);
+    const int workstations = Setting("QN_SOAK_WORKSTATIONS", 50);
+    for (auto _ : state) {
+        testdb::TestDatabase database(qndb::Backend::PostgreSQL);
+        {
+            std::unique_ptr<qndb::Connection> db = database.ConnectMigrated();
+            qndb::SeedDemoHospital(*db);
+            qndemo::DemoDataWriter writer(*db, 50);
+            writer.Write({Setting("QN_SOAK_PATIENTS", 20000), 10000, 10000});
+            db->Run(QStringLiteral("ANALYZE"));
+        }
+        std::vector<Desk> desks(workstations);
+        QElapsedTimer clock;
+        clock.start();
+        QList<QThread*> threads;
+        for (int w = 0; w < workstations; ++w) {
+            threads.append(QThread::create([&, w] {
+                try {
+                    RunDesk(database, w, seconds * 1000LL, clock, desks[w]);
+                } catch (const std::exception& e) {
+                    desks[w].failures += 1000000; // a desk that could not work at all
+                    desks[w].lastFailure = QString::fromUtf8(e.what());
+                }
+            }));
+            threads.last()->start();
+        }
+        for (QThread* t : threads) {
+            t->wait();
+            delete t;
+        }
+        // What every desk was told, against what the database holds.
+        std::vector<double> all[KindCount];
+        qint64 failures = 0, registrations = 0, deposits = 0, refunds = 0;
+        QString lastFailure;
+        for (const Desk& d : desks) {
+            for (int k = 0; k < KindCount; ++k)
+                all[k].insert(all[k].end(), d.ms[k].begin(), d.ms[k].end());
+            failures += d.failures;
+            if (!d.lastFailure.isEmpty())
+                lastFailure = d.lastFailure;
+            registrations += d.registered.size();
+            deposits += d.allDeposits.size();
+            refunds += d.refunds.size();
+        }
+        std::unique_ptr<qndb::Connection> db = database.Connect();
+        qint64 lost = 0;
+        for (const Desk& d : desks) {
+            for (const bench::Registered& r : d.registered)
+                lost +=
+                    Count(*db, QStringLiteral("SELECT 1 - COUNT(*) FROM VAE1 WHERE VAE01 = %1 AND VAA01 = %2")
+                                   .arg(r.stay)
+                                   .arg(r.patient));
+            for (qint64 id : d.allDeposits + d.refunds)
+                lost += Count(*db, QStringLiteral("SELECT 1 - COUNT(*) FROM VBL1 WHERE VBL01 = %1").arg(id));
+        }
+        state.counters["seconds"] = seconds;
+        state.counters["workstations"] = workstations;
+        state.counters["operations"] =
+            double(all[0].size() + all[1].size() + all[2].size() + all[3].size() + all[4].size());
+        state.counters["failures"] = double(failures);
+        state.counters["registrations"] = double(registrations);
+        state.counters["deposits"] = double(deposits);
+        state.counters["refunds"] = double(refunds);
+        for (int k = 0; k < KindCount; ++k) {
+            state.counters[std::string(kKindNames[k]) + "_p50_ms"] = Percentile(all[k], 0.5);
+            state.counters[std::string(kKindNames[k]) + "_p95_ms"] = Percentile(all[k], 0.95);
+        }
+        state.counters["dup_inpatient_no"] = double(Count(
+            *db,
+            QStringLiteral("SELECT COUNT(*) FROM (SELECT VAA04 FROM VAA1 WHERE VAA04 IS NOT NULL GROUP BY "
+                           "VAA04 HAVING COUNT(*) > 1) t")));
+        state.counters["dup_bill_no"] =
+            double(Count(*db, QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT VBL02) FROM VBL1")));
+        state.counters["dup_receipt_no"] = double(Count(
+            *db, QStringLiteral(
+                     "SELECT COUNT(*) FROM (SELECT VBL03 FROM VBL1 WHERE COALESCE(VBL03, '') <> '' GROUP BY "
+                     "VBL03 HAVING COUNT(*) > 1) t")));
+        state.counters["accounts_off"] = double(Count(
+            *db, QStringLiteral(
+                     "SELECT COUNT(*) FROM VBM1 m WHERE VBM04 <> (SELECT COALESCE(SUM(VBL13), 0) FROM VBL1 l "
+                     "WHERE l.VAA07 = m.VAE01)")));
+        state.counters["lost_records"] = double(lost);
+        if (!lastFailure.isEmpty())
+            state.SetLabel(lastFailure.left(120).toStdString());
+    }
+}
+BENCHMARK(WorkstationSoak)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
