@@ -1,10 +1,13 @@
 #include "package/features/patient/patientregister.h"
 
 #include "database/engine/query.h"
+#include "package/core/format.h"
 #include "package/core/qnerror.h"
 #include "package/core/qnuserinfo.h"
 #include "package/db/coredm.h"
 #include "package/db/reportquery.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -76,6 +79,37 @@ void TPatientRegister::LoadList(TMemTable& table, int category, const QString& c
     RequireCoreDM().OpenScriptFmtToTable(table, {condition}, ScriptOf(category), false, true, false);
 }
 
+bool TPatientRegister::LoadPage(TMemTable& table, int category, const QString& condition, qint64 after,
+                                int rows) {
+    TCoreDM& dm = RequireCoreDM();
+    QString filter = condition;
+    if (after > 0)
+        filter += QStringLiteral(" and a.VAA01 > ") + QString::number(after);
+    QString sql = Format(dm.GetScript(ScriptOf(category)), {filter}).trimmed();
+    while (sql.endsWith(u';'))
+        sql.chop(1);
+    // The script stays as it is written (its own order, its own comments): the page is taken
+    // around it, in the order of the patients, which the index of the key gives.
+    sql = QStringLiteral("SELECT * FROM (\n%1\n) page ORDER BY page.VAA01 LIMIT %2").arg(sql).arg(rows);
+    const int before = after > 0 ? table.RowCount() : 0;
+    dm.OpenSqlToTable(table, sql, false, after <= 0, false);
+    return table.RowCount() - before >= rows;
+}
+
+qint64 TPatientRegister::LastPatient(const TMemTable& table) {
+    const int id = table.FieldIndex(QStringLiteral("VAA01"));
+    qint64 last = 0;
+    for (int i = 0; id >= 0 && i < table.RowCount(); ++i)
+        last = std::max(last, table.RowValue(i, id).toLongLong());
+    return last;
+}
+
+void TPatientRegister::LoadMore() {
+    if (!more_)
+        return;
+    more_ = LoadPage(list_, category_, dateCondition_, LastPatient(list_));
+}
+
 void TPatientRegister::Start(const QDate& today) {
     RequireCoreDM().OpenScriptToTable(wards_, 590, false, true, false);
     dateCondition_ = DateCondition(today);
@@ -89,7 +123,11 @@ void TPatientRegister::LoadCategory(int category) {
 
 void TPatientRegister::Refresh() {
     list_.SetFiltered(false);
-    LoadList(list_, category_, dateCondition_);
+    more_ = false;
+    if (category_ == AllPatients)
+        more_ = LoadPage(list_, category_, dateCondition_);
+    else
+        LoadList(list_, category_, dateCondition_);
     ApplyWardFilter();
 }
 
@@ -102,12 +140,14 @@ void TPatientRegister::ApplyWardFilter() {
 
 void TPatientRegister::ChooseWard(int ward, const QDate& today) {
     ward_ = ward;
+    more_ = false;
     Report_Query::RunByName(&list_, QStringLiteral("QN.S.QueryPatient"),
                             QueryParamText(ward, category_, today, true), false);
 }
 
 void TPatientRegister::Filter(int ward) {
     ward_ = ward;
+    more_ = false;
     Report_Query::RunByName(&list_, QStringLiteral("QN.S.QueryPatient"),
                             QueryParamText(ward, category_, QDate(), false), true);
 }

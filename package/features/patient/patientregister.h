@@ -24,6 +24,15 @@ public:
     static QString QueryParamText(int ward, int category, const QDate& today, bool withDates);
     // The category's patients that meet the condition (its script with the condition text).
     static void LoadList(TMemTable& table, int category, const QString& condition);
+    // Patients a list fetches at a time.
+    static constexpr int PageRows = 200;
+    // A page of that list in patient order, at most `rows` patients: the first (after 0) replaces
+    // the table's rows, a later one (after the last patient listed) is added to them. Answers
+    // whether more may follow. On a database of millions a list never loads them all at once.
+    static bool LoadPage(TMemTable& table, int category, const QString& condition, qint64 after = 0,
+                         int rows = PageRows);
+    // The highest patient id the table lists, where the next page starts; 0 for none.
+    static qint64 LastPatient(const TMemTable& table);
     // Whether the list shows the column in the category.
     static bool ColumnVisible(const QString& column, int category);
 
@@ -41,8 +50,12 @@ public:
     void Start(const QDate& today);
     // The category's list (its script with the date condition); the ward choice is cleared.
     void LoadCategory(int category);
-    // Reloads the current category (F5), keeping the ward filter.
+    // Reloads the current category (F5), keeping the ward filter. "所有病人" has no ward filter and
+    // loads its first page only.
     void Refresh();
+    // Whether the list has more patients to fetch, and the next page of them.
+    bool HasMore() const { return more_; }
+    void LoadMore();
     // The patients of the ward in the current category, through QN.S.QueryPatient.
     void ChooseWard(int ward, const QDate& today);
     // "过滤": QN.S.QueryPatient for the ward and the category, without dates.
@@ -70,4 +83,5 @@ private:
     QString dateCondition_;
     int category_ = InHospital;
     int ward_ = -1;
+    bool more_ = false;
 };

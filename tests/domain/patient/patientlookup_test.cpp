@@ -7,6 +7,7 @@
 #include "tests/domain/patient/patientindexfixture.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -141,6 +142,35 @@ TEST_P(PatientLookupTest, TheNameKeysFollowEveryWriteOfAName) {
     // Every name has one key a character.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM VAA1_NameKey")).toLongLong(),
               Scalar(QStringLiteral("SELECT SUM(length(VAA05)) FROM VAA1")).toLongLong());
+}
+
+// A list fetched page by page lists every patient once, in patient order, and says when it ends.
+TEST_P(PatientLookupTest, PagesListEveryPatientOnceAndEnd) {
+    const QString everyone = QStringLiteral(" and 1=1");
+    TMemTable list;
+    QList<qint64> listed;
+    bool more = TPatientRegister::LoadPage(list, TPatientRegister::AllPatients, everyone, 0, 150);
+    EXPECT_EQ(list.RowCount(), 150);
+    int pages = 1;
+    while (more) {
+        more = TPatientRegister::LoadPage(list, TPatientRegister::AllPatients, everyone,
+                                          TPatientRegister::LastPatient(list), 150);
+        ++pages;
+    }
+    const int id = list.FieldIndex(QStringLiteral("VAA01"));
+    for (int i = 0; i < list.RowCount(); ++i)
+        listed.append(list.RowValue(i, id).toLongLong());
+    QList<qint64> expected;
+    for (const Patient& p : all)
+        expected.append(p.id);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected); // in order, each once
+    EXPECT_EQ(pages, int(all.size()) / 150 + 1);
+    // A condition pages as well; a page past the end is empty and ends the list.
+    const QString contains =
+        TPatientLookup::Condition(TPatientLookupWay::NameContains, all.first().fields[0].left(1));
+    EXPECT_FALSE(
+        TPatientRegister::LoadPage(list, TPatientRegister::AllPatients, contains, expected.last(), 150));
 }
 
 QN_DB_TEST_SUITE(PatientLookupTest);

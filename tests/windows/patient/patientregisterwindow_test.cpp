@@ -2,6 +2,7 @@
 // categories and wards list the demo patients, a duplicate registration is folded into the kept
 // patient from the merge window, and the patient editor chosen without a patient asks for one.
 #include "package/core/qnapplication.h"
+#include "package/features/patient/patientregister.h"
 #include "package/features/patient/windows/patientcardwindow.h"
 #include "package/features/patient/windows/patienteditor.h"
 #include "package/features/patient/windows/patientmergewindow.h"
@@ -19,8 +20,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -172,6 +175,32 @@ TEST_P(PatientRegisterWindowTest, ADuplicateIsMergedFromTheMergeWindow) {
     EXPECT_EQ(texts[0], QStringLiteral("当前没有要合并的病人！"));
     EXPECT_EQ(texts[1], QStringLiteral("合并成功."));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT MergedInto FROM VAA1 WHERE VAA01 = 101")).toLongLong(), 1);
+}
+
+// The selection dialog lists a first page and the next as the clerk scrolls to the end, and says
+// how many it listed, whether more follow, and when nothing was found.
+TEST_P(PatientRegisterWindowTest, TheSelectionListsPageByPage) {
+    dm->MainConnection().Run(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 450) "
+                       "INSERT INTO VAA1(VAA01, VAA05) SELECT 1000 + i, '翻页' || i FROM n"));
+    TFrm_QNPatient_SelPat dialog;
+    dialog.SetCondition(QStringLiteral(" and 1=1"));
+    dialog.ChooseCategory(0);
+    const int all = 450 + 7;
+    EXPECT_EQ(dialog.List().RowCount(), TPatientRegister::PageRows);
+    EXPECT_TRUE(dialog.HasMore());
+    EXPECT_EQ(dialog.CountLabel()->text(), QStringLiteral("已列出200位病人，滚动到末尾列出更多"));
+    dialog.show();
+    QTableView* view = dialog.Grid()->View();
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    EXPECT_EQ(dialog.List().RowCount(), 2 * TPatientRegister::PageRows);
+    dialog.LoadMore();
+    EXPECT_EQ(dialog.List().RowCount(), all);
+    EXPECT_FALSE(dialog.HasMore());
+    EXPECT_EQ(dialog.CountLabel()->text(), QStringLiteral("共%1位病人").arg(all));
+    dialog.SetCondition(QStringLiteral(" and VAA05 = '没有这个人'"));
+    dialog.Refresh();
+    EXPECT_EQ(dialog.CountLabel()->text(), QStringLiteral("没有符合条件的病人."));
 }
 
 // Each of the merge window's grids has the layout popup, and the layout saved for a grid is applied

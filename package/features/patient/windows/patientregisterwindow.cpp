@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTableView>
@@ -98,6 +99,11 @@ TFrmQNPatient_VAA1::TFrmQNPatient_VAA1(QWidget* parent) : TCForm(parent) {
             [this](QTreeWidgetItem* item) { ChooseWard(item->data(0, Qt::UserRole).toInt()); });
     connect(grid_->View(), &QTableView::doubleClicked, this, [this] { Modify(); });
     connect(&register_.List(), &TMemTable::CurrentRowChanged, this, [this] { RowChanged(); });
+    // The next page when the list is scrolled to its end.
+    connect(grid_->View()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (register_.HasMore() && value == grid_->View()->verticalScrollBar()->maximum())
+            LoadMore();
+    });
     resize(1100, 640);
 }
 
@@ -204,6 +210,18 @@ void TFrmQNPatient_VAA1::Refresh() {
     RowChanged();
 }
 
+void TFrmQNPatient_VAA1::LoadMore() {
+    const qint64 at = register_.CurrentPatient();
+    try {
+        register_.LoadMore();
+    } catch (const std::exception& e) {
+        ShowMsg(QString::fromUtf8(e.what()), kCaption, qn::mb::IconError);
+    }
+    if (at > 0)
+        register_.List().Locate(QStringLiteral("VAA01"), at);
+    RowChanged();
+}
+
 void TFrmQNPatient_VAA1::RowChanged() {
     const TPatientRegister::TRowState state = register_.RowState();
     for (const auto& [name, on] : {std::pair{"Action_Modify", state.Modify},
@@ -212,7 +230,10 @@ void TFrmQNPatient_VAA1::RowChanged() {
                                    {"Action_ZylgToZy", state.Convert},
                                    {"Action_Stop", state.Stop}})
         Action(QString::fromLatin1(name))->setEnabled(on);
-    status_->setText(QStringLiteral("当前共有病人：%1位").arg(register_.List().RowCount()));
+    status_->setText(
+        register_.HasMore()
+            ? QStringLiteral("当前已列出病人：%1位，滚动到末尾列出更多").arg(register_.List().RowCount())
+            : QStringLiteral("当前共有病人：%1位").arg(register_.List().RowCount()));
 }
 
 void TFrmQNPatient_VAA1::Modify() {

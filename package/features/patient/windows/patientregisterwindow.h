@@ -29,6 +29,8 @@ public:
     void ChangeCategory(int category);
     void ChooseWard(int ward);
     void Refresh();
+    // The next page of "所有病人" (also when the list is scrolled to its end).
+    void LoadMore();
     void Modify();
     void Filter();
     void Readmit();

@@ -9,7 +9,9 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QToolBar>
@@ -56,6 +58,13 @@ TFrm_QNPatient_SelPat::TFrm_QNPatient_SelPat(QWidget* parent) : TDForm(parent) {
                        {QStringLiteral("VAA75"), QStringLiteral("登记时间")}});
     split->setStretchFactor(1, 1);
     layout->addWidget(split, 1);
+    count_ = new QLabel(this);
+    layout->addWidget(count_);
+    // The next page when the list is scrolled to its end.
+    connect(grid_->View()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (more_ && value == grid_->View()->verticalScrollBar()->maximum())
+            LoadMore();
+    });
     connect(categories_, &QListWidget::currentRowChanged, this, [this](int row) { ChooseCategory(row); });
     connect(grid_->View(), &QTableView::doubleClicked, this, [this] { accept(); });
     resize(900, 520);
@@ -83,10 +92,35 @@ void TFrm_QNPatient_SelPat::Refresh() {
     if (category_ < 0)
         return;
     try {
-        TPatientRegister::LoadList(list_, category_, condition_);
+        more_ = TPatientRegister::LoadPage(list_, category_, condition_);
     } catch (const std::exception& e) {
+        more_ = false;
         ShowMsg(QString::fromUtf8(e.what()), QStringLiteral("提示"), qn::mb::IconError);
     }
+    ShowCount();
+}
+
+void TFrm_QNPatient_SelPat::LoadMore() {
+    if (!more_ || category_ < 0)
+        return;
+    const qint64 at = Chosen();
+    try {
+        more_ =
+            TPatientRegister::LoadPage(list_, category_, condition_, TPatientRegister::LastPatient(list_));
+    } catch (const std::exception& e) {
+        more_ = false;
+        ShowMsg(QString::fromUtf8(e.what()), QStringLiteral("提示"), qn::mb::IconError);
+    }
+    if (at > 0)
+        list_.Locate(QStringLiteral("VAA01"), at);
+    ShowCount();
+}
+
+void TFrm_QNPatient_SelPat::ShowCount() {
+    const int rows = list_.RowCount();
+    count_->setText(rows == 0 ? QStringLiteral("没有符合条件的病人.")
+                    : more_   ? QStringLiteral("已列出%1位病人，滚动到末尾列出更多").arg(rows)
+                              : QStringLiteral("共%1位病人").arg(rows));
 }
 
 void TFrm_QNPatient_SelPat::Filter() {

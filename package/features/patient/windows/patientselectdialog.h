@@ -6,6 +6,7 @@
 #include "package/data/memtable.h"
 #include "package/ui/dform.h"
 
+class QLabel;
 class QListWidget;
 class TQnDataGrid;
 class TPatientMerge;
@@ -21,7 +22,11 @@ public:
     void SetCondition(const QString& condition) { condition_ = condition; }
     // Loads the category (0-4) with the present condition.
     void ChooseCategory(int category);
+    // The category's first page; the next one, as the list is scrolled to its end.
     void Refresh();
+    void LoadMore();
+    bool HasMore() const { return more_; }
+    QLabel* CountLabel() const { return count_; }
     void Filter();
     // The patient of the current row; 0 for none.
     qint64 Chosen() const;
@@ -38,9 +43,13 @@ protected:
     bool CheckInput() override;
 
 private:
+    void ShowCount();
+
     TMemTable list_;
     TQnDataGrid* grid_ = nullptr;
     QListWidget* categories_ = nullptr;
+    QLabel* count_ = nullptr;
+    bool more_ = false;
     QString condition_;
     QString settingsXml_;
     int category_ = -1;
