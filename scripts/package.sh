@@ -22,7 +22,8 @@ contents=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/quinel ./usr/lib/quinel/quinel ./usr/lib/quinel/libQNPatient.so \
          ./usr/bin/quinel-demo-data ./usr/lib/quinel/quinel-demo-data \
          ./usr/lib/quinel/scripts/0001.sql ./usr/share/applications/quinel.desktop \
-         ./usr/share/icons/hicolor/scalable/apps/quinel.svg ./usr/share/man/man1/quinel.1.gz; do
+         ./usr/share/icons/hicolor/scalable/apps/quinel.svg ./usr/share/man/man1/quinel.1.gz \
+         ./usr/share/man/man1/quinel-demo-data.1.gz; do
     grep -q " $f\( \|$\)" <<<"$contents" || { echo "missing from the package: $f" >&2; exit 1; }
 done
 depends=$(dpkg-deb -f "$deb" Depends)
