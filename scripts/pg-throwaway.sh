@@ -19,7 +19,7 @@ start)
     owner=$([ "$(id -u)" -eq 0 ] && echo postgres || id -un)
     as_owner "$bindir/initdb" -D "$dir/data" -U "$owner" -A trust -E UTF8 --no-locale >"$dir/initdb.log" 2>&1
     as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
-        -o "-k $dir -c listen_addresses='' -c fsync=off -c max_connections=60" start >/dev/null
+        -o "-k $dir -c listen_addresses='' -c fsync=off -c max_connections=200" start >/dev/null
     echo "export QN_TEST_PG='Provider=PostgreSQL;Host=$dir;Port=5432;Database=postgres;User ID=$owner' QN_TEST_PG_DIR='$dir'"
     ;;
 stop)

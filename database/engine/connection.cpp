@@ -166,6 +166,7 @@ void Connection::Open() {
 }
 
 void Connection::Close() {
+    autonomous_.reset();
     ForgetPrepared();
     if (handle_) {
         if (handle_->db.isOpen())
@@ -363,6 +364,22 @@ RowSet Connection::RunOne(const QString& sql, const QVariantList& values, int* r
         rows.rows.append(row);
     }
     return rows;
+}
+
+Connection* Connection::Autonomous() {
+    if (!autonomous_ && !autonomousFailed_) {
+        try {
+            auto own = std::make_unique<Connection>(settings_);
+            own->Open();
+            own->SetActor(actor_);
+            autonomous_ = std::move(own);
+        } catch (const EDbError&) {
+            // The server takes no more connections: the caller does the work in its own
+            // transaction, as it would without one.
+            autonomousFailed_ = true;
+        }
+    }
+    return autonomous_.get();
 }
 
 QVariant Connection::NativeHandle() const {

@@ -41,6 +41,10 @@ public:
     // Translates the package's idioms first.
     RowSet RunTranslated(const QString& sql, const QVariantList& values = {}, int* rowsAffected = nullptr);
 
+    // A second connection to the same database, opened on first use, for work that must commit on
+    // its own while this one is inside a transaction. Null when it cannot be opened (asked once).
+    Connection* Autonomous();
+
     // The driver's own handle of the open database (sqlite3*, PGconn*), for bulk loads the
     // driver does not offer (PostgreSQL's COPY); invalid when closed.
     QVariant NativeHandle() const;
@@ -86,6 +90,8 @@ private:
     int failures_ = 0;
     struct Handle;
     std::unique_ptr<Handle> handle_; // the open database and its prepared statements
+    std::unique_ptr<Connection> autonomous_;
+    bool autonomousFailed_ = false;
 };
 
 // The statements of a text, cut at ";" outside literals and comments; empty ones dropped.

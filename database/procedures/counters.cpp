@@ -44,16 +44,31 @@ qint64 ColumnMaximum(Connection& db, const QString& table, const QString& column
     return rows.IsEmpty() ? 0 : rows.Value(0, 0).toLongLong();
 }
 
+// Identifiers drawn inside a save on PostgreSQL are drawn on the connection's autonomous one: the
+// counter's row is locked for the draw alone, not until the save commits, so that the cashiers
+// collecting deposits do not wait for each other's saves. An identifier needs no more than to be
+// new; a save that fails leaves its one unused. Running numbers are drawn inside the save, and a
+// failed save gives its number back, unless the caller asks them drawn on their own.
+namespace {
+Connection& IdentifierConnection(Connection& db) {
+    if (db.GetBackend() == Backend::PostgreSQL && db.TransactionDepth() > 0)
+        if (Connection* own = db.Autonomous())
+            return *own;
+    return db;
+}
+} // namespace
+
 qint64 DrawIdentifier(Connection& db, const QString& table, const QString& column) {
-    return Draw(db, QStringLiteral("Core_IDs"), table, column, 1, true);
+    return Draw(IdentifierConnection(db), QStringLiteral("Core_IDs"), table, column, 1, true);
 }
 
 qint64 DrawIdentifiers(Connection& db, const QString& table, const QString& column, int count) {
-    return Draw(db, QStringLiteral("Core_IDs"), table, column, count, true);
+    return Draw(IdentifierConnection(db), QStringLiteral("Core_IDs"), table, column, count, true);
 }
 
-qint64 DrawNumbers(Connection& db, const QString& table, const QString& column, int count) {
-    return Draw(db, QStringLiteral("Core_Numbers"), table, column, count, false);
+qint64 DrawNumbers(Connection& db, const QString& table, const QString& column, int count, bool onTheirOwn) {
+    return Draw(onTheirOwn ? IdentifierConnection(db) : db, QStringLiteral("Core_Numbers"), table, column,
+                count, false);
 }
 
 } // namespace qndb

@@ -333,9 +333,11 @@ void PrePayDelete(ProcedureCall& call) {
     }
     const QDateTime now = QDateTime::currentDateTime();
     const qint64 refund = DrawIdentifier(db, QStringLiteral("VBL1"), QStringLiteral("VBL01"));
+    // The bill number on its own, as the desks draw theirs: the counter is every cashier's, and
+    // held until each refund commits it would make the deposits wait for the refunds.
     const QString billNo =
         now.toString(QStringLiteral("yyyyMMdd")) +
-        QString::number(DrawNumbers(db, QStringLiteral("VBL1"), QStringLiteral("VBL02"), 1));
+        QString::number(DrawNumbers(db, QStringLiteral("VBL1"), QStringLiteral("VBL02"), 1, true));
     const qint64 faf01 = call.ArgInt(7);
     // The index of refunds lets one of two simultaneous refunds through; the other finds no row.
     const RowSet written = db.Run(

@@ -131,7 +131,11 @@ bool NumberHeldByAnother(Connection& db, const QString& number, qint64 vaa01) {
 QString DrawInpatientNumber(ProcedureCall& call, qint64 vaa01, int length, const QString& prefix) {
     Connection& db = call.Db();
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        const qint64 serial = DrawNumbers(db, QStringLiteral("VAA1"), QStringLiteral("VAA04:") + prefix, 1);
+        // Drawn on its own: every registration of the hospital draws from this one counter, and a
+        // counter held until each registration commits makes the admission desks wait in turn. A
+        // registration that fails after the draw leaves its number unused.
+        const qint64 serial =
+            DrawNumbers(db, QStringLiteral("VAA1"), QStringLiteral("VAA04:") + prefix, 1, true);
         const int width = std::max(1, length - int(prefix.size()));
         const QString number = prefix + QStringLiteral("%1").arg(serial, width, 10, QLatin1Char('0'));
         if (number.size() > 20)
@@ -197,6 +201,13 @@ void VisitUpdate(ProcedureCall& call) {
         call.Raise(QStringLiteral("病人[%1]不存在.").arg(vaa01));
     }
 
+    // The new stay's identifier before the inpatient number: the number's counter stays locked until
+    // the registration commits, so it is drawn as late as it can be.
+    qint64 vae01 = XmlInt(item, "VAE01");
+    const bool newVisit = vae01 <= 0;
+    if (newVisit)
+        vae01 = DrawIdentifier(db, QStringLiteral("VAE1"), QStringLiteral("VAE01"));
+
     // The inpatient number: typed by the clerk, kept from an earlier stay, or drawn.
     QString number = item.value(QStringLiteral("VAA04")).trimmed();
     if (!number.isEmpty() && NumberHeldByAnother(db, number, vaa01))
@@ -213,10 +224,7 @@ void VisitUpdate(ProcedureCall& call) {
     QList<AuditEntry> audit{WriteRecordAudited(db, QStringLiteral("VAA1"), QStringLiteral("VAA01"), vaa01,
                                                patient, newPatient, user)};
 
-    qint64 vae01 = XmlInt(item, "VAE01");
-    const bool newVisit = vae01 <= 0;
     if (newVisit) {
-        vae01 = DrawIdentifier(db, QStringLiteral("VAE1"), QStringLiteral("VAE01"));
         if (value("VAE19").isNull())
             visit.Add(
                 QStringLiteral("VAE19"),

@@ -113,6 +113,29 @@ TEST_P(SequencesTest, ConcurrentClientsNeverShareAValue) {
     }
 }
 
+// A save holds no identifier counter until it commits on PostgreSQL: another workstation draws the
+// next identifier meanwhile, and the save's one stays used when the save is rolled back. Running
+// numbers are the save's own and come back with a rollback. SQLite has one writer at a time.
+TEST_P(SequencesTest, AnIdentifierDrawnInASaveIsNotHeldUntilItCommits) {
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "one writer at a time";
+    std::unique_ptr<Connection> other = database->Connect();
+    other->SetCommandTimeout(5);
+    const qint64 first = DrawIdentifier(*db, QStringLiteral("VBL1"), QStringLiteral("VBL01"));
+    const qint64 firstNumber = DrawNumbers(*db, QStringLiteral("VBL1"), QStringLiteral("VBL02"), 1);
+    db->Begin();
+    const qint64 inSave = DrawIdentifier(*db, QStringLiteral("VBL1"), QStringLiteral("VBL01"));
+    const qint64 numberInSave = DrawNumbers(*db, QStringLiteral("VBL1"), QStringLiteral("VBL02"), 1);
+    // Not kept waiting by the open save (the lock time-out would raise).
+    other->Run(QStringLiteral("SET lock_timeout = '2s'"));
+    EXPECT_EQ(DrawIdentifier(*other, QStringLiteral("VBL1"), QStringLiteral("VBL01")), inSave + 1);
+    db->Rollback();
+    EXPECT_EQ(inSave, first + 1);
+    EXPECT_EQ(numberInSave, firstNumber + 1);
+    EXPECT_EQ(DrawIdentifier(*db, QStringLiteral("VBL1"), QStringLiteral("VBL01")), inSave + 2);
+    EXPECT_EQ(DrawNumbers(*db, QStringLiteral("VBL1"), QStringLiteral("VBL02"), 1), firstNumber + 1);
+}
+
 QN_DB_TEST_SUITE(SequencesTest);
 
 } // namespace
