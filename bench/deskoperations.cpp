@@ -1,7 +1,7 @@
 #include "bench/deskoperations.h"
 
 #include "database/engine/query.h"
-#include "database/procedures/counters.h"
+#include "database/seed/demodeposits.h"
 
 #include <QDateTime>
 
@@ -58,34 +58,7 @@ void EditPatient(qndb::Connection& db, qint64 patient, const QString& name, cons
 }
 
 qint64 Collect(qndb::Connection& db, qint64 patient, qint64 stay, qn::Money amount) {
-    qndb::Query q(&db, true);
-    q.SetSql(
-        QStringLiteral("Declare @VBL01 int \r\n"
-                       "Exec QNPatient_PrePay_Entry @VBL01 out,:VBL02,:VBL03,:VBL04,:VBL05,:VAA01,:VAA07,\r\n"
-                       ":BCK01,:BAQ03,:BBO02,:VBL11,:VBL12,:VBL13,:VBL14,:VBL18,:VBL19,:BCE01,:BCE02,\r\n"
-                       ":BCE03,:FAA01 , :FAF01 , :VBU01 , :MemberXml \r\n"
-                       "Select @VBL01 as PriKey "));
-    qndb::Params& p = q.Parameters();
-    const QDateTime now = QDateTime::currentDateTime();
-    p.ByName(QStringLiteral("VBL02"))
-        .SetText(now.toString(QStringLiteral("yyyyMMdd")) +
-                 QString::number(qndb::DrawNumbers(db, QStringLiteral("VBL1"), QStringLiteral("VBL02"), 1)));
-    for (const char* empty : {"VBL03", "BAQ03", "BBO02", "VBL11", "VBL12", "BCE02", "MemberXml"})
-        p.ByName(QString::fromLatin1(empty)).SetText(QString());
-    p.ByName(QStringLiteral("VBL04")).SetInteger(4);
-    for (const char* zero : {"VBL05", "FAA01", "FAF01", "VBU01"})
-        p.ByName(QString::fromLatin1(zero)).SetInteger(0);
-    p.ByName(QStringLiteral("VAA01")).SetInteger(patient);
-    p.ByName(QStringLiteral("VAA07")).SetInteger(stay);
-    p.ByName(QStringLiteral("BCK01")).SetInteger(2);
-    p.ByName(QStringLiteral("VBL13")).SetMoney(amount);
-    p.ByName(QStringLiteral("VBL14")).SetText(QStringLiteral("现金"));
-    p.ByName(QStringLiteral("VBL18")).SetDateTime(now);
-    p.ByName(QStringLiteral("VBL19")).SetDateTime(now);
-    p.ByName(QStringLiteral("BCE01")).SetInteger(2);
-    p.ByName(QStringLiteral("BCE03")).SetText(QStringLiteral("张敏"));
-    q.Open();
-    return q.Rows().Value(0, "PriKey").toLongLong();
+    return qndb::CollectCashDeposit(db, patient, stay, amount, QDateTime::currentDateTime());
 }
 
 qint64 Refund(qndb::Connection& db, qint64 deposit) {

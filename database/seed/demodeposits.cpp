@@ -13,7 +13,13 @@ bool SeedDemoDeposits(Connection& db) {
                 .Value(0, 0)
                 .toInt() == 0)
         return false;
-    const QDateTime paid = QDateTime(QDate::currentDate(), QTime(9, 45));
+    CollectCashDeposit(db, 1, 1, qn::Money::FromInteger(2000), QDateTime(QDate::currentDate(), QTime(9, 45)),
+                       QStringLiteral("入院预交"));
+    return true;
+}
+
+qint64 CollectCashDeposit(Connection& db, qint64 patient, qint64 stay, qn::Money amount,
+                          const QDateTime& paid, const QString& summary) {
     Query q(&db, true);
     q.SetSql(
         QStringLiteral("Declare @VBL01 int \r\n"
@@ -30,11 +36,11 @@ bool SeedDemoDeposits(Connection& db) {
     p.ByName(QStringLiteral("VBL04")).SetInteger(4);
     for (const char* zero : {"VBL05", "FAA01", "FAF01", "VBU01"})
         p.ByName(QString::fromLatin1(zero)).SetInteger(0);
-    p.ByName(QStringLiteral("VAA01")).SetInteger(1);
-    p.ByName(QStringLiteral("VAA07")).SetInteger(1);
+    p.ByName(QStringLiteral("VAA01")).SetInteger(patient);
+    p.ByName(QStringLiteral("VAA07")).SetInteger(stay);
     p.ByName(QStringLiteral("BCK01")).SetInteger(2);
-    p.ByName(QStringLiteral("VBL12")).SetText(QStringLiteral("入院预交"));
-    p.ByName(QStringLiteral("VBL13")).SetMoney(qn::Money::FromInteger(2000));
+    p.ByName(QStringLiteral("VBL12")).SetText(summary);
+    p.ByName(QStringLiteral("VBL13")).SetMoney(amount);
     p.ByName(QStringLiteral("VBL14")).SetText(QStringLiteral("现金"));
     p.ByName(QStringLiteral("VBL18")).SetDateTime(paid);
     p.ByName(QStringLiteral("VBL19")).SetDateTime(paid);
@@ -42,7 +48,7 @@ bool SeedDemoDeposits(Connection& db) {
     p.ByName(QStringLiteral("BCE02")).SetText(QStringLiteral("0101"));
     p.ByName(QStringLiteral("BCE03")).SetText(QStringLiteral("张敏"));
     q.Open();
-    return true;
+    return q.Rows().Value(0, "PriKey").toLongLong();
 }
 
 } // namespace qndb

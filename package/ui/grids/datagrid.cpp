@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 TQnDataGrid::TQnDataGrid(TMemTable& table, QWidget* parent) : QWidget(parent), table_(table) {
@@ -41,6 +42,10 @@ void TQnDataGrid::BuildLayout() {
     view_->horizontalHeader()->setHighlightSections(false);
     view_->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 8);
+    connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value == view_->verticalScrollBar()->maximum())
+            emit EndReached();
+    });
     footerBar_ = new TQnGridFooterBar(*view_, this);
     footerBar_->setVisible(false);
     layout->addWidget(groupBox_);

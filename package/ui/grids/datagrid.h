@@ -96,6 +96,10 @@ public:
     // The grid line of the table's current row (group header lines count), -1 without one.
     int CurrentLine() const;
 
+signals:
+    // The list was scrolled to its last row: a list fetched page by page fetches the next.
+    void EndReached();
+
 private:
     void BuildLayout();
     void ConnectTable();

@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTableView>
@@ -99,9 +98,8 @@ TFrmQNPatient_VAA1::TFrmQNPatient_VAA1(QWidget* parent) : TCForm(parent) {
             [this](QTreeWidgetItem* item) { ChooseWard(item->data(0, Qt::UserRole).toInt()); });
     connect(grid_->View(), &QTableView::doubleClicked, this, [this] { Modify(); });
     connect(&register_.List(), &TMemTable::CurrentRowChanged, this, [this] { RowChanged(); });
-    // The next page when the list is scrolled to its end.
-    connect(grid_->View()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (register_.HasMore() && value == grid_->View()->verticalScrollBar()->maximum())
+    connect(grid_, &TQnDataGrid::EndReached, this, [this] {
+        if (register_.HasMore())
             LoadMore();
     });
     resize(1100, 640);

@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QToolBar>
@@ -60,11 +59,7 @@ TFrm_QNPatient_SelPat::TFrm_QNPatient_SelPat(QWidget* parent) : TDForm(parent) {
     layout->addWidget(split, 1);
     count_ = new QLabel(this);
     layout->addWidget(count_);
-    // The next page when the list is scrolled to its end.
-    connect(grid_->View()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (more_ && value == grid_->View()->verticalScrollBar()->maximum())
-            LoadMore();
-    });
+    connect(grid_, &TQnDataGrid::EndReached, this, [this] { LoadMore(); });
     connect(categories_, &QListWidget::currentRowChanged, this, [this](int row) { ChooseCategory(row); });
     connect(grid_->View(), &QTableView::doubleClicked, this, [this] { accept(); });
     resize(900, 520);
