@@ -1,6 +1,8 @@
 // WorkstationSoak: fifty workstations at once on PostgreSQL for ten minutes (QN_SOAK_SECONDS,
 // QN_SOAK_WORKSTATIONS), over a hospital of made-up patients: each registers patients, edits
-// them, collects deposits, refunds some and looks patients up, as a desk's day mixes them. Then
+// them, collects deposits, refunds some and looks patients up, as a desk's day mixes them, waiting
+// a random 0 to 2 × QN_SOAK_THINK_MS (500 ms) between two (0: flat out, as fast as the machine
+// goes; a clerk at the keyboard is slower than either). Then
 // the checks: no inpatient, bill or receipt number twice; every account equal to its deposits
 // less its refunds; every registration, deposit and refund a workstation was told of is there.
 // Reported: operations done, failures, p50/p95 of each kind under load, and the checks'
@@ -37,7 +39,12 @@ struct Desk {
 int Setting(const char* name, int fallback) {
     bool ok = false;
     const int value = qEnvironmentVariableIntValue(name, &ok);
-    return ok && value > 0 ? value : fallback;
+    return ok && value >= 0 ? value : fallback;
+}
+
+int ThinkMs() {
+    static const int think = Setting("QN_SOAK_THINK_MS", 500);
+    return think;
 }
 
 void RunDesk(testdb::TestDatabase& database, int number, qint64 deadlineMs, const QElapsedTimer& clock,
@@ -49,6 +56,8 @@ void RunDesk(testdb::TestDatabase& database, int number, qint64 deadlineMs, cons
         db->Run(QStringLiteral("SELECT MAX(VAA01) FROM VAA1")).Value(0, 0).toLongLong();
     int serial = 0;
     while (clock.elapsed() < deadlineMs) {
+        if (ThinkMs() > 0)
+            QThread::msleep(pick(2 * ThinkMs()));
         // A desk's mix: registrations and edits, deposits, a few refunds, many look-ups.
         const int roll = pick(99);
         Kind kind = roll < 10   ? Registration
@@ -180,6 +189,9 @@ void WorkstationSoak(benchmark::State& state) {
         state.counters["workstations"] = workstations;
         state.counters["operations"] =
             double(all[0].size() + all[1].size() + all[2].size() + all[3].size() + all[4].size());
+        state.counters["operations_per_s"] =
+            state.counters["operations"].value / (double(clock.elapsed()) / 1000.0);
+        state.counters["think_ms"] = ThinkMs();
         state.counters["failures"] = double(failures);
         state.counters["registrations"] = double(registrations);
         state.counters["deposits"] = double(deposits);

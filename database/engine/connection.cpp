@@ -3,6 +3,7 @@
 #include "database/engine/columncatalogue.h"
 #include "database/engine/sqltext.h"
 
+#include <QDebug>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDriver>
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace qndb {
 
@@ -174,6 +176,7 @@ void Connection::Close() {
         handle_.reset();
     }
     depth_ = 0;
+    afterCommit_.clear();
 }
 
 bool Connection::IsOpen() const {
@@ -401,10 +404,37 @@ void Connection::Commit() {
     if (depth_ <= 0)
         return;
     --depth_;
-    if (depth_ == 0)
+    if (depth_ == 0) {
         Exec(QStringLiteral("COMMIT"));
-    else
+        RunAfterCommit();
+    } else {
         Exec(QStringLiteral("RELEASE SAVEPOINT qn_sp_%1").arg(depth_));
+    }
+}
+
+void Connection::AfterCommit(const QString& key, std::function<void()> work) {
+    if (depth_ == 0) {
+        afterCommit_.append({key, std::move(work)});
+        RunAfterCommit();
+        return;
+    }
+    for (const auto& [queued, _] : afterCommit_)
+        if (queued == key)
+            return;
+    afterCommit_.append({key, std::move(work)});
+}
+
+void Connection::RunAfterCommit() {
+    const auto pending = std::exchange(afterCommit_, {});
+    for (const auto& [key, work] : pending) {
+        try {
+            work();
+        } catch (const std::exception& e) {
+            // The save has committed: telling its caller it failed would have it saved twice.
+            qWarning().noquote()
+                << QStringLiteral("提交后的工作[%1]失败: %2").arg(key, QString::fromUtf8(e.what()));
+        }
+    }
 }
 
 void Connection::Rollback() {
@@ -412,6 +442,7 @@ void Connection::Rollback() {
         return;
     --depth_;
     if (depth_ == 0) {
+        afterCommit_.clear();
         Exec(QStringLiteral("ROLLBACK"));
     } else {
         Exec(QStringLiteral("ROLLBACK TO SAVEPOINT qn_sp_%1").arg(depth_));
@@ -423,6 +454,7 @@ void Connection::RollbackAll() {
     if (depth_ <= 0 || !IsOpen())
         return;
     depth_ = 0;
+    afterCommit_.clear();
     Exec(QStringLiteral("ROLLBACK"));
 }
 
@@ -436,6 +468,7 @@ void Connection::InTransaction(const std::function<void()>& work) {
                 Rollback();
             } catch (const EDbError&) {
                 depth_ = 0; // the server ended the transaction itself
+                afterCommit_.clear();
             }
         }
         throw;

@@ -58,6 +58,10 @@ public:
     void RollbackAll();
     // Runs work in one transaction: committed when it returns, rolled back when it raises.
     void InTransaction(const std::function<void()>& work);
+    // Work to run once the outermost transaction has committed (at once when none is open), kept
+    // under a key so that a save asking for it many times runs it once; forgotten when the
+    // transaction is rolled back. Its failure is logged: the save it follows has committed.
+    void AfterCommit(const QString& key, std::function<void()> work);
 
     // Told before each statement runs, and of each failure.
     std::function<void(const QString& sql)> BeforeExecute;
@@ -90,6 +94,8 @@ private:
     int failures_ = 0;
     struct Handle;
     std::unique_ptr<Handle> handle_; // the open database and its prepared statements
+    QList<std::pair<QString, std::function<void()>>> afterCommit_;
+    void RunAfterCommit();
     std::unique_ptr<Connection> autonomous_;
     bool autonomousFailed_ = false;
 };

@@ -1,6 +1,7 @@
 #include "database/procedures/audit.h"
 
 #include "common/money.h"
+#include "database/engine/schemainfo.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -8,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSysInfo>
+
+#include <algorithm>
 
 namespace qndb {
 
@@ -80,61 +83,128 @@ QString AuditHash(qint64 id, const QString& table, const QString& key, const QSt
         QCryptographicHash::hash(parts.join(QChar(0x1F)).toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-qint64 WriteAudit(Connection& db, const AuditEntry& entry) {
+int WriteAudit(Connection& db, const AuditEntry& entry) {
     return WriteAudits(db, {entry});
 }
 
-qint64 WriteAudits(Connection& db, const QList<AuditEntry>& entries) {
-    QList<std::pair<const AuditEntry*, QString>> changed;
-    for (const AuditEntry& entry : entries) {
-        const QString changes = Changes(entry);
-        if (!changes.isEmpty())
-            changed.append({&entry, changes});
-    }
-    if (changed.isEmpty())
-        return 0;
-    // The head row is taken in turn: a save waits here for another one's links.
-    const RowSet head =
-        db.Run(QStringLiteral("UPDATE Sys_AuditHead SET LastID = LastID + ? WHERE ID = 1 RETURNING "
-                              "LastID, LastHash"),
-               {int(changed.size())});
-    qint64 id = head.Value(0, 0).toLongLong() - changed.size();
-    QString prev = head.Value(0, 1).toString();
+int WriteAudits(Connection& db, const QList<AuditEntry>& entries) {
     static const QString thisMachine = QSysInfo::machineHostName();
-    const QString when = QDateTime::currentDateTime().toString(QLatin1String(kTime));
-    const QDateTime stamp = QDateTime::fromString(when, QLatin1String(kTime));
+    const QDateTime when = QDateTime::fromString(QDateTime::currentDateTime().toString(QLatin1String(kTime)),
+                                                 QLatin1String(kTime));
     QStringList rows;
     QVariantList values;
-    for (const auto& [entry, changes] : changed) {
-        ++id;
-        const QString user = (entry->user.isEmpty() ? db.Actor() : entry->user).left(64);
-        const QString workstation =
-            (entry->workstation.isEmpty() ? thisMachine : entry->workstation).left(128);
-        const qint64 patient = PatientOf(*entry);
-        const QString hash = AuditHash(id, entry->table, entry->key, entry->operation, changes, user,
-                                       workstation, when, prev, patient);
-        rows.append(QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        values << id << entry->table << entry->key << entry->operation << changes << user << workstation
-               << stamp << prev << hash << (patient > 0 ? QVariant(patient) : QVariant());
-        prev = hash;
+    for (const AuditEntry& entry : entries) {
+        const QString changes = Changes(entry);
+        if (changes.isEmpty())
+            continue;
+        const QString user = (entry.user.isEmpty() ? db.Actor() : entry.user).left(64);
+        const QString workstation = (entry.workstation.isEmpty() ? thisMachine : entry.workstation).left(128);
+        const qint64 patient = PatientOf(entry);
+        rows.append(QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)"));
+        values << entry.table << entry.key << entry.operation << changes << user << workstation << when
+               << (patient > 0 ? QVariant(patient) : QVariant());
     }
-    const QString insert =
-        QStringLiteral("INSERT INTO Sys_Audit(AuditID, TableName, RecordKey, Operation, Changes, UserName, "
-                       "Workstation, ChangedAt, PrevHash, RowHash, VAA01) VALUES ") +
-        rows.join(QStringLiteral(", "));
-    const QString newHead = QStringLiteral("UPDATE Sys_AuditHead SET LastHash = ? WHERE ID = 1");
-    if (db.GetBackend() == Backend::PostgreSQL) {
-        // One round trip to the server for the rows and the chain's new head.
-        db.Run(QStringLiteral("WITH written AS (%1 RETURNING 1) %2").arg(insert, newHead), values << prev);
-    } else {
-        db.Run(insert, values);
-        db.Run(newHead, {prev});
+    if (rows.isEmpty())
+        return 0;
+    db.Run(QStringLiteral("INSERT INTO Sys_AuditQueue(TableName, RecordKey, Operation, Changes, UserName, "
+                          "Workstation, ChangedAt, VAA01) VALUES ") +
+               rows.join(QStringLiteral(", ")),
+           values);
+    if (db.GetBackend() == Backend::SQLite)
+        SealAudit(db); // one writer at a time: linking inside the save keeps nobody waiting
+    else
+        db.AfterCommit(QStringLiteral("audit"), [&db] { SealAudit(db); });
+    return int(rows.size());
+}
+
+namespace {
+
+const int kSealBatch = 1000;
+
+// Links one batch of the queued rows onto the chain. Answers how many it linked, or -1 when another
+// workstation holds the head (it looks at the queue again once it has let go).
+int SealBatch(Connection& db) {
+    const bool pg = db.GetBackend() == Backend::PostgreSQL;
+    int sealed = 0;
+    db.InTransaction([&] {
+        const RowSet head =
+            db.Run(pg ? QStringLiteral(
+                            "SELECT LastID, LastHash FROM Sys_AuditHead WHERE ID = 1 FOR UPDATE SKIP LOCKED")
+                      : QStringLiteral("SELECT LastID, LastHash FROM Sys_AuditHead WHERE ID = 1"));
+        if (head.IsEmpty()) {
+            sealed = -1;
+            return;
+        }
+        RowSet queued = db.Run(
+            QStringLiteral("DELETE FROM Sys_AuditQueue WHERE QueueID IN (SELECT QueueID FROM Sys_AuditQueue "
+                           "ORDER BY QueueID LIMIT ?) RETURNING QueueID, TableName, RecordKey, Operation, "
+                           "Changes, UserName, Workstation, ChangedAt, VAA01"),
+            {kSealBatch});
+        if (queued.IsEmpty())
+            return;
+        std::sort(queued.rows.begin(), queued.rows.end(), [](const QVariantList& a, const QVariantList& b) {
+            return a.at(0).toLongLong() < b.at(0).toLongLong();
+        });
+        qint64 id = head.Value(0, 0).toLongLong();
+        QString prev = head.Value(0, 1).toString();
+        QStringList rows;
+        QVariantList values;
+        for (const QVariantList& row : std::as_const(queued.rows)) {
+            ++id;
+            const QDateTime changedAt = row.at(7).toDateTime();
+            const qint64 patient = row.at(8).toLongLong();
+            const QString hash =
+                AuditHash(id, row.at(1).toString(), row.at(2).toString(), row.at(3).toString(),
+                          row.at(4).toString(), row.at(5).toString(), row.at(6).toString(),
+                          changedAt.toString(QLatin1String(kTime)), prev, patient);
+            rows.append(QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            values << id << row.at(1) << row.at(2) << row.at(3) << row.at(4) << row.at(5) << row.at(6)
+                   << changedAt << prev << hash << (patient > 0 ? QVariant(patient) : QVariant());
+            prev = hash;
+        }
+        const QString insert =
+            QStringLiteral(
+                "INSERT INTO Sys_Audit(AuditID, TableName, RecordKey, Operation, Changes, UserName, "
+                "Workstation, ChangedAt, PrevHash, RowHash, VAA01) VALUES ") +
+            rows.join(QStringLiteral(", "));
+        const QString newHead =
+            QStringLiteral("UPDATE Sys_AuditHead SET LastID = ?, LastHash = ? WHERE ID = 1");
+        if (pg) {
+            // One round trip for the rows and the chain's new head.
+            db.Run(QStringLiteral("WITH written AS (%1 RETURNING 1) %2").arg(insert, newHead),
+                   values << id << prev);
+        } else {
+            db.Run(insert, values);
+            db.Run(newHead, {id, prev});
+        }
+        sealed = int(queued.RowCount());
+    });
+    return sealed;
+}
+
+} // namespace
+
+int SealAudit(Connection& db) {
+    int total = 0;
+    for (;;) {
+        const int sealed = SealBatch(db);
+        if (sealed < 0)
+            return total; // the holder of the head looks again after it lets go
+        total += sealed;
+        if (db.TransactionDepth() > 0)
+            return total; // inside a save (SQLite): its own rows are linked, the rest follow
+        // Rows committed while this one linked: whoever took the head after it has seen them, or
+        // nobody has, and this one goes on.
+        if (db.Run(QStringLiteral("SELECT 1 FROM Sys_AuditQueue LIMIT 1")).IsEmpty())
+            return total;
     }
-    return id;
 }
 
 AuditCheck VerifyAudit(Connection& db) {
     AuditCheck check;
+    // Rows a workstation queued and could not link (it was cut off after its save) join first.
+    if (HasTable(db, QStringLiteral("Sys_AuditQueue")))
+        SealAudit(db);
     const RowSet rows =
         db.Run(QStringLiteral("SELECT AuditID, TableName, RecordKey, Operation, Changes, UserName, "
                               "Workstation, ChangedAt, PrevHash, RowHash, VAA01 FROM Sys_Audit ORDER BY "

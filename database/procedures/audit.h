@@ -25,11 +25,15 @@ struct AuditEntry {
 // The text that stands for a secret's value in a row.
 inline const char* const kAuditSecret = "******";
 
-// Writes the entry's row (nothing when no field changed); answers its id, 0 when none.
-qint64 WriteAudit(Connection& db, const AuditEntry& entry);
-// Writes the rows of one save together: the chain's head is taken once for all of them. Answers
-// the last row's id, 0 when nothing changed.
-qint64 WriteAudits(Connection& db, const QList<AuditEntry>& entries);
+// Writes the entry's row (nothing when no field changed); answers 1, or 0 when nothing changed.
+int WriteAudit(Connection& db, const AuditEntry& entry);
+// Writes the rows of one save; answers how many. They wait in the queue and are linked onto the
+// chain as soon as the save commits (on SQLite, which has one writer at a time, inside the save),
+// so a save never holds the chain's head while it works.
+int WriteAudits(Connection& db, const QList<AuditEntry>& entries);
+// Links the queued rows onto the chain in turn; answers how many it linked. A workstation that
+// finds another one linking leaves its rows to it.
+int SealAudit(Connection& db);
 
 // The chain walked from its first row.
 struct AuditCheck {

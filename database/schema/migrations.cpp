@@ -752,7 +752,7 @@ CREATE UNIQUE INDEX UX_VBL1_Refund ON VBL1(VBL01A) WHERE VBL05 = 1;
 // The audit of saves: one row per changed record (table, key, operation, the changed fields with
 // their old and new values as JSON, who, where, when). The rows form a hash chain: each row's
 // hash covers its content and the previous row's hash, so an edited, removed or reordered row
-// shows. The head row keeps the chain's last id and hash; saves take it in turn.
+// shows. The head row keeps the chain's last id and hash; whoever links rows takes it in turn.
 const char* const kAudit = R"SQL(
 CREATE TABLE Sys_Audit (
     AuditID BIGINT NOT NULL PRIMARY KEY,
@@ -911,6 +911,23 @@ CREATE TRIGGER TR_VAA1_NameKey AFTER INSERT OR DELETE OR UPDATE OF VAA01, VAA05 
 FOR EACH ROW EXECUTE FUNCTION VAA1_NameKey_Keep();
 )SQL";
 
+// The audit's rows wait here from their save until they are sealed into the chain, right after the
+// save commits. A save no longer holds the chain's head until it commits, so cashiers saving at
+// the same moment do not queue behind one another; the sealer holds it only while it links.
+const char* const kAuditQueue = R"SQL(
+CREATE TABLE Sys_AuditQueue (
+    QueueID {AUTOID},
+    TableName VARCHAR(32) NOT NULL,
+    RecordKey VARCHAR(64) NOT NULL,
+    Operation VARCHAR(8) NOT NULL,
+    Changes TEXT NOT NULL,
+    UserName VARCHAR(64),
+    Workstation VARCHAR(128),
+    ChangedAt {DATETIME} NOT NULL,
+    VAA01 BIGINT
+);
+)SQL";
+
 } // namespace
 
 const QList<Migration>& SchemaMigrations() {
@@ -933,6 +950,7 @@ const QList<Migration>& SchemaMigrations() {
         {16, QStringLiteral("patient index"), QString::fromUtf8(kPatientIndex)},
         {17, QStringLiteral("patient look-up"), QString::fromUtf8(kPatientLookup),
          QString::fromUtf8(kPatientLookupSQLite), QString::fromUtf8(kPatientLookupPostgreSQL)},
+        {18, QStringLiteral("audit queue"), QString::fromUtf8(kAuditQueue)},
     };
     return migrations;
 }

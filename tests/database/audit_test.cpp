@@ -267,18 +267,21 @@ TEST_P(AuditTest, EachKindOfSaveWritesItsRow) {
 }
 
 TEST_P(AuditTest, SecretsNeverEnterAndNothingChangedWritesNothing) {
-    const qint64 id = WriteAudit(*db, {QStringLiteral("Sys_Users"),
-                                       QStringLiteral("7"),
-                                       QStringLiteral("update"),
-                                       {{QStringLiteral("PasswordHash"), QStringLiteral("old-hash")},
-                                        {QStringLiteral("UserName"), QStringLiteral("王芳")}},
-                                       {{QStringLiteral("PasswordHash"), QStringLiteral("new-hash")},
-                                        {QStringLiteral("UserName"), QStringLiteral("王芳芳")}},
-                                       QStringLiteral("admin"),
-                                       QString()});
-    const QString changes = db->Run(QStringLiteral("SELECT Changes FROM Sys_Audit WHERE AuditID = ?"), {id})
-                                .Value(0, 0)
-                                .toString();
+    EXPECT_EQ(WriteAudit(*db, {QStringLiteral("Sys_Users"),
+                               QStringLiteral("7"),
+                               QStringLiteral("update"),
+                               {{QStringLiteral("PasswordHash"), QStringLiteral("old-hash")},
+                                {QStringLiteral("UserName"), QStringLiteral("王芳")}},
+                               {{QStringLiteral("PasswordHash"), QStringLiteral("new-hash")},
+                                {QStringLiteral("UserName"), QStringLiteral("王芳芳")}},
+                               QStringLiteral("admin"),
+                               QString()}),
+              1);
+    const QString changes =
+        db->Run(QStringLiteral(
+                    "SELECT Changes FROM Sys_Audit WHERE TableName = 'Sys_Users' AND RecordKey = '7'"))
+            .Value(0, 0)
+            .toString();
     // The change is told, its values never.
     EXPECT_FALSE(changes.contains(QStringLiteral("-hash"))) << changes.toStdString();
     EXPECT_TRUE(changes.contains(QStringLiteral("\"PasswordHash\":[\"******\",\"******\"]")))
@@ -292,6 +295,94 @@ TEST_P(AuditTest, SecretsNeverEnterAndNothingChangedWritesNothing) {
                                QString(),
                                QString()}),
               0);
+}
+
+AuditEntry DepositRow(int key, int amount) {
+    return {QStringLiteral("VBL1"),
+            QString::number(key),
+            QStringLiteral("insert"),
+            {},
+            {{QStringLiteral("VBL13"), amount}},
+            QStringLiteral("张敏"),
+            QStringLiteral("收费处1")};
+}
+
+TEST_P(AuditTest, ARolledBackSaveLeavesNoRowAndQueuesNothing) {
+    db->Begin();
+    WriteAudit(*db, DepositRow(1, 10));
+    db->Rollback();
+    db->InTransaction([&] { WriteAudit(*db, DepositRow(2, 20)); });
+    const RowSet rows = db->Run(QStringLiteral("SELECT RecordKey FROM Sys_Audit"));
+    ASSERT_EQ(rows.RowCount(), 1);
+    EXPECT_EQ(rows.Value(0, 0).toString(), QStringLiteral("2"));
+    EXPECT_TRUE(db->Run(QStringLiteral("SELECT 1 FROM Sys_AuditQueue")).IsEmpty());
+    EXPECT_TRUE(VerifyAudit(*db).ok);
+}
+
+// A workstation cut off between its save and the linking leaves its rows queued: the next save
+// anywhere links them before its own, and the check links them before it walks the chain.
+TEST_P(AuditTest, RowsLeftQueuedAreLinkedByTheNextSaveOrTheCheck) {
+    const auto leaveQueued = [&](int key) {
+        db->Run(
+            QStringLiteral("INSERT INTO Sys_AuditQueue(TableName, RecordKey, Operation, Changes, UserName, "
+                           "Workstation, ChangedAt, VAA01) VALUES ('VBL1', ?, 'insert', "
+                           "'{\"VBL13\":[\"\",\"1\"]}', '张敏', '收费处2', ?, 12)"),
+            {QString::number(key), QDateTime::currentDateTime()});
+    };
+    leaveQueued(1);
+    leaveQueued(2);
+    db->InTransaction([&] { WriteAudit(*db, DepositRow(3, 30)); });
+    const RowSet rows =
+        db->Run(QStringLiteral("SELECT RecordKey, Workstation, VAA01 FROM Sys_Audit ORDER BY AuditID"));
+    ASSERT_EQ(rows.RowCount(), 3);
+    EXPECT_EQ(rows.Value(0, 0).toString(), QStringLiteral("1"));
+    EXPECT_EQ(rows.Value(1, 0).toString(), QStringLiteral("2"));
+    EXPECT_EQ(rows.Value(1, 2).toLongLong(), 12);
+    EXPECT_EQ(rows.Value(2, 0).toString(), QStringLiteral("3"));
+
+    leaveQueued(4);
+    const AuditCheck check = VerifyAudit(*db);
+    EXPECT_TRUE(check.ok) << check.reason.toStdString();
+    EXPECT_EQ(check.rows, 4);
+    EXPECT_TRUE(db->Run(QStringLiteral("SELECT 1 FROM Sys_AuditQueue")).IsEmpty());
+}
+
+// Cashiers saving at the same moment: a save still open does not keep another one's audit waiting,
+// and both rows join the chain once each save commits.
+TEST_P(AuditTest, AnOpenSaveDoesNotHoldAnotherOnesAudit) {
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "one writer at a time";
+    std::unique_ptr<Connection> other = database->Connect();
+    other->Run(QStringLiteral("SET lock_timeout = '2s'"));
+    db->Begin();
+    WriteAudit(*db, DepositRow(1, 10));
+    other->InTransaction([&] { WriteAudit(*other, DepositRow(2, 20)); });
+    EXPECT_EQ(other->Run(QStringLiteral("SELECT RecordKey FROM Sys_Audit")).RowCount(), 1)
+        << "the committed save is linked at once";
+    db->Commit();
+    const RowSet rows = db->Run(QStringLiteral("SELECT RecordKey FROM Sys_Audit ORDER BY AuditID"));
+    ASSERT_EQ(rows.RowCount(), 2);
+    EXPECT_EQ(rows.Value(0, 0).toString(), QStringLiteral("2")) << "in the order the saves committed";
+    EXPECT_EQ(rows.Value(1, 0).toString(), QStringLiteral("1"));
+    const AuditCheck check = VerifyAudit(*db);
+    EXPECT_TRUE(check.ok) << check.reason.toStdString();
+}
+
+// While one workstation links, another finds the head taken and leaves its rows: the first one
+// looks at the queue again after it lets go and links them.
+TEST_P(AuditTest, RowsOfAWorkstationFindingTheHeadTakenAreLinkedByTheHolder) {
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "one writer at a time";
+    std::unique_ptr<Connection> other = database->Connect();
+    db->Begin();
+    db->Run(QStringLiteral("SELECT LastID FROM Sys_AuditHead WHERE ID = 1 FOR UPDATE"));
+    other->InTransaction([&] { WriteAudit(*other, DepositRow(1, 10)); });
+    EXPECT_EQ(other->Run(QStringLiteral("SELECT COUNT(*) FROM Sys_AuditQueue")).Value(0, 0).toInt(), 1)
+        << "left to whoever holds the head";
+    db->Commit();
+    EXPECT_EQ(SealAudit(*db), 1);
+    EXPECT_TRUE(db->Run(QStringLiteral("SELECT 1 FROM Sys_AuditQueue")).IsEmpty());
+    EXPECT_TRUE(VerifyAudit(*db).ok);
 }
 
 QN_DB_TEST_SUITE(AuditTest);
