@@ -22,8 +22,9 @@ namespace quinel {
 
 bool WantsConsoleMode(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
-        for (const char* option : {"--functions", "--version", "--init", "--help", "-h", "--help-all",
-                                   "--snapshot", "--backup", "--restore", "--verify-audit", "--pg-grants"})
+        for (const char* option :
+             {"--functions", "--version", "--init", "--help", "-h", "--help-all", "--snapshot", "--timing",
+              "--backup", "--restore", "--verify-audit", "--pg-grants"})
             if (std::strcmp(argv[i], option) == 0)
                 return true;
     return false;

@@ -27,6 +27,8 @@
 //   --trigger ACTION           with --snapshot: once the window has loaded, runs its command named
 //                              ACTION (object name, e.g. Action_Merge) and pictures the window that
 //                              command opens, e.g. the merge window of the patient register
+//   --timing                   with --open: opens the function's window off screen, prints how long
+//                              it took to open ("功能304打开用时 85.2 ms") and exits without saving
 //
 // The two printing modes need no display: they run on the offscreen platform unless one is named.
 
@@ -54,6 +56,7 @@ struct CommandLine {
     QString openParams;    // with the escapes turned into characters
     QString snapshotFile;  // with --open: the picture to write
     QString triggerAction; // with --snapshot: the command whose window is pictured
+    bool timing = false;   // with --open: how long the window takes to open
     QString helpText;
 };
 
@@ -117,6 +120,9 @@ inline bool ParseArguments(const QStringList& arguments, CommandLine& line, QStr
         QStringLiteral("trigger"),
         QStringLiteral("与 --snapshot 一起使用: 窗口加载后执行指定名称的命令, 保存它打开的窗口的图片"),
         QStringLiteral("action"));
+    const QCommandLineOption timing(
+        QStringLiteral("timing"),
+        QStringLiteral("与 --open 一起使用: 在屏幕外打开功能窗口, 输出打开用时后退出"));
     const QCommandLineOption backup(QStringLiteral("backup"),
                                     QStringLiteral("备份内置数据库到指定文件后退出"), QStringLiteral("file"));
     const QCommandLineOption restore(
@@ -127,8 +133,8 @@ inline bool ParseArguments(const QStringList& arguments, CommandLine& line, QStr
     const QCommandLineOption grants(QStringLiteral("pg-grants"),
                                     QStringLiteral("输出授予 PostgreSQL 登录角色工作站权限的语句后退出"),
                                     QStringLiteral("role"));
-    parser.addOptions({functions, version, init, config, package, open, params, snapshot, trigger, backup,
-                       restore, verifyAudit, grants});
+    parser.addOptions({functions, version, init, config, package, open, params, snapshot, trigger, timing,
+                       backup, restore, verifyAudit, grants});
 
     line = CommandLine();
     line.helpText = parser.helpText();
@@ -175,6 +181,13 @@ inline bool ParseArguments(const QStringList& arguments, CommandLine& line, QStr
             return false;
         }
         line.triggerAction = parser.value(trigger);
+    }
+    if (parser.isSet(timing)) {
+        if (!line.openFunction) {
+            error = QStringLiteral("--timing 只能和 --open 一起使用");
+            return false;
+        }
+        line.timing = true;
     }
     return true;
 }

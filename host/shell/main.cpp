@@ -5,6 +5,7 @@
 #include "host/shell/commandline.h"
 #include "host/shell/logindialog.h"
 #include "host/shell/mainwindow.h"
+#include "host/shell/opentiming.h"
 #include "host/shell/shellcontext.h"
 #include "host/shell/shellui.h"
 #include "host/shell/snapshot.h"
@@ -73,6 +74,16 @@ int main(int argc, char** argv) {
     if (!quinel::OpenAndLogIn(context))
         return 1;
 
+    if (line.timing) {
+        qnhost::DialogHostUi ui;
+        context.App().SetUi(&ui);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        const int code = quinel::TimeFunctionOpen(context, line.openFunction, line.openParams, out, err);
+        context.Shutdown();
+        context.App().SetUi(nullptr);
+        return code;
+    }
     if (!line.snapshotFile.isEmpty()) {
         qnhost::DialogHostUi ui;
         context.App().SetUi(&ui);

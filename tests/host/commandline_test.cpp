@@ -48,6 +48,10 @@ TEST(ShellCommandLine, BadOpenValuesAreRefused) {
     EXPECT_TRUE(error.contains(QStringLiteral("--params")));
     EXPECT_FALSE(quinel::ParseArguments(Args({"--open", "300", "--trigger", "Action_Merge"}), line, error));
     EXPECT_TRUE(error.contains(QStringLiteral("--trigger")));
+    EXPECT_FALSE(quinel::ParseArguments(Args({"--timing"}), line, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("--timing")));
+    ASSERT_TRUE(quinel::ParseArguments(Args({"--open", "304", "--timing"}), line, error));
+    EXPECT_TRUE(line.timing);
     EXPECT_FALSE(quinel::ParseArguments(Args({"--opne", "309"}), line, error));
     EXPECT_FALSE(error.isEmpty());
 }

@@ -4,6 +4,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -144,6 +145,20 @@ TEST_F(HostShellProcess, HostAndPackageKeepTheirOwnConnections) {
     EXPECT_EQ(lacking.exitCode, 1);
     EXPECT_TRUE(lacking.err.contains(QStringLiteral("窗口没有命令[Action_None].")))
         << lacking.err.toStdString();
+
+    // How long a window takes to open; a function not there is said with the package's reason.
+    const Outcome timed =
+        Start({QStringLiteral("--open"), QStringLiteral("304"), QStringLiteral("--timing")}, admin);
+    EXPECT_EQ(timed.exitCode, 0) << timed.err.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^功能304打开用时 [0-9]+\\.[0-9] ms$"),
+                                   QRegularExpression::MultilineOption)
+                    .match(timed.out)
+                    .hasMatch())
+        << timed.out.toStdString();
+    const Outcome missing =
+        Start({QStringLiteral("--open"), QStringLiteral("307"), QStringLiteral("--timing")}, admin);
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("尚未安装"))) << missing.err.toStdString();
 }
 
 } // namespace

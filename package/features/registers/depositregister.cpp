@@ -45,9 +45,49 @@ void TDepositRegister::ApplyQuery(const TYjQuerySettings& query) {
         usage_.EmptyTable();
 }
 
+QString TDepositRegister::PageSql(const QString& after) const {
+    return listSql_ + after + QStringLiteral(" ORDER BY a.VBL18, a.VBL01 LIMIT ") + QString::number(PageRows);
+}
+
 void TDepositRegister::Refresh() {
-    RequireCoreDM().OpenSqlToTable(list_, listSql_ + QStringLiteral(" ORDER BY a.VBL18, a.VBL01"), false,
-                                   true, false);
+    RequireCoreDM().OpenSqlToTable(list_, PageSql(QString()), false, true, false);
+    more_ = list_.RowCount() >= PageRows;
+    CountAll();
+}
+
+void TDepositRegister::LoadMore() {
+    if (!more_ || list_.IsEmpty())
+        return;
+    // After the last row in the list's order: a later time, or the same time and a later bill.
+    const int last = list_.RowCount() - 1;
+    const QString time = qn::QuotedStr(list_.RowValue(last, list_.FieldIndex(QStringLiteral("VBL18")))
+                                           .toDateTime()
+                                           .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+    const QString bill =
+        QString::number(list_.RowValue(last, list_.FieldIndex(QStringLiteral("VBL01"))).toLongLong());
+    const int before = list_.RowCount();
+    RequireCoreDM().OpenSqlToTable(
+        list_,
+        PageSql(QStringLiteral(" and (a.VBL18 > %1 or (a.VBL18 = %1 and a.VBL01 > %2))").arg(time, bill)),
+        false, false, false);
+    more_ = list_.RowCount() - before >= PageRows;
+}
+
+void TDepositRegister::CountAll() {
+    if (!more_) {
+        total_ = qn::Money();
+        count_ = 0;
+        return;
+    }
+    TMemTable all;
+    RequireCoreDM().OpenSqlToTable(
+        all,
+        QStringLiteral("SELECT COUNT(*) AS N, COALESCE(SUM(t.VBL13), 0) AS VBL13 FROM (\n%1\n) t")
+            .arg(listSql_),
+        false, true, false);
+    count_ = all.IsEmpty() ? 0 : all.FieldByName(QStringLiteral("N")).AsInteger();
+    total_ = all.IsEmpty() ? qn::Money()
+                           : all.RowValue(0, all.FieldIndex(QStringLiteral("VBL13"))).value<qn::Money>();
 }
 
 TDepositRegister::TRowState TDepositRegister::RowState() const {
@@ -99,7 +139,13 @@ void TDepositRegister::LoadPending() {
     TTerminalPayment::LoadPending(pending_, operator_.EmpId);
 }
 
+int TDepositRegister::Count() const {
+    return more_ ? count_ : list_.RowCount();
+}
+
 qn::Money TDepositRegister::Total() const {
+    if (more_)
+        return total_;
     qn::Money sum;
     const TMemField* amount = list_.FindField(QStringLiteral("VBL13"));
     for (int i = 0; amount && i < list_.RowCount(); ++i)

@@ -1,7 +1,8 @@
 #pragma once
 // The cashier's deposit register without its window: the list of deposits and refunds (script
-// 917 with the day's or the query's filter), what the current row allows, the receipts a bill
-// used, whether the cashier has receipts to print on, and the terminal payments not yet booked.
+// 917 with the day's or the query's filter, fetched a page at a time), what the current row allows, the
+// receipts a bill used, whether the cashier has receipts to print on, and the terminal payments not yet
+// booked.
 
 #include "package/data/memtable.h"
 #include "package/features/registers/yjquery.h"
@@ -40,7 +41,12 @@ public:
     void ShowToday(const QDate& today);
     // The query's filter on the register's list.
     void ApplyQuery(const TYjQuerySettings& query);
+    // The list from its first page: PageRows rows in the register's order (time, then bill).
     void Refresh();
+    // The next page after the last row listed; nothing when the list is complete.
+    void LoadMore();
+    bool HasMore() const { return more_; }
+    int PageRows = 200;
     TRowState RowState() const;
     // Why the current row may not be refunded by this operator; empty when it may.
     QString RefundRefusal() const;
@@ -50,15 +56,22 @@ public:
     bool LacksReceipts();
     // The cashier's terminal payments not booked.
     void LoadPending();
-    // The sum of the amounts listed.
+    // The sum of the amounts and the number of rows of the whole list, the pages not yet
+    // fetched too.
     qn::Money Total() const;
+    int Count() const;
 
 private:
     QString BaseSql() const;
+    QString PageSql(const QString& after) const;
+    void CountAll();
 
     TOperator operator_;
     TMemTable list_;
     TMemTable usage_;
     TMemTable pending_;
     QString listSql_;
+    bool more_ = false;
+    qn::Money total_; // of the whole list, when more pages follow
+    int count_ = 0;
 };

@@ -65,7 +65,13 @@ void TQnDataGrid::ConnectTable() {
         ShowTableRow();
     });
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { OnCurrentLineChanged(current.row()); });
+            [this](const QModelIndex& current) {
+                OnCurrentLineChanged(current.row());
+                // A clerk at the keyboard reaches the end by moving down, also where the list is
+                // too short to scroll.
+                if (current.row() >= 0 && current.row() == model_->rowCount() - 1)
+                    emit EndReached();
+            });
     QHeaderView* header = view_->horizontalHeader();
     connect(header, &QHeaderView::sectionClicked, this, &TQnDataGrid::OnHeaderClicked);
     connect(header, &QHeaderView::sectionResized, this,
@@ -240,13 +246,19 @@ void TQnDataGrid::SetFooterFormat(bool on) {
 }
 
 bool TQnDataGrid::AddFooter(const TFooterItem& item) {
-    const int field = table_.FieldIndex(item.FieldName);
-    const TFieldType type = field < 0 ? ftUnknown : table_.Field(field).DataType();
-    if (item.Kind != TFooterKind::Count && (type == ftUnknown || !FooterAllowed(type, item.Kind)))
+    // A window sets its totals before its list is loaded: a table without fields yet takes them,
+    // and they show once the list has its columns.
+    if (table_.FieldCount() > 0 && item.Kind != TFooterKind::Count && !TotalAllowed(item))
         return false;
     footers_.append(item);
     UpdateFooter();
     return true;
+}
+
+bool TQnDataGrid::TotalAllowed(const TFooterItem& item) const {
+    const int field = table_.FieldIndex(item.FieldName);
+    const TFieldType type = field < 0 ? ftUnknown : table_.Field(field).DataType();
+    return type != ftUnknown && FooterAllowed(type, item.Kind);
 }
 
 void TQnDataGrid::ClearFooters() {
@@ -268,14 +280,26 @@ QString TQnDataGrid::FooterText(int column) const {
         if (ColumnOf(item.FieldName) != column)
             continue;
         const int field = table_.FieldIndex(item.FieldName);
+        if (item.Kind != TFooterKind::Count && !TotalAllowed(item))
+            continue;
         const QString format =
             item.Format.isEmpty() ? DefaultFooterFormat(item.Kind, footerFormat_) : item.Format;
-        const QVariant value = field < 0 && item.Kind == TFooterKind::Count
+        const QVariant value = item.Kind == TFooterKind::Sum && footerTotals_.contains(item.FieldName)
+                                   ? footerTotals_.value(item.FieldName)
+                               : field < 0 && item.Kind == TFooterKind::Count
                                    ? QVariant(qint64(table_.RowCount()))
                                    : ComputeFooter(table_, field, item.Kind);
         texts.append(FormatFooter(format, value));
     }
     return texts.join(QStringLiteral("  "));
+}
+
+void TQnDataGrid::SetFooterTotal(const QString& field, const QVariant& total) {
+    if (total.isValid())
+        footerTotals_.insert(field, total);
+    else
+        footerTotals_.remove(field);
+    UpdateFooter();
 }
 
 void TQnDataGrid::UpdateFooter() {

@@ -11,6 +11,7 @@
 #include "package/ui/grids/gridcolumn.h"
 #include "package/ui/grids/rowcolorrules.h"
 
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -78,6 +79,9 @@ public:
     bool HasFooter(int column, TFooterKind kind) const;
     // What the footer shows under a column.
     QString FooterText(int column) const;
+    // A list fetched a page at a time totals the whole list itself: that total stands for the sum
+    // of the rows fetched. An invalid value gives the column its own sum again.
+    void SetFooterTotal(const QString& field, const QVariant& total);
 
     // --- Grouping and sorting ---
     void SetGroupByBoxVisible(bool visible);
@@ -97,7 +101,8 @@ public:
     int CurrentLine() const;
 
 signals:
-    // The list was scrolled to its last row: a list fetched page by page fetches the next.
+    // The list was scrolled to its end, or its last row became the current one: a list fetched page
+    // by page fetches the next.
     void EndReached();
 
 private:
@@ -106,6 +111,8 @@ private:
     void ApplyColumns();
     void ApplyOrder();
     void UpdateFooter();
+    // The column's type allows the total (a sum of numbers, a maximum of dates...).
+    bool TotalAllowed(const TFooterItem& item) const;
     void UpdateGroupBox();
     void ShowTableRow();
     void OnCurrentLineChanged(int line);
@@ -120,6 +127,7 @@ private:
     QLabel* groupBox_ = nullptr;
     QList<TQnGridColumn> columns_;
     QList<TFooterItem> footers_;
+    QHash<QString, QVariant> footerTotals_;
     int updates_ = 0;
     bool pending_ = false;
     bool syncing_ = false;

@@ -111,6 +111,56 @@ TEST_P(DepositRegisterTest, TheDayShowsTheCashiersOwnOpenDepositsAndWhatEachAllo
     EXPECT_EQ(reg.List().FieldByName(QStringLiteral("VAA04")).AsString().isEmpty(), false);
 }
 
+// A register longer than a page comes a page at a time in time order, then bill order: every row
+// once, also where rows share their time; the total and the count are the whole list's from the
+// first page on.
+TEST_P(DepositRegisterTest, ALongListComesAPageAtATimeWithTheWholeTotal) {
+    QList<qint64> ids;
+    for (const char* amount : {"10", "20.5", "30", "40", "50.0001"})
+        ids.append(Collect(amount));
+    const QDate today = QDate::currentDate();
+    const auto at = [&](qint64 id, int second) {
+        dm->MainConnection().Run(QStringLiteral("UPDATE VBL1 SET VBL18 = ? WHERE VBL01 = ?"),
+                                 {QDateTime(today, QTime(10, 0, second)), id});
+    };
+    at(ids[0], 2);
+    for (int i : {1, 2, 3})
+        at(ids[i], 1);
+    at(ids[4], 0);
+    const QList<qint64> order = {ids[4], ids[1], ids[2], ids[3], ids[0]};
+    const qn::Money total = qn::Money::Parse(QStringLiteral("150.5001")).value();
+
+    reg.PageRows = 2;
+    reg.ShowToday(today);
+    const auto listed = [&] {
+        QList<qint64> keys;
+        for (int row = 0; row < reg.List().RowCount(); ++row)
+            keys.append(
+                reg.List().RowValue(row, reg.List().FieldIndex(QStringLiteral("VBL01"))).toLongLong());
+        return keys;
+    };
+    EXPECT_EQ(listed(), order.mid(0, 2));
+    EXPECT_TRUE(reg.HasMore());
+    EXPECT_EQ(reg.Count(), 5);
+    EXPECT_EQ(reg.Total(), total);
+    reg.LoadMore();
+    EXPECT_EQ(listed(), order.mid(0, 4));
+    reg.LoadMore();
+    EXPECT_EQ(listed(), order);
+    EXPECT_FALSE(reg.HasMore());
+    EXPECT_EQ(reg.Count(), 5);
+    EXPECT_EQ(reg.Total(), total);
+    reg.LoadMore();
+    EXPECT_EQ(listed(), order) << "nothing more after the end";
+
+    reg.PageRows = 5; // a list of exactly one page asks once more and finds the end
+    reg.Refresh();
+    EXPECT_TRUE(reg.HasMore());
+    reg.LoadMore();
+    EXPECT_EQ(listed(), order);
+    EXPECT_FALSE(reg.HasMore());
+}
+
 // The summary's totals are the register's rows of the same range, per cashier and method.
 TEST_P(DepositRegisterTest, TheDayEndSummaryAddsUpToTheRegister) {
     const qint64 first = Collect("500");

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -119,6 +120,44 @@ TEST_P(DepositRegisterWindowTest, TheListsPopupKeepsItsLayout) {
     command("Action_GridLayoutDelete")->trigger();
     EXPECT_EQ(config->Deleted.size(), 1);
     EXPECT_EQ(state.Messages.last().Text, QStringLiteral("删除表格设置成功."));
+    window->close();
+}
+
+// A register longer than a page: the footer totals the whole list from the first page on, and
+// reaching the end of the list fetches the next page.
+TEST_P(DepositRegisterWindowTest, ALongRegisterTotalsTheWholeListAndFetchesAtItsEnd) {
+    qndb::Connection& db = dm->MainConnection();
+    const qndb::RowSet first = db.Run(QStringLiteral("SELECT VAA01, VAA07 FROM VBL1"));
+    ASSERT_EQ(first.RowCount(), 1);
+    for (int i = 1; i <= 4; ++i)
+        qndb::CollectCashDeposit(db, first.Value(0, 0).toLongLong(), first.Value(0, 1).toLongLong(),
+                                 qn::Money::FromInteger(100 * i), QDateTime::currentDateTime());
+    QString data;
+    Execute(304, 0, data);
+    auto* window = qobject_cast<TFrm_QNPatient_VBLYj*>(
+        CasePackage()->FindWindowByClass(QStringLiteral("TFrm_QNPatient_VBLYj")));
+    ASSERT_NE(window, nullptr);
+    window->Register().PageRows = 2;
+    window->Refresh();
+    TQnDataGrid* grid = window->Grid();
+    const int amount = grid->ColumnOf(QStringLiteral("VBL13"));
+    ASSERT_EQ(window->Register().List().RowCount(), 2);
+    const QString onFirstPage = grid->FooterText(amount);
+
+    // Two rows do not scroll: moving down to the last one fetches the next page.
+    QTableView* view = grid->View();
+    QApplication::processEvents();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(window->Register().List().RowCount(), 4);
+    window->Register().LoadMore();
+    ASSERT_FALSE(window->Register().HasMore());
+    EXPECT_EQ(window->Register().List().RowCount(), 5);
+    window->Register().PageRows = 200; // one page: the footer adds up the rows it has
+    window->Refresh();
+    EXPECT_EQ(window->Register().List().RowCount(), 5);
+    EXPECT_EQ(grid->FooterText(amount), onFirstPage);
+    EXPECT_NE(onFirstPage, QString());
     window->close();
 }
 

@@ -115,6 +115,16 @@ TFrm_QNPatient_VBLYj::TFrm_QNPatient_VBLYj(QWidget* parent) : TCForm(parent) {
     AddGridLayoutMenu(*grid_, QStringLiteral("设置表格"));
     connect(grid_->View(), &QTableView::doubleClicked, this, [this] { Browse(); });
     connect(&register_.List(), &TMemTable::CurrentRowChanged, this, [this] { RowChanged(); });
+    connect(grid_, &TQnDataGrid::EndReached, this, [this] {
+        try {
+            if (!register_.HasMore())
+                return;
+            register_.LoadMore();
+            Listed();
+        } catch (const std::exception& e) {
+            ShowMsg(QString::fromUtf8(e.what()), kCaption, qn::mb::IconError);
+        }
+    });
     resize(1000, 600);
 }
 
@@ -163,6 +173,7 @@ void TFrm_QNPatient_VBLYj::FirstShow() {
     TCForm::FirstShow();
     try {
         register_.ShowToday(QDate::currentDate());
+        Listed();
         RowChanged();
     } catch (const std::exception& e) {
         ShowMsg(QString::fromUtf8(e.what()), kCaption, qn::mb::IconError);
@@ -172,9 +183,15 @@ void TFrm_QNPatient_VBLYj::FirstShow() {
 void TFrm_QNPatient_VBLYj::Refresh() {
     const QVariant at = Current(register_.List(), "VBL01");
     register_.Refresh();
+    Listed();
     if (at.isValid())
         register_.List().Locate(QStringLiteral("VBL01"), at);
     RowChanged();
+}
+
+void TFrm_QNPatient_VBLYj::Listed() {
+    grid_->SetFooterTotal(QStringLiteral("VBL13"),
+                          register_.HasMore() ? QVariant::fromValue(register_.Total()) : QVariant());
 }
 
 void TFrm_QNPatient_VBLYj::RowChanged() {
@@ -241,6 +258,7 @@ void TFrm_QNPatient_VBLYj::Filter() {
         return;
     query_ = dialog.Settings();
     register_.ApplyQuery(*query_);
+    Listed();
     RowChanged();
 }
 

@@ -41,6 +41,8 @@ protected:
 private:
     QAction* AddAction(const QString& name, const QString& caption, void (TFrm_QNPatient_VBLYj::*slot)());
     void RowChanged();
+    // The footer's total is the whole list's while pages remain to be fetched.
+    void Listed();
 
     TDepositRegister register_;
     std::optional<TYjQuerySettings> query_;

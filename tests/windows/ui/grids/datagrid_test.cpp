@@ -113,6 +113,31 @@ TEST_F(DataGridTest, FootersTotalTheShownRowsAndFollowChanges) {
     EXPECT_EQ(grid->FooterText(0), QStringLiteral("3位"));
 }
 
+// A window sets its totals before its list is loaded; a list fetched a page at a time gives the
+// total of the whole list, and reaching its last row asks for the next page.
+TEST(DataGridLoadedLater, TotalsSetBeforeTheListLoadsShowOnceItHas) {
+    TMemTable later;
+    TQnDataGrid grid(later);
+    grid.SetColumns({{"VAA05", QStringLiteral("姓名")}, {"VBL13", QStringLiteral("金额")}});
+    grid.SetFooterVisible(true);
+    EXPECT_TRUE(grid.AddFooter({"VBL13", TFooterKind::Sum, QString()}));
+    EXPECT_TRUE(grid.AddFooter({"VAA05", TFooterKind::Sum, QString()})); // its type is not known yet
+    int ends = 0;
+    QObject::connect(&grid, &TQnDataGrid::EndReached, [&ends] { ++ends; });
+    later.LoadFrom({{"VAA05", ftString, 32}, {"VBL13", ftCurrency}},
+                   {{QStringLiteral("张三"), Yuan("100.5")}, {QStringLiteral("李四"), Yuan("20")}});
+    EXPECT_EQ(grid.FooterText(1), QStringLiteral("120.5"));
+    EXPECT_EQ(grid.FooterText(0), QString()) << "a sum of names is not shown";
+    grid.SetFooterTotal(QStringLiteral("VBL13"), Yuan("9000.25"));
+    EXPECT_EQ(grid.FooterText(1), QStringLiteral("9000.25"));
+    grid.SetFooterTotal(QStringLiteral("VBL13"), QVariant());
+    EXPECT_EQ(grid.FooterText(1), QStringLiteral("120.5"));
+
+    const int before = ends;
+    later.Last();
+    EXPECT_EQ(ends, before + 1);
+}
+
 TEST_F(DataGridTest, RowColourRulesColourTheCells) {
     grid->RowColors().AddFieldEquals(QStringLiteral("VAA01"), 2, {QColor(Qt::yellow), QColor(Qt::red)});
     const QModelIndex marked = view()->model()->index(1, 0);
