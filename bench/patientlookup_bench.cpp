@@ -8,6 +8,7 @@
 // Sizes: QN_BENCH_SIZES (patients, comma-separated; default 10000,100000,1000000 on SQLite and
 // 100000,1000000 on PostgreSQL).
 
+#include "bench/lookupdatabase.h"
 #include "bench/percentile.h"
 #include "database/engine/connection.h"
 #include "database/engine/connectionsettings.h"
@@ -45,63 +46,6 @@ QList<qint64> Sizes(qndb::Backend backend) {
         sizes.append(part.trimmed().toLongLong());
     return sizes;
 }
-
-// The database of `size` made-up patients, made when it is not there yet.
-qndb::ConnectionSettings LookupDatabase(qndb::Backend backend, qint64 size) {
-    qndb::ConnectionSettings settings;
-    if (backend == qndb::Backend::SQLite) {
-        QString folder = qEnvironmentVariable("QN_BENCH_DATA");
-        if (folder.isEmpty())
-            folder = QStringLiteral(QN_BENCH_BIN_DIR "/../bench-data");
-        QDir().mkpath(folder);
-        settings.database = QDir(folder).filePath(QStringLiteral("lookup-%1.db").arg(size));
-    } else {
-        settings = qndb::ConnectionSettings::Parse(qEnvironmentVariable("QN_TEST_PG"));
-        const QString name = QStringLiteral("qn_lookup_%1").arg(size);
-        qndb::Connection server(settings);
-        server.Open();
-        if (server.Run(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).IsEmpty())
-            server.Run(QStringLiteral("CREATE DATABASE %1").arg(name));
-        settings.database = name;
-    }
-    qnhost::HostSession session(settings, QString());
-    session.Open(); // brings the schema up to date
-    qndb::Connection& db = session.Db();
-    const qint64 present = db.Run(QStringLiteral("SELECT COUNT(*) FROM VAA1")).Value(0, 0).toLongLong();
-    if (present < size) {
-        QTextStream err(stderr);
-        err << "making " << size - present << " patients in " << settings.database << Qt::endl;
-        qndb::SeedDemoOrganisation(db);
-        qndb::SeedDictionaries(db);
-        qndemo::DemoDataWriter writer(db, quint64(size));
-        writer.Batch = 50000;
-        writer.Write({size - present, (size - present) / 2, (size - present) / 2});
-        db.Run(QStringLiteral("ANALYZE"));
-    }
-    return settings;
-}
-
-// The package on the fake host, its data module connected to the database.
-struct LookupHost {
-    fakehost::FakeHost host;
-    std::shared_ptr<qnhost::HostSession> session;
-    QnRef<IQNExtention> extension;
-
-    explicit LookupHost(const qndb::ConnectionSettings& settings) {
-        session = std::make_shared<qnhost::HostSession>(settings, QString());
-        session->Open();
-        fakehost::HostState& state = host.State();
-        state.Database = session;
-        state.ScriptFolder = QStringLiteral(QN_BENCH_BIN_DIR "/scripts");
-        UnloadPackageUnit();
-        LoadPackageUnit();
-        PackageCreateInstance(&extension, host.App());
-    }
-    ~LookupHost() {
-        extension.reset();
-        UnloadPackageUnit();
-    }
-};
 
 // What a clerk types for a patient, by the way he looks.
 QString KeyOf(TPatientLookupWay way, const qndb::RowSet& row) {
@@ -154,12 +98,12 @@ void PatientLookup(benchmark::State& state, qndb::Backend backend, TPatientLooku
     }
     qndb::ConnectionSettings settings;
     try {
-        settings = LookupDatabase(backend, size);
+        settings = bench::LookupDatabase(backend, size);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
     }
-    LookupHost host(settings);
+    bench::LookupHost host(settings);
     TCoreDM* dm = CoreDM();
     if (!dm) {
         state.SkipWithError("the data module did not start");

@@ -4,6 +4,7 @@
 // for, or to the one named. The schema is brought up to date first, and the demo organisation
 // and dictionaries are seeded where they are missing: the stays need wards, the people regions.
 
+#include "common/timezone.h"
 #include "database/engine/connection.h"
 #include "database/engine/connectionsettings.h"
 #include "database/engine/dberror.h"
@@ -36,6 +37,7 @@ bool Count(const QCommandLineParser& parser, const QCommandLineOption& option, q
 } // namespace
 
 int main(int argc, char** argv) {
+    qn::ReadTimeZoneOnce();
     QCoreApplication app(argc, argv);
     // The host's name: the same configuration and embedded database as quinel.
     QCoreApplication::setApplicationName(QStringLiteral("quinel"));

@@ -1,4 +1,5 @@
 // quinel: the host shell of the patient-administration package.
+#include "common/timezone.h"
 #include "host/services/application/fontinfo.h"
 #include "host/services/application/hostapplication.h"
 #include "host/shell/appicon.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     if (console && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    qn::ReadTimeZoneOnce();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quinel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quinel"));

@@ -79,20 +79,23 @@ void TPatientRegister::LoadList(TMemTable& table, int category, const QString& c
     RequireCoreDM().OpenScriptFmtToTable(table, {condition}, ScriptOf(category), false, true, false);
 }
 
-bool TPatientRegister::LoadPage(TMemTable& table, int category, const QString& condition, qint64 after,
-                                int rows) {
-    TCoreDM& dm = RequireCoreDM();
+QString TPatientRegister::PageSql(int category, const QString& condition, qint64 after, int rows) {
     QString filter = condition;
     if (after > 0)
         filter += QStringLiteral(" and a.VAA01 > ") + QString::number(after);
-    QString sql = Format(dm.GetScript(ScriptOf(category)), {filter}).trimmed();
+    QString sql = Format(RequireCoreDM().GetScript(ScriptOf(category)), {filter}).trimmed();
     while (sql.endsWith(u';'))
         sql.chop(1);
     // The script stays as it is written (its own order, its own comments): the page is taken
     // around it, in the order of the patients, which the index of the key gives.
-    sql = QStringLiteral("SELECT * FROM (\n%1\n) page ORDER BY page.VAA01 LIMIT %2").arg(sql).arg(rows);
+    return QStringLiteral("SELECT * FROM (\n%1\n) page ORDER BY page.VAA01 LIMIT %2").arg(sql).arg(rows);
+}
+
+bool TPatientRegister::LoadPage(TMemTable& table, int category, const QString& condition, qint64 after,
+                                int rows) {
     const int before = after > 0 ? table.RowCount() : 0;
-    dm.OpenSqlToTable(table, sql, false, after <= 0, false);
+    RequireCoreDM().OpenSqlToTable(table, PageSql(category, condition, after, rows), false, after <= 0,
+                                   false);
     return table.RowCount() - before >= rows;
 }
 

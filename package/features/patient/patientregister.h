@@ -31,6 +31,8 @@ public:
     // whether more may follow. On a database of millions a list never loads them all at once.
     static bool LoadPage(TMemTable& table, int category, const QString& condition, qint64 after = 0,
                          int rows = PageRows);
+    // The statement of such a page.
+    static QString PageSql(int category, const QString& condition, qint64 after, int rows);
     // The highest patient id the table lists, where the next page starts; 0 for none.
     static qint64 LastPatient(const TMemTable& table);
     // Whether the list shows the column in the category.

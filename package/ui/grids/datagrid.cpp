@@ -303,7 +303,7 @@ void TQnDataGrid::SetFooterTotal(const QString& field, const QVariant& total) {
 }
 
 void TQnDataGrid::UpdateFooter() {
-    if (!footerVisible_)
+    if (!footerVisible_ || !model_->TableAlive())
         return;
     QStringList texts;
     for (int column = 0; column < columns_.size(); ++column)
@@ -380,7 +380,7 @@ void TQnDataGrid::RefreshColors() {
 // --- Current row ---
 
 int TQnDataGrid::CurrentLine() const {
-    return model_->LineOf(table_.CurrentRow());
+    return model_->TableAlive() ? model_->LineOf(table_.CurrentRow()) : -1;
 }
 
 void TQnDataGrid::ShowTableRow() {

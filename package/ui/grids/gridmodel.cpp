@@ -54,6 +54,13 @@ void TQnGridModel::SetSerialNumbers(bool on) {
 
 void TQnGridModel::Rebuild() {
     beginResetModel();
+    if (!TableAlive()) {
+        entries_.clear();
+        lines_.clear();
+        serials_.clear();
+        endResetModel();
+        return;
+    }
     entries_ = order_.Build(table_);
     lines_.fill(-1, table_.RowCount());
     serials_.fill(0, entries_.size());

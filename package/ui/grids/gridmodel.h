@@ -16,6 +16,9 @@ public:
 
     TMemTableModel& Source() { return source_; }
     TMemTable& Table() const { return table_; }
+    // False once the table is being destroyed (a window's record goes before its grid): nothing
+    // of it may be read any more.
+    bool TableAlive() const { return source_.Table() != nullptr; }
     void SetColumns(const QList<TMemTableModel::TColumn>& columns);
     void SetOrder(const TGridRowOrder& order);
     const TGridRowOrder& Order() const { return order_; }

@@ -138,6 +138,21 @@ TEST(DataGridLoadedLater, TotalsSetBeforeTheListLoadsShowOnceItHas) {
     EXPECT_EQ(ends, before + 1);
 }
 
+// A window's record may go before its grid (members are destroyed before child widgets): the
+// grid then reads nothing of it and shows no rows.
+TEST(DataGridLoadedLater, ATableGoingBeforeItsGridIsNotReadAnyMore) {
+    auto table = std::make_unique<TMemTable>();
+    table->LoadFrom({{"VAA05", ftString, 32}, {"VBL13", ftCurrency}},
+                    {{QStringLiteral("张三"), Yuan("100.5")}, {QStringLiteral("李四"), Yuan("20")}});
+    TQnDataGrid grid(*table);
+    grid.SetColumns({{"VAA05", QStringLiteral("姓名")}, {"VBL13", QStringLiteral("金额")}});
+    grid.SetFooterVisible(true);
+    grid.AddFooter({"VBL13", TFooterKind::Sum, QString()});
+    table.reset();
+    EXPECT_EQ(grid.View()->model()->rowCount(), 0);
+    EXPECT_EQ(grid.CurrentLine(), -1);
+}
+
 TEST_F(DataGridTest, RowColourRulesColourTheCells) {
     grid->RowColors().AddFieldEquals(QStringLiteral("VAA01"), 2, {QColor(Qt::yellow), QColor(Qt::red)});
     const QModelIndex marked = view()->model()->index(1, 0);
