@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <QUrl>
 #include <QUuid>
+#include <QVarLengthArray>
 #include <atomic>
 #include <optional>
 #include <unordered_map>
@@ -345,13 +346,17 @@ RowSet Connection::RunOne(const QString& sql, const QVariantList& values, int* r
         rows.columns.append({name, known != FieldType::Unknown ? known : FieldTypeOf(field.metaType()),
                              field.length() > 0 ? field.length() : 0});
     }
+    const int columns = int(rows.columns.size());
+    QVarLengthArray<FieldType, 64> types;
+    for (const Column& column : std::as_const(rows.columns))
+        types.append(column.type);
     while (q.next()) {
         QVariantList row;
-        row.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i) {
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i) {
             QVariant v = q.value(i);
             if (!v.isNull()) {
-                switch (rows.columns[i].type) {
+                switch (types[i]) {
                 case FieldType::Money:
                     v = QVariant::fromValue(MoneyFromStored(v));
                     break;
@@ -362,9 +367,9 @@ RowSet Connection::RunOne(const QString& sql, const QVariantList& values, int* r
                     break;
                 }
             }
-            row.append(v);
+            row.append(std::move(v));
         }
-        rows.rows.append(row);
+        rows.rows.append(std::move(row));
     }
     return rows;
 }

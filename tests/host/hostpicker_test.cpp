@@ -113,6 +113,67 @@ TEST_P(HostPickerTest, StatementOfTheConfiguration) {
     EXPECT_EQ(Picked("Name"), QStringLiteral("内科"));
 }
 
+// A list of a big database: the database narrows it by the search text (any column, any case, the
+// text taken literally) and gives at most its first ListRows rows.
+TEST_P(HostPickerTest, TheDatabaseNarrowsTheListAndCutsItAtItsFirstRows) {
+    session->Db().Run(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+                       "INSERT INTO BCK1(BCK01, BCK02, BCK03, BCK04, ABBRP) SELECT 100 + i, 'K' || i, "
+                       "'病区' || i, 3, 'BQ' || i FROM n"));
+    session->Db().Run(QStringLiteral("INSERT INTO BCK1(BCK01, BCK02, BCK03, BCK04, ABBRP) VALUES (9001, "
+                                     "'X%_1', '百分之''病区', 3, 'ODD')"));
+    SetListB({3});
+    struct Case {
+        const char* typed;
+        int shown; // -1: picked without the window
+        const char* first;
+    } cases[] = {
+        {"", DataPickerService::ListRows, "K1"},
+        {"bq12", 12, "K12"}, // BQ12, BQ120..BQ129, BQ1200
+        {"BQ1200", -1, "K1200"},
+        {"%_", -1, "X%_1"},
+        {"'", -1, "X%_1"},
+        {"没有", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        shownRows = -1;
+        chosen = 0;
+        bool picked = false;
+        ASSERT_EQ(service->Execute(0, 622, 1, QString::fromUtf8(c.typed), picked), qn::QN_OK) << c.typed;
+        EXPECT_EQ(shownRows, c.shown) << c.typed;
+        EXPECT_EQ(picked, c.first != nullptr) << c.typed;
+        if (c.first)
+            EXPECT_EQ(Picked("BCK02"), QString::fromUtf8(c.first)) << c.typed;
+    }
+    EXPECT_TRUE(complaints.isEmpty()) << complaints.join(u'\n').toStdString();
+}
+
+// The window over a list that was cut asks the database again as the user types, and the row
+// picked is one of the rows it listed last.
+TEST_P(HostPickerTest, TheWindowOverACutListAsksAgainAsTheUserTypes) {
+    session->Db().Run(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+                       "INSERT INTO BCK1(BCK01, BCK02, BCK03, BCK04, ABBRP) SELECT 100 + i, 'K' || i, "
+                       "'病区' || i, 3, 'BQ' || i FROM n"));
+    const QString sql =
+        QStringLiteral("select BCK01, BCK02, BCK03, ABBRP from BCK1 where BCK04 = 3 order by BCK01");
+    bool cut = false;
+    const qndb::RowSet first = DataPickerService::Narrowed(session->Db(), sql, QString(), 500, cut);
+    ASSERT_TRUE(cut);
+    PickerWindow window(first, QString());
+    window.SetCut([&](const QString& text, bool& more) {
+        return DataPickerService::Narrowed(session->Db(), sql, text, 500, more);
+    });
+    window.show();
+    auto* search = window.findChild<QLineEdit*>();
+    ASSERT_NE(search, nullptr);
+    QTest::keyClicks(search, QStringLiteral("k69"));
+    QTRY_COMPARE_WITH_TIMEOUT(window.Rows().RowCount(), 11, 2000); // K69, K690..K699
+    QTest::keyClick(search, Qt::Key_Return);
+    ASSERT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(window.Rows().rows.at(window.PickedRow()).at(1).toString(), QStringLiteral("K69"));
+}
+
 QN_DB_TEST_SUITE(HostPickerTest);
 
 TEST(PickerWindowTest, TypingNarrowsAndEnterPicks) {

@@ -1,5 +1,6 @@
 #include "host/services/dialogs/datapickerservice.h"
 
+#include "database/engine/sqltext.h"
 #include "host/services/dialogs/pickerwindow.h"
 #include "host/services/dialogs/rowsetdataset.h"
 #include "host/services/session/hosterror.h"
@@ -12,9 +13,18 @@ namespace qnhost {
 
 DataPickerService::DataPickerService(HostSession* session)
     : session_(session), listA_(QnRef<ParamList>(new ParamList)), listB_(QnRef<ParamList>(new ParamList)) {
-    chooser_ = [](const qndb::RowSet& rows, const QString& searchText, QWidget* owner) {
+    chooser_ = [this](const qndb::RowSet& rows, const QString& searchText, QWidget* owner) {
         PickerWindow window(rows, searchText, owner);
-        return window.exec() == QDialog::Accepted ? window.PickedRow() : -1;
+        if (cut_) {
+            const QString sql = sql_;
+            window.SetCut([this, sql](const QString& text, bool& cut) {
+                return Narrowed(session_->Db(), sql, text, ListRows, cut);
+            });
+        }
+        if (window.exec() != QDialog::Accepted)
+            return -1;
+        windowRows_ = window.Rows();
+        return window.PickedRow();
     };
     complaint_ = [](const QString& text, QWidget* owner) {
         QMessageBox::warning(owner, QStringLiteral("选择"), text);
@@ -33,7 +43,7 @@ QString DataPickerService::SqlOfConfig(const QString& xml) {
         .text();
 }
 
-qndb::RowSet DataPickerService::Load(int pickerNo) {
+QString DataPickerService::Statement(int pickerNo) {
     if (!session_)
         throw EHostError(QStringLiteral("数据库未连接"));
     QString sql = SqlOfConfig(options_.value(OptionConfigXml));
@@ -50,7 +60,44 @@ qndb::RowSet DataPickerService::Load(int pickerNo) {
             throw EHostError(QStringLiteral("检索脚本[%1]格式化失败: %2").arg(pickerNo).arg(reason));
         }
     }
-    return session_->Db().RunTranslated(sql);
+    sql = sql.trimmed();
+    while (sql.endsWith(u';'))
+        sql.chop(1);
+    return sql;
+}
+
+qndb::RowSet DataPickerService::Narrowed(qndb::Connection& db, const QString& sql, const QString& searchText,
+                                         int rows, bool& cut) {
+    // The statement stays as it is written (its order too); the list is taken around it.
+    const QString from = QStringLiteral("SELECT * FROM (\n%1\n) pick").arg(sql);
+    QStringList matches;
+    QVariantList values;
+    const QString wanted = searchText.trimmed();
+    if (!wanted.isEmpty()) {
+        QString pattern = wanted.toLower();
+        pattern.replace(u'\\', QStringLiteral("\\\\"))
+            .replace(u'%', QStringLiteral("\\%"))
+            .replace(u'_', QStringLiteral("\\_"));
+        // The columns, from the statement run for no rows.
+        const qndb::RowSet shape = db.RunTranslated(from + QStringLiteral(" LIMIT 0"));
+        for (const qndb::Column& column : shape.columns) {
+            if (column.name.isEmpty())
+                continue;
+            const QString name =
+                qndb::sqltext::IsPlainIdentifier(column.name)
+                    ? column.name
+                    : u'"' + QString(column.name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+            matches.append(QStringLiteral("LOWER(CAST(pick.%1 AS TEXT)) LIKE ? ESCAPE '\\'").arg(name));
+            values.append(u'%' + pattern + u'%');
+        }
+    }
+    const QString where =
+        matches.isEmpty() ? QString() : QStringLiteral(" WHERE ") + matches.join(QStringLiteral(" OR "));
+    qndb::RowSet found = db.RunTranslated(from + where + QStringLiteral(" LIMIT %1").arg(rows + 1), values);
+    cut = found.RowCount() > rows;
+    if (cut)
+        found.rows.resize(rows);
+    return found;
 }
 
 qn::HResult DataPickerService::Execute(quintptr owner, int pickerNo, int, const QString& searchText,
@@ -59,17 +106,19 @@ qn::HResult DataPickerService::Execute(quintptr owner, int pickerNo, int, const 
     picked_ = {};
     QWidget* window = owner ? QWidget::find(WId(owner)) : nullptr;
     try {
-        const qndb::RowSet rows = Load(pickerNo);
-        const QList<int> matching = PickerWindow::Matching(rows, searchText);
+        sql_ = Statement(pickerNo);
+        windowRows_.reset();
+        const qndb::RowSet rows = Narrowed(session_->Db(), sql_, searchText, ListRows, cut_);
         // A search text that leaves one row needs no window: typing a code and Enter fills the field.
-        const int chosen = !searchText.trimmed().isEmpty() && matching.size() == 1
-                               ? matching.first()
+        const int chosen = !searchText.trimmed().isEmpty() && rows.RowCount() == 1 && !cut_
+                               ? 0
                                : chooser_(rows, searchText, window);
-        if (chosen < 0 || chosen >= rows.RowCount())
+        const qndb::RowSet& from = windowRows_ ? *windowRows_ : rows;
+        if (chosen < 0 || chosen >= from.RowCount())
             return qn::QN_OK;
         qndb::RowSet one;
-        one.columns = rows.columns;
-        one.rows.append(rows.rows[chosen]);
+        one.columns = from.columns;
+        one.rows.append(from.rows[chosen]);
         picked_ = QnRef<IQNDataSet>(new RowSetDataSet(std::move(one)));
         picked = true;
         return qn::QN_OK;

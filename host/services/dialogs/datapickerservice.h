@@ -1,7 +1,7 @@
 #pragma once
 // The host's look-up window as a service: the list of a numbered script formatted with list B (or
-// the statement of a configuration), narrowed by the search text; a single match is picked at
-// once, otherwise the user picks in the window.
+// the statement of a configuration), narrowed by the search text in the database and cut at its
+// first ListRows rows; a single match is picked at once, otherwise the user picks in the window.
 
 #include "host/api/iqndatapicker.h"
 #include "host/api/qnobject.h"
@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -37,9 +38,15 @@ public:
 
     // The statement of a configuration XML (<Configs>...<Sql>...</Sql>...), empty when none.
     static QString SqlOfConfig(const QString& xml);
+    // Rows a list shows at most; a list of a database of millions never comes whole.
+    static constexpr int ListRows = 500;
+    // The rows of the statement with a column containing the text (any case), in its order, at
+    // most `rows`; cut tells whether more were there.
+    static qndb::RowSet Narrowed(qndb::Connection& db, const QString& sql, const QString& searchText,
+                                 int rows, bool& cut);
 
 private:
-    qndb::RowSet Load(int pickerNo);
+    QString Statement(int pickerNo);
 
     HostSession* session_;
     QnRef<ParamList> listA_, listB_;
@@ -48,6 +55,9 @@ private:
     Chooser chooser_;
     Complaint complaint_;
     QString lastError_;
+    QString sql_; // the statement of the list shown
+    bool cut_ = false;
+    std::optional<qndb::RowSet> windowRows_; // the rows the window listed last, when it asked again
 };
 
 } // namespace qnhost

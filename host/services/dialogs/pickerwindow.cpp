@@ -35,13 +35,18 @@ QList<int> PickerWindow::Matching(const qndb::RowSet& rows, const QString& text)
 }
 
 PickerWindow::PickerWindow(const qndb::RowSet& rows, const QString& searchText, QWidget* parent)
-    : QDialog(parent), rows_(rows), search_(new QLineEdit(searchText)), table_(new QTableView),
-      model_(new QStandardItemModel(this)) {
+    : QDialog(parent), rows_(rows), cutNote_(new QLabel), search_(new QLineEdit(searchText)),
+      table_(new QTableView), model_(new QStandardItemModel(this)) {
     setWindowTitle(QStringLiteral("选择"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("输入代码、名称或简码查找, 回车选定, Esc取消")));
     layout->addWidget(search_);
     layout->addWidget(table_);
+    layout->addWidget(cutNote_);
+    cutNote_->setVisible(false);
+    typing_.setSingleShot(true);
+    typing_.setInterval(250);
+    connect(&typing_, &QTimer::timeout, this, &PickerWindow::Refetch);
     table_->setModel(model_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -52,7 +57,12 @@ PickerWindow::PickerWindow(const qndb::RowSet& rows, const QString& searchText, 
         headers.append(c.name);
     model_->setHorizontalHeaderLabels(headers);
     search_->installEventFilter(this);
-    connect(search_, &QLineEdit::textChanged, this, &PickerWindow::Refill);
+    connect(search_, &QLineEdit::textChanged, this, [this] {
+        if (fetch_)
+            typing_.start();
+        else
+            Refill();
+    });
     connect(search_, &QLineEdit::returnPressed, this, &PickerWindow::PickCurrent);
     connect(table_, &QTableView::doubleClicked, this, &PickerWindow::PickCurrent);
     resize(640, 420);
@@ -72,6 +82,29 @@ void PickerWindow::Refill() {
     if (!shown_.isEmpty())
         table_->selectRow(0);
     table_->resizeColumnsToContents();
+}
+
+void PickerWindow::SetCut(Fetch fetch) {
+    fetch_ = std::move(fetch);
+    ShowCut(true);
+}
+
+void PickerWindow::ShowCut(bool cut) {
+    cutNote_->setText(QStringLiteral("只列出了前%1条, 请输入更多字符缩小范围").arg(rows_.RowCount()));
+    cutNote_->setVisible(cut);
+}
+
+void PickerWindow::Refetch() {
+    bool cut = false;
+    try {
+        rows_ = fetch_(search_->text(), cut);
+    } catch (const std::exception& e) {
+        cutNote_->setText(QString::fromUtf8(e.what()));
+        cutNote_->setVisible(true);
+        return;
+    }
+    Refill();
+    ShowCut(cut);
 }
 
 void PickerWindow::PickCurrent() {
