@@ -1,11 +1,11 @@
 #include "host/shell/opentiming.h"
 
 #include "host/api/iqnextention.h"
+#include "host/shell/eventwait.h"
 #include "host/shell/shellcontext.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QSet>
 #include <QTextStream>
 #include <QTimer>
@@ -80,16 +80,7 @@ int TimeFunctionOpen(ShellContext& context, int id, const QString& params, QText
         return 1;
     }
     // A window in the workspace does not hold the call: wait here for it.
-    if (!finished) {
-        QEventLoop loop;
-        QTimer check;
-        QObject::connect(&check, &QTimer::timeout, [&] {
-            if (finished)
-                loop.quit();
-        });
-        check.start(5);
-        loop.exec();
-    }
+    RunEventsUntil(finished, 5);
     qApp->removeEventFilter(&watcher);
     if (openedMs < 0) {
         err << QStringLiteral("功能[%1]没有打开窗口.").arg(id) << Qt::endl;

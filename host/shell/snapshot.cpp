@@ -1,12 +1,12 @@
 #include "host/shell/snapshot.h"
 
 #include "host/api/iqnextention.h"
+#include "host/shell/eventwait.h"
 #include "host/shell/shellcontext.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QPixmap>
 #include <QTextStream>
 #include <QTimer>
@@ -87,16 +87,7 @@ int SnapshotFunction(ShellContext& context, int id, const QString& params, const
         return 1;
     }
     // A window in the workspace does not hold the call: wait here for its picture.
-    if (!finished) {
-        QEventLoop loop;
-        QTimer check;
-        QObject::connect(&check, &QTimer::timeout, [&] {
-            if (finished)
-                loop.quit();
-        });
-        check.start(50);
-        loop.exec();
-    }
+    RunEventsUntil(finished, 50);
     return written ? 0 : 1;
 }
 
