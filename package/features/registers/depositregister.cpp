@@ -55,6 +55,14 @@ void TDepositRegister::Refresh() {
     CountAll();
 }
 
+void TDepositRegister::RefreshAt(const QVariant& bill) {
+    Refresh();
+    if (!bill.isValid() || bill.isNull())
+        return;
+    for (int pages = 0; !list_.Locate(QStringLiteral("VBL01"), bill) && more_ && pages < 10; ++pages)
+        LoadMore();
+}
+
 void TDepositRegister::LoadMore() {
     if (!more_ || list_.IsEmpty())
         return;

@@ -46,6 +46,9 @@ public:
     // The next page after the last row listed; nothing when the list is complete.
     void LoadMore();
     bool HasMore() const { return more_; }
+    // The list from its first page again, the bill that was current current again: the pages up to
+    // it are fetched, ten at most (past them the first row is current).
+    void RefreshAt(const QVariant& bill);
     int PageRows = 200;
     TRowState RowState() const;
     // Why the current row may not be refunded by this operator; empty when it may.

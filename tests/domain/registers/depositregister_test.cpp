@@ -153,6 +153,10 @@ TEST_P(DepositRegisterTest, ALongListComesAPageAtATimeWithTheWholeTotal) {
     reg.LoadMore();
     EXPECT_EQ(listed(), order) << "nothing more after the end";
 
+    reg.RefreshAt(order[4]); // the last row current again: the pages up to it are fetched
+    EXPECT_EQ(reg.List().FieldByName(QStringLiteral("VBL01")).AsInteger(), order[4]);
+    EXPECT_EQ(listed(), order);
+
     reg.PageRows = 5; // a list of exactly one page asks once more and finds the end
     reg.Refresh();
     EXPECT_TRUE(reg.HasMore());

@@ -182,10 +182,8 @@ void TFrm_QNPatient_VBLYj::FirstShow() {
 
 void TFrm_QNPatient_VBLYj::Refresh() {
     const QVariant at = Current(register_.List(), "VBL01");
-    register_.Refresh();
+    register_.RefreshAt(at);
     Listed();
-    if (at.isValid())
-        register_.List().Locate(QStringLiteral("VBL01"), at);
     RowChanged();
 }
 
