@@ -1,5 +1,6 @@
-// PatientLookup/<way>/<size>: finding a patient as the selection dialog does (script 1280 with the
-// look-up's condition, its first page of 200 patients, through the package's data module), on databases of
+// PatientLookup/<way>/<size>: finding a patient, the first page of 200 patients as the register's
+// list shows them (TPatientLookup::LoadPage: their keys by the way's index, then script 1280 for
+// them; through the package's data module), on databases of
 // made-up patients made once by the demo-data generator and kept for the next run: SQLite files in
 // QN_BENCH_DATA (default: bench-data beside the build's bin folder), PostgreSQL databases qn_lookup_<size> on
 // the server QN_TEST_PG names. Each iteration looks up another real key of a random patient; the
@@ -121,7 +122,7 @@ void PatientLookup(benchmark::State& state, qndb::Backend backend, TPatientLooku
         TMemTable list;
         QElapsedTimer timer;
         timer.start();
-        TPatientRegister::LoadPage(list, 0, TPatientLookup::Condition(way, keys[next++ % keys.size()]));
+        TPatientLookup::LoadPage(list, way, keys[next++ % keys.size()]);
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
         rows.push_back(list.RowCount());
     }

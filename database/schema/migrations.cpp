@@ -928,6 +928,16 @@ CREATE TABLE Sys_AuditQueue (
 );
 )SQL";
 
+// A look-up by initials or by the start of a name lists its patients in the order of the field,
+// then of the patient, a page at a time. On PostgreSQL an index of the field alone keeps equal
+// values in no useful order, and the commonest initials are tens of thousands of patients: these
+// give the page's rows in order and stop there. An SQLite index keeps equal values in the order of
+// the row's key already.
+const char* const kLookupOrderPostgreSQL = R"SQL(
+CREATE INDEX IX_VAA1_ABBRP_Patient ON VAA1(ABBRP, VAA01);
+CREATE INDEX IX_VAA1_VAA05_Patient ON VAA1(VAA05, VAA01);
+)SQL";
+
 } // namespace
 
 const QList<Migration>& SchemaMigrations() {
@@ -951,6 +961,8 @@ const QList<Migration>& SchemaMigrations() {
         {17, QStringLiteral("patient look-up"), QString::fromUtf8(kPatientLookup),
          QString::fromUtf8(kPatientLookupSQLite), QString::fromUtf8(kPatientLookupPostgreSQL)},
         {18, QStringLiteral("audit queue"), QString::fromUtf8(kAuditQueue)},
+        {19, QStringLiteral("look-up order"), QString(), QString(),
+         QString::fromUtf8(kLookupOrderPostgreSQL)},
     };
     return migrations;
 }

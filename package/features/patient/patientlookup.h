@@ -11,6 +11,8 @@
 
 #include <QString>
 
+class TMemTable;
+
 enum class TPatientLookupWay {
     PinyinPrefix, // 拼音码 (the input code's start)
     NamePrefix,   // 姓名 starting with
@@ -27,6 +29,17 @@ struct TPatientLookup {
     static QString Condition(TPatientLookupWay way, const QString& text);
     // The text just past every text starting with the prefix (its last character raised by one).
     static QString PrefixEnd(const QString& prefix);
+    // A page of the patients found, as the register's list shows them. Exact ways list their few
+    // patients at once. The others take the page's keys first, from the patients' own table by the
+    // way's index, so that the page's limit stops the database there, then the list of those
+    // patients only: the prefixes in the order of the field typed (initials or name), then of the
+    // patient, which the field's index gives as it is; "contains" in patient order. The first page
+    // (after 0) replaces the table's rows; a later one, after the last patient listed, is added.
+    // Answers whether more may follow.
+    static bool LoadPage(TMemTable& table, TPatientLookupWay way, const QString& text, qint64 after = 0,
+                         int rows = 200);
+    // The last patient listed, where the next page starts; 0 for none.
+    static qint64 LastListed(const TMemTable& table);
     // The way's name, as the benchmarks and logs show it.
     static QString Name(TPatientLookupWay way);
 };

@@ -79,7 +79,8 @@ void TPatientRegister::LoadList(TMemTable& table, int category, const QString& c
     RequireCoreDM().OpenScriptFmtToTable(table, {condition}, ScriptOf(category), false, true, false);
 }
 
-QString TPatientRegister::PageSql(int category, const QString& condition, qint64 after, int rows) {
+QString TPatientRegister::PageSql(int category, const QString& condition, qint64 after, int rows,
+                                  const QString& order) {
     QString filter = condition;
     if (after > 0)
         filter += QStringLiteral(" and a.VAA01 > ") + QString::number(after);
@@ -88,7 +89,7 @@ QString TPatientRegister::PageSql(int category, const QString& condition, qint64
         sql.chop(1);
     // The script stays as it is written (its own order, its own comments): the page is taken
     // around it, in the order of the patients, which the index of the key gives.
-    return QStringLiteral("SELECT * FROM (\n%1\n) page ORDER BY page.VAA01 LIMIT %2").arg(sql).arg(rows);
+    return QStringLiteral("SELECT * FROM (\n%1\n) page ORDER BY %2 LIMIT %3").arg(sql, order).arg(rows);
 }
 
 bool TPatientRegister::LoadPage(TMemTable& table, int category, const QString& condition, qint64 after,

@@ -32,7 +32,8 @@ public:
     static bool LoadPage(TMemTable& table, int category, const QString& condition, qint64 after = 0,
                          int rows = PageRows);
     // The statement of such a page.
-    static QString PageSql(int category, const QString& condition, qint64 after, int rows);
+    static QString PageSql(int category, const QString& condition, qint64 after, int rows,
+                           const QString& order = QStringLiteral("page.VAA01"));
     // The highest patient id the table lists, where the next page starts; 0 for none.
     static qint64 LastPatient(const TMemTable& table);
     // Whether the list shows the column in the category.

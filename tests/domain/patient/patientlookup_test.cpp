@@ -57,6 +57,32 @@ protected:
             ids.insert(list.RowValue(i, id).toLongLong());
         return ids;
     }
+    // What the look-up's pages find, three patients a page: each once, in the order of the field a
+    // prefix reads (then of the patient), in patient order for the others.
+    QSet<qint64> Paged(TPatientLookupWay way, const QString& text) {
+        TMemTable list;
+        bool more = TPatientLookup::LoadPage(list, way, text, 0, 3);
+        while (more)
+            more = TPatientLookup::LoadPage(list, way, text, TPatientLookup::LastListed(list), 3);
+        QList<qint64> ids;
+        QList<std::pair<QString, qint64>> keys;
+        const int id = list.FieldIndex(QStringLiteral("VAA01"));
+        const int field = list.FieldIndex(way == TPatientLookupWay::PinyinPrefix ? QStringLiteral("ABBRP")
+                                          : way == TPatientLookupWay::NamePrefix ? QStringLiteral("VAA05")
+                                                                                 : QStringLiteral("VAA01"));
+        for (int i = 0; id >= 0 && i < list.RowCount(); ++i) {
+            ids.append(list.RowValue(i, id).toLongLong());
+            const QVariant key = list.RowValue(i, field);
+            keys.append({field == id ? QString() : key.toString(), ids.last()});
+        }
+        EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+            // the database's order of text: by UTF-8 bytes
+            return std::pair(a.first.toUtf8(), a.second) < std::pair(b.first.toUtf8(), b.second);
+        })) << text.toStdString();
+        const QSet<qint64> set(ids.begin(), ids.end());
+        EXPECT_EQ(set.size(), ids.size()) << text.toStdString();
+        return set;
+    }
     // What looking at every patient finds.
     QSet<qint64> Scanned(TPatientLookupWay way, const QString& typed) {
         const QString text = typed.trimmed();
@@ -124,6 +150,8 @@ TEST_P(PatientLookupTest, EveryWayFindsWhatAScanFinds) {
             const QSet<qint64> expected = Scanned(w.way, key);
             hits += expected.isEmpty() ? 0 : 1;
             EXPECT_EQ(Found(w.way, key), expected)
+                << TPatientLookup::Name(w.way).toStdString() << " " << key.toStdString();
+            EXPECT_EQ(Paged(w.way, key), expected)
                 << TPatientLookup::Name(w.way).toStdString() << " " << key.toStdString();
         }
         EXPECT_GT(hits, 0) << TPatientLookup::Name(w.way).toStdString();
