@@ -89,8 +89,8 @@ int WriteAudit(Connection& db, const AuditEntry& entry) {
 
 int WriteAudits(Connection& db, const QList<AuditEntry>& entries) {
     static const QString thisMachine = QSysInfo::machineHostName();
-    const QDateTime when = QDateTime::fromString(QDateTime::currentDateTime().toString(QLatin1String(kTime)),
-                                                 QLatin1String(kTime));
+    // Hashed when linked, from the value stored: no need to round it here.
+    const QDateTime when = QDateTime::currentDateTime();
     QStringList rows;
     QVariantList values;
     for (const AuditEntry& entry : entries) {

@@ -59,7 +59,7 @@ Connection& IdentifierConnection(Connection& db) {
 } // namespace
 
 qint64 DrawIdentifier(Connection& db, const QString& table, const QString& column) {
-    return Draw(IdentifierConnection(db), QStringLiteral("Core_IDs"), table, column, 1, true);
+    return DrawIdentifiers(db, table, column, 1);
 }
 
 qint64 DrawIdentifiers(Connection& db, const QString& table, const QString& column, int count) {

@@ -201,8 +201,7 @@ void VisitUpdate(ProcedureCall& call) {
         call.Raise(QStringLiteral("病人[%1]不存在.").arg(vaa01));
     }
 
-    // The new stay's identifier before the inpatient number: the number's counter stays locked until
-    // the registration commits, so it is drawn as late as it can be.
+    // The new stay's identifier, drawn before the inpatient number.
     qint64 vae01 = XmlInt(item, "VAE01");
     const bool newVisit = vae01 <= 0;
     if (newVisit)

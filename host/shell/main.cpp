@@ -76,22 +76,15 @@ int main(int argc, char** argv) {
     if (!quinel::OpenAndLogIn(context))
         return 1;
 
-    if (line.timing) {
+    if (line.timing || !line.snapshotFile.isEmpty()) {
         qnhost::DialogHostUi ui;
         context.App().SetUi(&ui);
         QTextStream out(stdout);
         QTextStream err(stderr);
-        const int code = quinel::TimeFunctionOpen(context, line.openFunction, line.openParams, out, err);
-        context.Shutdown();
-        context.App().SetUi(nullptr);
-        return code;
-    }
-    if (!line.snapshotFile.isEmpty()) {
-        qnhost::DialogHostUi ui;
-        context.App().SetUi(&ui);
-        QTextStream err(stderr);
-        const int code = quinel::SnapshotFunction(context, line.openFunction, line.openParams,
-                                                  line.snapshotFile, err, line.triggerAction);
+        const int code = line.timing
+                             ? quinel::TimeFunctionOpen(context, line.openFunction, line.openParams, out, err)
+                             : quinel::SnapshotFunction(context, line.openFunction, line.openParams,
+                                                        line.snapshotFile, err, line.triggerAction);
         context.Shutdown();
         context.App().SetUi(nullptr);
         return code;

@@ -1,5 +1,6 @@
 #include "package/features/registers/depositregister.h"
 
+#include "database/engine/fieldtype.h"
 #include "package/core/helpers.h"
 #include "package/core/qnapplication.h"
 #include "package/db/coredm.h"
@@ -68,9 +69,9 @@ void TDepositRegister::LoadMore() {
         return;
     // After the last row in the list's order: a later time, or the same time and a later bill.
     const int last = list_.RowCount() - 1;
-    const QString time = qn::QuotedStr(list_.RowValue(last, list_.FieldIndex(QStringLiteral("VBL18")))
-                                           .toDateTime()
-                                           .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+    // The time as the database keeps it, so that the same time compares equal.
+    const QString time = qn::QuotedStr(
+        qndb::DateTimeToText(list_.RowValue(last, list_.FieldIndex(QStringLiteral("VBL18"))).toDateTime()));
     const QString bill =
         QString::number(list_.RowValue(last, list_.FieldIndex(QStringLiteral("VBL01"))).toLongLong());
     const int before = list_.RowCount();

@@ -256,9 +256,8 @@ bool TQnDataGrid::AddFooter(const TFooterItem& item) {
 }
 
 bool TQnDataGrid::TotalAllowed(const TFooterItem& item) const {
-    const int field = table_.FieldIndex(item.FieldName);
-    const TFieldType type = field < 0 ? ftUnknown : table_.Field(field).DataType();
-    return type != ftUnknown && FooterAllowed(type, item.Kind);
+    const TMemField* field = table_.FindField(item.FieldName);
+    return field && field->DataType() != ftUnknown && FooterAllowed(field->DataType(), item.Kind);
 }
 
 void TQnDataGrid::ClearFooters() {
