@@ -938,6 +938,21 @@ CREATE INDEX IX_VAA1_ABBRP_Patient ON VAA1(ABBRP, VAA01);
 CREATE INDEX IX_VAA1_VAA05_Patient ON VAA1(VAA05, VAA01);
 )SQL";
 
+// Payment intents: a terminal transaction keeps the terminal's own transaction number beside ours
+// (FAF12): ours keys the intent, the terminal's is what a refund at the terminal names. A refund
+// intent is found by the charge it gives back (FAF01A), from any bill, window or desk.
+const char* const kPaymentIntents = R"SQL(
+ALTER TABLE FAF1 ADD COLUMN FAF12 VARCHAR(40);
+CREATE INDEX IX_FAF1_FAF01A ON FAF1(FAF01A);
+)SQL";
+
+// Restrictions: actions that narrow what their holder may do ("only my ward's patients", "only my
+// own collections"). A role assigns them; being an administrator never implies them.
+const char* const kRestrictions = R"SQL(
+ALTER TABLE Sys_Actions ADD COLUMN Restriction INTEGER NOT NULL DEFAULT 0;
+UPDATE Sys_Actions SET Restriction = 1 WHERE Name IN ('Act_OnlyWardPrePay', 'Act_RefundMySelf', 'Act_OnlyWardInhos');
+)SQL";
+
 } // namespace
 
 const QList<Migration>& SchemaMigrations() {
@@ -963,6 +978,8 @@ const QList<Migration>& SchemaMigrations() {
         {18, QStringLiteral("audit queue"), QString::fromUtf8(kAuditQueue)},
         {19, QStringLiteral("look-up order"), QString(), QString(),
          QString::fromUtf8(kLookupOrderPostgreSQL)},
+        {20, QStringLiteral("payment intents"), QString::fromUtf8(kPaymentIntents)},
+        {21, QStringLiteral("restrictions"), QString::fromUtf8(kRestrictions)},
     };
     return migrations;
 }

@@ -97,15 +97,45 @@ protected:
         Answer(id, 1, amount);
         return id;
     }
+    // A refund at the terminal of the charge recorded before the terminal is asked: its id.
+    qint64 BeginRefund(Connection& c, qint64 charge, const QString& amount, qint64 visit = 1) {
+        Query begin(&c, true);
+        begin.SetSql(
+            QStringLiteral("Exec QNPatient_POS_Begin :FAF01 out, :FAF02 out, :FAF03, :FAF01A, :VAA01, "
+                           ":VAA07, :BBP02, :FAF05, :BCE01, :BCE03"));
+        auto& p = begin.Parameters();
+        p.ByName("FAF03").SetInteger(2);
+        p.ByName("FAF01A").SetInteger(charge);
+        p.ByName("VAA01").SetInteger(visit);
+        p.ByName("VAA07").SetInteger(visit);
+        p.ByName("BBP02").SetText(QString());
+        p.ByName("FAF05").SetText(amount);
+        p.ByName("BCE01").SetInteger(2);
+        p.ByName("BCE03").SetText(QStringLiteral("张敏"));
+        begin.Execute();
+        return p.ByName("FAF01").value.toLongLong();
+    }
+    qint64 BeginRefund(qint64 charge, const QString& amount, qint64 visit = 1) {
+        return BeginRefund(*db, charge, amount, visit);
+    }
+    // A card deposit: charged, answered and booked; its id, the charge's in *charge.
+    qint64 CardDeposit(const QString& amount, qint64* charge = nullptr) {
+        const qint64 id = Charged(amount);
+        if (charge)
+            *charge = id;
+        return Collect({QString(), 1, 1, amount, QStringLiteral("银行卡"), id});
+    }
     void Answer(qint64 id, int state, const QString& amount) {
         Query result(db.get(), true);
-        result.SetSql(QStringLiteral("Exec QNPatient_POS_Result :FAF01, :FAF07, :FAF06, :FAF08, :FAF09"));
+        result.SetSql(
+            QStringLiteral("Exec QNPatient_POS_Result :FAF01, :FAF07, :FAF06, :FAF08, :FAF09, :FAF12"));
         auto& p = result.Parameters();
         p.ByName("FAF01").SetInteger(id);
         p.ByName("FAF07").SetInteger(state);
         p.ByName("FAF06").SetText(amount);
         p.ByName("FAF08").SetText(QStringLiteral("T%1").arg(id));
         p.ByName("FAF09").SetText(QString());
+        p.ByName("FAF12").SetText(QString::number(880000000 + id));
         result.Execute();
     }
     QVariant Scalar(const QString& sql, const QVariantList& args = {}) {
@@ -115,7 +145,8 @@ protected:
         return Scalar(QStringLiteral("SELECT VBM04 FROM VBM1 WHERE VAE01 = ?"), {visit}).value<qn::Money>();
     }
     // Refunds a deposit as the bill does; the refund's id.
-    static qint64 Refund(Connection& c, qint64 deposit, const QString& method = QString()) {
+    static qint64 Refund(Connection& c, qint64 deposit, const QString& method = QString(),
+                         qint64 terminal = 0) {
         Query q(&c, true);
         q.SetSql(QStringLiteral(
                      "Declare @VBL01 int \r\nSet @VBL01 =%1\r\n Exec QNPatient_PrePay_Delete @VBL01 out "
@@ -129,17 +160,20 @@ protected:
         p.ByName("VBL15").SetText(QString());
         p.ByName("EmpNo").SetText(QStringLiteral("0101"), 20);
         p.ByName("EmpName").SetText(QStringLiteral("张敏"), 20);
-        p.ByName("FAF01").SetInteger(0);
+        p.ByName("FAF01").SetInteger(terminal);
         p.ByName("VBL11").SetText(QString());
         q.Open();
         return q.Rows().Value(0, "VBL01A").toLongLong();
     }
-    qint64 Refund(qint64 deposit, const QString& method = QString()) { return Refund(*db, deposit, method); }
-    void ExpectRefundRefused(qint64 deposit, const QString& text) {
+    qint64 Refund(qint64 deposit, const QString& method = QString(), qint64 terminal = 0) {
+        return Refund(*db, deposit, method, terminal);
+    }
+    void ExpectRefundRefused(qint64 deposit, const QString& text, const QString& method = QString(),
+                             qint64 terminal = 0) {
         const int records = Scalar(QStringLiteral("SELECT COUNT(*) FROM VBL1")).toInt();
         const qn::Money balance = Balance(1);
         try {
-            Refund(deposit);
+            Refund(deposit, method, terminal);
             ADD_FAILURE() << "refunded: " << text.toStdString();
         } catch (const EDbError& e) {
             EXPECT_EQ(e.Message(), text);
@@ -334,6 +368,118 @@ TEST_P(DepositTest, ADepositIsRefundedOnceWhoeverTries) {
     EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(u'\n').toStdString();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM VBL1 WHERE VBL05 = 1")).toInt(), 1);
     EXPECT_EQ(Balance(1), qn::Money());
+}
+
+// Two refunds of two deposits of one stay at the same moment: the account cannot give back more
+// than it holds, whichever commits first; the other is refused with the balance it then sees.
+TEST_P(DepositTest, ConcurrentRefundsOfOneStayNeverTakeItBelowZero) {
+    constexpr int kRounds = 8;
+    for (int round = 0; round < kRounds; ++round) {
+        const qint64 a = Collect({QString(), 1, 1, QStringLiteral("100")});
+        const qint64 b = Collect({QString(), 1, 1, QStringLiteral("100")});
+        // 200 in, 50 spent: one of the two refunds fits.
+        db->Run(QStringLiteral("UPDATE VBM1 SET VBM05 = VBM04 - ? WHERE VAE01 = 1"),
+                {QVariant::fromValue(qn::Money::FromInteger(150))});
+        int refunds = 0;
+        QStringList refusals;
+        QMutex mutex;
+        const QStringList failures = RunConcurrently(2, [&](int client) {
+            Connection own(database->Settings());
+            own.Open();
+            try {
+                Refund(own, client == 0 ? a : b);
+                QMutexLocker lock(&mutex);
+                ++refunds;
+            } catch (const EDbError& e) {
+                QMutexLocker lock(&mutex);
+                refusals.append(e.Message());
+            }
+        });
+        ASSERT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+        EXPECT_EQ(refunds, 1) << "round " << round;
+        ASSERT_EQ(refusals.size(), 1);
+        EXPECT_EQ(refusals.first(), QStringLiteral("预交款余额[50.00]不足，不能退款[100.00]."));
+        const RowSet account = db->Run(QStringLiteral("SELECT VBM04, VBM05 FROM VBM1 WHERE VAE01 = 1"));
+        EXPECT_GE(account.Value(0, 0).value<qn::Money>(), account.Value(0, 1).value<qn::Money>());
+        db->Run(QStringLiteral("UPDATE VBM1 SET VBM05 = 0 WHERE VAE01 = 1"));
+    }
+}
+
+// A refund at the terminal is checked when it is recorded, before the terminal is asked: the
+// deposit's own rules, one refund of a charge at a time, the whole amount.
+TEST_P(DepositTest, ATerminalRefundIsCheckedBeforeTheTerminalIsAsked) {
+    qint64 charge = 0;
+    const qint64 deposit = CardDeposit(QStringLiteral("300"), &charge);
+    const auto refused = [&](qint64 of, const QString& amount, const QString& text) {
+        const int before = Scalar(QStringLiteral("SELECT COUNT(*) FROM FAF1")).toInt();
+        try {
+            BeginRefund(of, amount);
+            ADD_FAILURE() << "recorded: " << text.toStdString();
+        } catch (const EDbError& e) {
+            EXPECT_EQ(e.Message(), text);
+        }
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM FAF1")).toInt(), before);
+    };
+    refused(charge, QStringLiteral("200"), QStringLiteral("退款金额[200.00]与原交易金额[300.00]不符."));
+    refused(4242, QStringLiteral("300"), QStringLiteral("终端交易[4242]不存在."));
+    db->Run(QStringLiteral("UPDATE VBM1 SET VBM05 = ? WHERE VAE01 = 1"),
+            {QVariant::fromValue(qn::Money::FromInteger(100))});
+    refused(charge, QStringLiteral("300"), QStringLiteral("预交款余额[200.00]不足，不能退款[300.00]."));
+    db->Run(QStringLiteral("UPDATE VBM1 SET VBM05 = 0 WHERE VAE01 = 1"));
+
+    const qint64 refund = BeginRefund(charge, QStringLiteral("300"));
+    // While it is open: no second refund at the terminal, none in cash, none as a card without it.
+    refused(charge, QStringLiteral("300"),
+            QStringLiteral("终端交易[%1]的退款[%2]尚未完成，请先处理该退款.").arg(charge).arg(refund));
+    ExpectRefundRefused(
+        deposit,
+        QStringLiteral("预交款[%1]的银行卡退款[%2]尚未完成，不能以其他方式退款.").arg(deposit).arg(refund),
+        QStringLiteral("现金"));
+    // Its answer unknown, it books nothing.
+    ExpectRefundRefused(deposit, QStringLiteral("终端退款交易[%1]没有成功，不能登记退款.").arg(refund),
+                        QStringLiteral("银行卡"), refund);
+    Answer(refund, 1, QStringLiteral("300"));
+    EXPECT_GT(Refund(deposit, QStringLiteral("银行卡"), refund), deposit);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT FAF07 FROM FAF1 WHERE FAF01 = ?"), {refund}).toInt(), 2);
+    EXPECT_EQ(Balance(1), qn::Money());
+    refused(charge, QStringLiteral("300"), QStringLiteral("终端交易[%1]已经退款.").arg(charge));
+}
+
+// A refund books only the terminal refund of the deposit's own charge, for the deposit's amount;
+// a card deposit is not refunded as a card without the terminal.
+TEST_P(DepositTest, ARefundBooksOnlyItsOwnTerminalRefund) {
+    qint64 chargeA = 0;
+    qint64 chargeB = 0;
+    const qint64 a = CardDeposit(QStringLiteral("120"), &chargeA);
+    const qint64 b = CardDeposit(QStringLiteral("80"), &chargeB);
+    const qint64 refundOfB = BeginRefund(chargeB, QStringLiteral("80"));
+    Answer(refundOfB, 1, QStringLiteral("80"));
+    ExpectRefundRefused(a, QStringLiteral("终端退款交易[%1]不是预交款[%2]的退款.").arg(refundOfB).arg(a),
+                        QStringLiteral("银行卡"), refundOfB);
+    ExpectRefundRefused(a, QStringLiteral("终端退款交易[%1]不是预交款[%2]的退款.").arg(chargeA).arg(a),
+                        QStringLiteral("银行卡"), chargeA);
+    ExpectRefundRefused(a, QStringLiteral("预交款[%1]以银行卡收取，须在银行卡终端退款.").arg(a),
+                        QStringLiteral("银行卡"));
+    EXPECT_GT(Refund(b, QStringLiteral("银行卡"), refundOfB), 0);
+    // In cash, by the cashier's choice, where no card refund of it is open.
+    EXPECT_GT(Refund(a, QStringLiteral("现金")), 0);
+    EXPECT_EQ(Balance(1), qn::Money());
+}
+
+// A charge being given back on the terminal, or given back, is never booked as a deposit; given
+// back, it is settled and its refund closed with it.
+TEST_P(DepositTest, AChargeGivenBackIsNeverBooked) {
+    const qint64 charge = Charged(QStringLiteral("60"));
+    const qint64 giveBack = BeginRefund(charge, QStringLiteral("60"));
+    ExpectRefused({QStringLiteral("G1"), 1, 1, QStringLiteral("60"), QStringLiteral("银行卡"), charge},
+                  QStringLiteral("终端交易[%1]正在或已经在终端退回，不能入账.").arg(charge));
+    Answer(giveBack, 1, QStringLiteral("60"));
+    Answer(charge, 4, QStringLiteral("0"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT FAF07 FROM FAF1 WHERE FAF01 = ?"), {charge}).toInt(), 4);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT FAF07 FROM FAF1 WHERE FAF01 = ?"), {giveBack}).toInt(), 2);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT FAF06 FROM FAF1 WHERE FAF01 = ?"), {charge}).value<qn::Money>(),
+              qn::Money::FromInteger(60));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM VBL1")).toInt(), 0);
 }
 
 QN_DB_TEST_SUITE(DepositTest);

@@ -8,6 +8,13 @@ bool PrivilegesService::Administrator() {
     return !rows.IsEmpty() && rows.Value(0, 0).toInt() != 0;
 }
 
+bool PrivilegesService::Restriction(const QString& actionName) {
+    return !session_->Db()
+                .Run(QStringLiteral("SELECT 1 FROM Sys_Actions WHERE Name = ? AND Restriction = 1"),
+                     {actionName})
+                .IsEmpty();
+}
+
 bool PrivilegesService::Granted(int kind, const QString& module, const QString& name) {
     const qndb::RowSet rows = session_->Db().Run(
         QStringLiteral("SELECT 1 FROM Sys_UserRoles u JOIN Sys_RoleRights r ON r.RoleID = u.RoleID "
@@ -47,7 +54,10 @@ qn::HResult PrivilegesService::ActionRight(const QString& actionName, bool& allo
     if (!session_ || !session_->LoggedIn())
         return qn::QN_OK;
     try {
-        allowed = Administrator() || Granted(ActionRightKind, QString(), actionName);
+        // A restriction narrows what its holder may do: only a role assigns it, an administrator
+        // holds every other action.
+        allowed =
+            Granted(ActionRightKind, QString(), actionName) || (Administrator() && !Restriction(actionName));
         return qn::QN_OK;
     } catch (const std::exception&) {
         return qn::QN_FAIL;

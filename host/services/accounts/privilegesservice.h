@@ -21,6 +21,8 @@ public:
 private:
     bool Administrator();
     bool Granted(int kind, const QString& module, const QString& name);
+    // An action that narrows what its holder may do (Sys_Actions.Restriction).
+    bool Restriction(const QString& actionName);
 
     HostSession* session_;
 };

@@ -49,6 +49,21 @@ QStringList PosDevice::Requests() const {
     return requests_;
 }
 
+qn::Money PosDevice::Held() const {
+    QMutexLocker lock(&mutex_);
+    qn::Money held;
+    for (const Charge& c : charges_)
+        held += c.original == 0 ? c.amount : -c.amount;
+    return held;
+}
+
+qint64 PosDevice::ByTerminalId(qint64 terminalId) const {
+    for (auto it = charges_.constBegin(); it != charges_.constEnd(); ++it)
+        if (it->terminalId == terminalId && terminalId > 0)
+            return it.key();
+    return 0;
+}
+
 PosOutcome PosDevice::Decide(const PosRequest& request) {
     if (!queued_.isEmpty())
         return queued_.dequeue();
@@ -83,7 +98,7 @@ bool PosDevice::Replay(qint64 transId, QString& text) const {
     const auto known = charges_.constFind(transId);
     if (transId <= 0 || known == charges_.constEnd())
         return false;
-    text = Reply(known->amount, transId, known->reference);
+    text = Reply(known->amount, known->terminalId, known->reference);
     return true;
 }
 
@@ -106,24 +121,28 @@ int PosDevice::Pay(const PosRequest& request, QString& text, QString& error) {
     }
     const qint64 id = request.transId > 0 ? request.transId : -nextReference_;
     const Charge charge{request.amount, qn::Money(),
-                        QStringLiteral("POS%1").arg(nextReference_++, 8, 10, QLatin1Char('0')), 0};
+                        QStringLiteral("POS%1").arg(nextReference_, 8, 10, QLatin1Char('0')), 0,
+                        NextTerminalId()};
+    ++nextReference_;
     charges_.insert(id, charge);
     Save();
     if (outcome == PosOutcome::ApproveReplyLost) {
         error = QStringLiteral("终端响应超时.");
         return 0;
     }
-    text = Reply(charge.amount, id, charge.reference);
+    text = Reply(charge.amount, charge.terminalId, charge.reference);
     return 1;
 }
 
-int PosDevice::Refund(const PosRequest& request, qint64 original, QString& text, QString& error) {
+int PosDevice::Refund(const PosRequest& request, qint64 terminalId, QString& text, QString& error) {
     // A refund the terminal has made already is answered again, never paid out twice.
     if (Replay(request.transId, text))
         return 1;
+    // The original is named by the terminal's own number, as on a real terminal.
+    const qint64 original = ByTerminalId(terminalId);
     const auto it = charges_.find(original);
-    if (it == charges_.end() || it->original != 0) {
-        error = QStringLiteral("原交易[%1]不存在.").arg(original);
+    if (original == 0 || it == charges_.end() || it->original != 0) {
+        error = QStringLiteral("原交易[%1]不存在.").arg(terminalId);
         return 0;
     }
     if (request.amount <= qn::Money() || it->refunded + request.amount > it->amount) {
@@ -137,15 +156,17 @@ int PosDevice::Refund(const PosRequest& request, qint64 original, QString& text,
         return 0;
     }
     it->refunded += request.amount;
-    const QString reference = QStringLiteral("POS%1").arg(nextReference_++, 8, 10, QLatin1Char('0'));
-    if (request.transId > 0)
-        charges_.insert(request.transId, {request.amount, qn::Money(), reference, original});
+    const QString reference = QStringLiteral("POS%1").arg(nextReference_, 8, 10, QLatin1Char('0'));
+    const qint64 refundId = NextTerminalId();
+    ++nextReference_;
+    charges_.insert(request.transId > 0 ? request.transId : -refundId,
+                    {request.amount, qn::Money(), reference, original, refundId});
     Save();
     if (outcome == PosOutcome::ApproveReplyLost) {
         error = QStringLiteral("终端响应超时.");
         return 0;
     }
-    text = Reply(request.amount, request.transId, reference);
+    text = Reply(request.amount, refundId, reference);
     return 1;
 }
 
@@ -159,7 +180,10 @@ int PosDevice::Query(qint64 transId, QString& text, QString& error) {
         text = QStringLiteral("TransState=0\r\nTransId=%1").arg(transId);
         return 1;
     }
-    text = QStringLiteral("TransState=1\r\n") + Reply(it->amount, transId, it->reference);
+    // A charge given back in full is "refunded" (2); anything else the terminal made is done (1).
+    const bool givenBack = it->original == 0 && it->refunded >= it->amount;
+    text = QStringLiteral("TransState=%1\r\n").arg(givenBack ? 2 : 1) +
+           Reply(it->amount, it->terminalId, it->reference);
     return 1;
 }
 
@@ -173,11 +197,13 @@ void PosDevice::Load() {
     nextReference_ = std::max<qint64>(1, root.value(QStringLiteral("next")).toInteger());
     for (const QJsonValue& v : root.value(QStringLiteral("charges")).toArray()) {
         const QJsonObject o = v.toObject();
-        charges_.insert(o.value(QStringLiteral("id")).toInteger(),
-                        {qn::Money::FromUnits(o.value(QStringLiteral("amount")).toInteger()),
-                         qn::Money::FromUnits(o.value(QStringLiteral("refunded")).toInteger()),
-                         o.value(QStringLiteral("reference")).toString(),
-                         o.value(QStringLiteral("original")).toInteger()});
+        const qint64 id = o.value(QStringLiteral("id")).toInteger();
+        // A ledger kept before the terminal numbered its own transactions: its numbers were ours.
+        charges_.insert(id, {qn::Money::FromUnits(o.value(QStringLiteral("amount")).toInteger()),
+                             qn::Money::FromUnits(o.value(QStringLiteral("refunded")).toInteger()),
+                             o.value(QStringLiteral("reference")).toString(),
+                             o.value(QStringLiteral("original")).toInteger(),
+                             o.value(QStringLiteral("terminal")).toInteger(id)});
     }
 }
 
@@ -190,7 +216,8 @@ void PosDevice::Save() const {
                                    {QStringLiteral("amount"), it->amount.Units()},
                                    {QStringLiteral("refunded"), it->refunded.Units()},
                                    {QStringLiteral("reference"), it->reference},
-                                   {QStringLiteral("original"), it->original}});
+                                   {QStringLiteral("original"), it->original},
+                                   {QStringLiteral("terminal"), it->terminalId}});
     QSaveFile file(ledgerFile_);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(QJsonDocument(QJsonObject{{QStringLiteral("next"), nextReference_},

@@ -1,10 +1,13 @@
 #pragma once
 // The simulated bank-card terminal ("UnionPayPOS"): what a cashier trains on and what tests
-// script. The terminal keeps its own record of what it charged, by the transaction id the
-// package sends (the id of the transaction it recorded before asking), so that a payment whose
-// answer was lost can be asked about again and is never charged twice. An operator decides each
-// payment: the shell shows a small window (approve, decline, time out); without one the terminal
-// approves. Tests queue decisions and read the requests the terminal received.
+// script. The terminal keeps its own record of what it charged, by the merchant's transaction id
+// the package sends (the id of the transaction it recorded before asking), so that a payment whose
+// answer was lost can be asked about again and is never charged twice. Like a real terminal it
+// answers with a transaction number of its own ("TransId"), and a refund must name the original
+// by that number ("FAF01"). Asked about a charge it has given back in full, it says so
+// ("TransState=2"). An operator decides each payment: the shell shows a small window (approve,
+// decline, time out); without one the terminal approves. Tests queue decisions and read the
+// requests the terminal received.
 
 #include "common/money.h"
 #include "host/api/iqnposclient.h"
@@ -52,17 +55,21 @@ public:
     void Queue(PosOutcome outcome);
     // Every transaction text received, in order.
     QStringList Requests() const;
+    // What the terminal holds: the money charged less the money given back.
+    qn::Money Held() const;
 
     // Runs a transaction: 1 with the reply in text, or 0 with the reason in error.
     int Run(int kind, QString& text, QString& error);
 
 private:
-    // A payment, or a refund of the payment "original".
+    // A payment, or a refund of the payment "original" (the merchant's id of it); terminalId is
+    // the terminal's own number of the transaction.
     struct Charge {
         qn::Money amount;
         qn::Money refunded;
         QString reference;
         qint64 original = 0;
+        qint64 terminalId = 0;
     };
 
     PosOutcome Decide(const PosRequest& request);
@@ -71,6 +78,10 @@ private:
     int Pay(const PosRequest& request, QString& text, QString& error);
     int Refund(const PosRequest& request, qint64 original, QString& text, QString& error);
     int Query(qint64 transId, QString& text, QString& error);
+    // The merchant's id of the charge the terminal numbered terminalId; 0 when none.
+    qint64 ByTerminalId(qint64 terminalId) const;
+    qint64 NextTerminalId() { return kTerminalBase + nextReference_; }
+    static constexpr qint64 kTerminalBase = 880000000;
     void Load();
     void Save() const;
 

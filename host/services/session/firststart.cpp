@@ -2,6 +2,7 @@
 
 #include "database/seed/demodeposits.h"
 #include "database/seed/demopatients.h"
+#include "database/seed/demoroles.h"
 #include "database/seed/demovisits.h"
 #include "database/seed/dictionaries.h"
 #include "database/seed/organisation.h"
@@ -36,6 +37,7 @@ FirstStartResult FirstStart::Run(HostSession& session,
     if (qndb::SeedDemoPatients(db) && qndb::SeedDemoVisits(db))
         qndb::SeedDemoDeposits(db);
     qndb::SeedDemoReceiptBatches(db);
+    qndb::SeedDemoRoles(db);
     qndb::SeedReports(db);
     Accounts accounts(db);
     if (accounts.HasUsers())

@@ -113,16 +113,16 @@ bool TCommonPOS::Refund(int patientId, int visitId, int payerKind, qint64 earlie
     return ok;
 }
 
-int TCommonPOS::Query(qint64 transId, qn::Money& amount, QString& text) {
+int TCommonPOS::Query(qint64 transId, qn::Money& amount, QString& text, qint64& terminalId) {
     text = QStringLiteral("TransId=%1").arg(transId);
     if (!available_ || !Execute(IQNPOSClient::Query, text)) {
         if (!available_)
             lastError_ = QStringLiteral("设备不可以，打开或初始化失败。");
         return -1;
     }
-    if (qn::TParamText(text).Int(QStringLiteral("TransState")) != 1)
+    const int state = qn::TParamText(text).Int(QStringLiteral("TransState"));
+    if (state != 1 && state != 2)
         return 0;
-    qint64 id = 0;
-    ReadReply(text, amount, id, text);
-    return 1;
+    ReadReply(text, amount, terminalId, text);
+    return state;
 }

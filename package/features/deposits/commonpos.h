@@ -1,8 +1,10 @@
 #pragma once
 // The package's bank-card terminal client: the host's "IQNPOSClient" with the device
 // "UnionPayPOS", opened once per process. Requests are name=value lines; money goes as two-decimal
-// text, the memo hex-coded. A reply gives the confirmed amount ("TransAmountOk"), the terminal's
-// transaction ("TransId") and a text ("TransHISNo", hex-coded).
+// text, the memo hex-coded. A request's "TransId" is our transaction; a reply gives the confirmed
+// amount ("TransAmountOk"), the terminal's own transaction number ("TransId", answered in the
+// transaction id) and a text ("TransHISNo", hex-coded). A refund names the original charge by the
+// terminal's number ("FAF01").
 
 #include "common/money.h"
 #include "host/api/iqnposclient.h"
@@ -27,10 +29,10 @@ public:
              const QString& billNo, qint64& transId, QString& text, qn::Money maxMoney, qn::Money deposit);
     bool Refund(int patientId, int visitId, int payerKind, qint64 earlierTransaction, qn::Money& amount,
                 const QString& memo, qint64& transId, QString& text);
-    // What became of a transaction whose answer did not arrive: 1 the terminal took the money
-    // (amount and text as a payment's reply), 0 it did not, -1 unknown (the terminal could not
-    // be asked; the reason in LastError).
-    int Query(qint64 transId, qn::Money& amount, QString& text);
+    // What became of a transaction (our id): 1 the terminal made it (amount, its own number and
+    // text as in a reply), 2 a charge it has given back in full, 0 it made nothing, -1 unknown
+    // (the terminal could not be asked; the reason in LastError).
+    int Query(qint64 transId, qn::Money& amount, QString& text, qint64& terminalId);
 
     // The requests as the terminal receives them.
     static QString PayRequest(int patientId, int visitId, int payerKind, qn::Money amount,

@@ -158,6 +158,26 @@ void TPrepayBill::LoadForMode() {
     LoadBills();
 }
 
+void TPrepayBill::NewEntry() {
+    TerminalTransId = 0;
+    RequireCoreDM().OpenScriptFmtToTable(record_, {-1, -1, 0}, 906, false, true, false);
+    NewRecord();
+    SetMethod(DefaultMethodName());
+    LoadAccount();
+    LoadList();
+    LoadBills();
+}
+
+void TPrepayBill::ForgetPatient() {
+    if (PatientId == -10 && VisitId == -10)
+        return;
+    PatientId = VisitId = -10;
+    TerminalTransId = 0;
+    LoadAccount();
+    LoadList();
+    LoadBills();
+}
+
 void TPrepayBill::PickPatient(int patientId, int visitId) {
     PatientId = patientId;
     VisitId = visitId;
@@ -196,7 +216,10 @@ std::optional<qn::Money> TPrepayBill::ParseAmount(const QString& text) {
 std::optional<TBillRefusal> TPrepayBill::Validate(const TBillEntry& entry) const {
     if (entry.ReceiptNo.trimmed().isEmpty() && settings_.ReceiptPrintMode > 0 && !entry.Refunding)
         return TBillRefusal{QStringLiteral("VBL03"), QStringLiteral("票据号不能为空.")};
-    if (entry.Name.trimmed().isEmpty() || PatientId == 0 || PatientId == -10)
+    // The patient is the one picked, and only while his name stands as picked: a name typed over
+    // him names nobody.
+    if (entry.Name.trimmed().isEmpty() || PatientId == 0 || PatientId == -10 ||
+        (!account_.IsEmpty() && entry.Name.trimmed() != PatientName().trimmed()))
         return TBillRefusal{QStringLiteral("VAA05"), QStringLiteral("病人不能为空.")};
     const std::optional<qn::Money> amount = ParseAmount(entry.Amount);
     if (!amount)
@@ -232,6 +255,25 @@ bool TPrepayBill::ChargeTerminal(TTerminalPayment& payment, qn::Money& amount, Q
     return ok;
 }
 
+std::optional<qn::Money> TPrepayBill::AdoptOpenCharge(TTerminalPayment& payment) {
+    if (VisitId <= 0 || methods_.Terminal.isEmpty())
+        return std::nullopt;
+    TMemTable open;
+    RequireCoreDM().OpenScriptFmtToTable(open, {VisitId}, 11494, false, true, false);
+    for (open.First(); !open.Eof(); open.Next()) {
+        const qint64 id = open.FieldByName(QStringLiteral("FAF01")).AsLargeInt();
+        QString error;
+        if (payment.Resolve(id, error) != terminal::Charged)
+            continue;
+        TerminalTransId = id;
+        const qn::Money amount = TTerminalPayment::Read(id).Confirmed;
+        SetMethod(methods_.Terminal);
+        SetRecord("VBL13", QVariant::fromValue(amount));
+        return amount;
+    }
+    return std::nullopt;
+}
+
 QString TPrepayBill::NextBillNo() {
     const QString date = RequireCoreDM().LocalNow().toString(QStringLiteral("yyyyMMdd"));
     return date +
@@ -245,6 +287,10 @@ QString TPrepayBill::SaveStatement() {
 qint64 TPrepayBill::Save(const TBillEntry& entry) {
     if (const std::optional<TBillRefusal> refusal = Validate(entry))
         throw EQnError(refusal->Text);
+    // Only a new entry is collected: a deposit read into the bill (chosen for a refund) never is.
+    if (const TMemField* id = record_.FindField(QStringLiteral("VBL01"));
+        !record_.IsEmpty() && id && id->AsLargeInt() > 0)
+        throw EQnError(QStringLiteral("当前单据是已收取的预交款，不能再次保存."));
     TCoreDM& dm = RequireCoreDM();
     const QDateTime now = dm.ServerNow();
     // What the window's copy of the row holds; the procedure is sent its own kind and state.
@@ -349,7 +395,7 @@ QString TPrepayBill::SendAccountMessage() {
             true);
         if (message.IsEmpty())
             return QString();
-        mq->Send(
+        const int sent = mq->Send(
             QStringLiteral("ProductID=%1\r\nProgramID=%2\r\nBCK01S=%3\r\nBCE01S=%4\r\nCmd=%5\r\nCmdStr=%6\r\n"
                            "Title=%7\r\nContent=%8\r\nConfigID=%9\r\nRemark=%10\r\nTels=%11")
                 .arg(-1)
@@ -358,7 +404,7 @@ QString TPrepayBill::SendAccountMessage() {
                      Text(message, "Content"))
                 .arg(6001)
                 .arg(QStringLiteral("病人管理"), Text(message, "Phone")));
-        return QString();
+        return sent > 0 ? QString() : QStringLiteral("消息队列没有接收消息.");
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     }

@@ -111,6 +111,11 @@ public:
 
     // Loading for the mode; a new row in Append and Transfer.
     void LoadForMode();
+    // A fresh, empty entry for the current patient and the stay's lists read again (after a
+    // refund chosen and not made): nothing of the deposit that was chosen is left to save.
+    void NewEntry();
+    // The patient picked is forgotten (his name typed over): the bill asks for one again.
+    void ForgetPatient();
     // A patient picked: his account row, the visit's deposits and bills.
     void PickPatient(int patientId, int visitId);
     void LoadAccount();
@@ -131,6 +136,12 @@ public:
     // The bank-card step: the amount charged on the terminal (once for this deposit, whatever was
     // tried before); the terminal's method is chosen and the confirmed amount answered.
     bool ChargeTerminal(TTerminalPayment& payment, qn::Money& amount, QString& error);
+
+    // A charge of this stay taken on the terminal and never booked (by this cashier or another,
+    // in this bill or one closed or cut off), asked about first where its answer never came and
+    // given-back ones settled: the first still charged becomes this bill's terminal transaction,
+    // its method chosen; its confirmed amount is answered. None when there is none.
+    std::optional<qn::Money> AdoptOpenCharge(TTerminalPayment& payment);
 
     // "yyyyMMdd" of the workstation followed by the next number of VBL1/VBL02.
     QString NextBillNo();

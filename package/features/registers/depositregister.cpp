@@ -105,10 +105,14 @@ TDepositRegister::TRowState TDepositRegister::RowState() const {
         return state;
     state.Browse = true;
     const int kind = Current(list_, "VBL05").toInt();
-    state.Refund = kind == 0 && Current(list_, "VAK01").toInt() == 0;
-    state.Print = state.Refund || RefundPrints || kind == 0;
-    if (Current(list_, "VBL17").toInt() > 0)
-        state.Print = state.Print && !operator_.PrintPaidIn;
+    // A collection refunded already is no more refundable than a settled one.
+    state.Refund =
+        kind == 0 && Current(list_, "VAK01").toInt() == 0 && Current(list_, "RefundedBy").toLongLong() == 0;
+    const bool printable = state.Refund || RefundPrints || kind == 0;
+    // A bill whose receipt is printed (VBL17 counts them) is printed again only as the rule above
+    // allows and not by an operator restricted to printing at the collection; one without a
+    // receipt yet may always be printed.
+    state.Print = Current(list_, "VBL17").toInt() > 0 ? printable && !operator_.PrintPaidIn : true;
     return state;
 }
 
@@ -119,6 +123,8 @@ QString TDepositRegister::RefundRefusal() const {
         return QStringLiteral("当前选择的预交款已经结账，不允许退费。");
     if (Current(list_, "VBL05").toInt() != 0)
         return QStringLiteral("退款记录不能再退款.");
+    if (Current(list_, "RefundedBy").toLongLong() > 0)
+        return QStringLiteral("预交款[%1]已经退款.").arg(Current(list_, "VBL01").toLongLong());
     if (operator_.RefundOwnOnly && Current(list_, "BCE01").toInt() != operator_.EmpId)
         return QStringLiteral("当前操作员没有权限退其他操作员收取的预交款。");
     return QString();

@@ -48,10 +48,19 @@ TEST_P(PrepayRefundTest, ACashDepositIsRefundedAsARecordOfItsOwn) {
     EXPECT_EQ(Scalar(QStringLiteral("SELECT VBL01A FROM VBL1 WHERE VBL05 = 1")).toLongLong(), deposit);
     EXPECT_EQ(bill->Account().FieldByName(QStringLiteral("VBM04")).AsMoney(), qn::Money());
     EXPECT_EQ(bill->List().RecordCount(), 2);
-    // Refunded once: a second try is refused by the database, whichever way it comes.
+    // Refunded once: a second try is refused on the stored record, before anything else.
     TPrepayRefund again(*bill);
-    again.Select(deposit);
-    EXPECT_THROW(again.Run(&payment, nullptr, error), std::exception);
+    try {
+        again.Select(deposit);
+        ADD_FAILURE() << "a refunded deposit chosen again";
+    } catch (const EQnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("预交款[%1]已经退款.").arg(deposit));
+    }
+    EXPECT_EQ(again.Selected(), 0);
+    EXPECT_THROW(again.Run(&payment, nullptr, error), EQnError);
+    // Nor is it offered: the bill box lists what may still be refunded.
+    bill->LoadBills();
+    EXPECT_EQ(bill->Bills().RecordCount(), 0);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM VBL1")).toInt(), 2);
 }
 
@@ -94,9 +103,9 @@ TEST_P(PrepayRefundTest, ACardRefundIsMadeOnceOnTheTerminal) {
     TTerminalPayment payment(TCommonPOS::Instance());
     QString error;
     qndb::Connection& db = dm->MainConnection();
-    db.Run(QStringLiteral("ALTER TABLE VBM1 RENAME TO VBM1_away"));
+    db.Run(QStringLiteral("ALTER TABLE VBL1 RENAME COLUMN FAA01 TO FAA01_away"));
     EXPECT_ANY_THROW(refund.Run(&payment, nullptr, error));
-    db.Run(QStringLiteral("ALTER TABLE VBM1_away RENAME TO VBM1"));
+    db.Run(QStringLiteral("ALTER TABLE VBL1 RENAME COLUMN FAA01_away TO FAA01"));
     EXPECT_EQ(Refunds(), 1);
     EXPECT_GT(bill->TerminalTransId, 0);
     ASSERT_TRUE(refund.Run(&payment, nullptr, error)) << error.toStdString();

@@ -55,7 +55,10 @@ TEST_P(TerminalPaymentTest, OutcomesAreRecordedAndAChargeIsNeverRepeated) {
         EXPECT_EQ(Charge("300.5", transId, error, &confirmed), c.ok);
         EXPECT_EQ(error, QString::fromUtf8(c.error));
         EXPECT_EQ(Pays(), pays + 1);
-        const TTerminalTransaction t = TTerminalPayment::Read(transId);
+        // A failed transaction is closed: the bill holds none, the next try is a new one.
+        EXPECT_EQ(transId == 0, !c.ok);
+        const qint64 made = Scalar(QStringLiteral("SELECT MAX(FAF01) FROM FAF1")).toLongLong();
+        const TTerminalTransaction t = TTerminalPayment::Read(made);
         EXPECT_EQ(t.State, c.state);
         EXPECT_EQ(t.Requested, qn::Money::Parse(QStringLiteral("300.5")).value());
         EXPECT_EQ(confirmed, c.ok ? t.Requested : qn::Money());
@@ -138,8 +141,15 @@ TEST_P(TerminalPaymentTest, AChargeNeverBookedIsGivenBackOnce) {
     TTerminalPayment payment(TCommonPOS::Instance());
     EXPECT_TRUE(payment.Settle(transId, error)) << error.toStdString();
     EXPECT_EQ(TTerminalPayment::Read(transId).State, terminal::Settled);
-    EXPECT_FALSE(payment.Settle(transId, error));
-    EXPECT_EQ(error, QStringLiteral("终端交易[%1]不是未入账的扣款，不能退回.").arg(transId));
+    // Given back already: a second give-back asks the terminal for nothing more.
+    EXPECT_TRUE(payment.Settle(transId, error));
+    EXPECT_EQ(Refunds(), 1);
+    // The terminal's own number of the charge is kept, and the refund named the charge by it.
+    const QString number = TTerminalPayment::Read(transId).TerminalId;
+    EXPECT_FALSE(number.isEmpty());
+    EXPECT_NE(number.toLongLong(), transId);
+    EXPECT_EQ(device->Requests().filter(QStringLiteral("FAF01=") + number + QStringLiteral("\r\n")).size(),
+              1);
     TMemTable pending;
     TTerminalPayment::LoadPending(pending, QNUserInfo::EmpId());
     EXPECT_EQ(pending.RecordCount(), 0);

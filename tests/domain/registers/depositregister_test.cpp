@@ -94,12 +94,34 @@ TEST_P(DepositRegisterTest, TheDayShowsTheCashiersOwnOpenDepositsAndWhatEachAllo
     EXPECT_EQ(reg.List().RecordCount(), 3); // two collections and the refund, not the other cashier's
     EXPECT_EQ(reg.Total(), qn::Money::Parse(QStringLiteral("200.5")).value());
 
+    // A collection refunded already is not offered for a refund again.
     reg.List().Locate(QStringLiteral("VBL01"), first);
-    EXPECT_TRUE(reg.RowState().Refund);
+    EXPECT_FALSE(reg.RowState().Refund);
+    EXPECT_EQ(reg.RefundRefusal(), QStringLiteral("预交款[%1]已经退款.").arg(first));
     reg.List().Locate(QStringLiteral("VBL05"), 1);
     EXPECT_FALSE(reg.RowState().Refund);
-    EXPECT_FALSE(reg.RowState().Print);
     EXPECT_EQ(reg.RefundRefusal(), QStringLiteral("退款记录不能再退款."));
+    // Printing by the receipt's state: a bill without a receipt may be printed; one with a receipt
+    // as the refund-print setting and the operator's restriction allow.
+    struct PrintCase {
+        int receipts;
+        bool refundPrints;
+        bool paidInRestricted;
+        bool print;
+    } printCases[] = {
+        {0, false, false, true}, {0, false, true, true}, {1, false, false, false},
+        {1, true, false, true},  {1, true, true, false},
+    };
+    for (const PrintCase& c : printCases) {
+        reg.List().Edit();
+        reg.List().FieldByName(QStringLiteral("VBL17")).SetValue(c.receipts);
+        reg.List().Post();
+        reg.RefundPrints = c.refundPrints;
+        reg.Operator().PrintPaidIn = c.paidInRestricted;
+        EXPECT_EQ(reg.RowState().Print, c.print) << c.receipts << c.refundPrints << c.paidInRestricted;
+    }
+    reg.RefundPrints = false;
+    reg.Operator().PrintPaidIn = false;
 
     TYjQuerySettings everyone = TYjQuerySettings::Defaults(QDate::currentDate());
     everyone.Refunds = false;

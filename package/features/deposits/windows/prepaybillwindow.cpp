@@ -169,6 +169,14 @@ void Tfrm_QNpatient_VALYj_Edit::Build() {
         if (bill_.PatientName() != name_->text() || bill_.PatientId <= 0)
             PickPatient();
     });
+    // A name typed over the patient picked names nobody until one is picked again.
+    connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (bill_.PatientId > 0 && text.trimmed() != bill_.PatientName().trimmed()) {
+            bill_.ForgetPatient();
+            ShowAccount();
+            FillBills();
+        }
+    });
     connect(clear_, &QCheckBox::toggled, this, [this](bool on) { bill_.ClearPatient = on; });
 }
 
@@ -183,7 +191,8 @@ void Tfrm_QNpatient_VALYj_Edit::AfterConstruction() {
     }
     bill_.Create(QNUserInfo::EmpId(), TCommonPOS::Instance().Available());
     clear_->setChecked(bill_.Settings().AutoClear);
-    bank_->setVisible(!bill_.Methods().Terminal.isEmpty());
+    // The button is there whenever the terminal is; without a terminal method it says so.
+    bank_->setVisible(TCommonPOS::Instance().Available());
     method_->addItems(bill_.Methods().Offered());
     for (int i = 0; i < bill_.Banks().RowCount(); ++i)
         bankBox_->addItem(bill_.Banks().RowValue(i, 0).toString());
@@ -250,6 +259,7 @@ void Tfrm_QNpatient_VALYj_Edit::FirstShow() {
     try {
         LoadMode();
         OfferPendingCharges();
+        OfferOpenCharge();
     } catch (const std::exception& e) {
         ShowMsg(QString::fromUtf8(e.what()), kCaption, qn::mb::IconError);
     }
@@ -313,7 +323,8 @@ void Tfrm_QNpatient_VALYj_Edit::SelectForRefund(qint64 depositId) {
     if (depositId <= 0)
         return;
     try {
-        refundOf_.Select(depositId);
+        TTerminalPayment payment(TCommonPOS::Instance());
+        refundOf_.Select(depositId, TCommonPOS::Instance().Available() ? &payment : nullptr);
         refundSelected_ = true;
         refund_->setChecked(true);
         const QString method = bill_.Record().FieldByName(QStringLiteral("VBL14")).AsString();
@@ -322,9 +333,13 @@ void Tfrm_QNpatient_VALYj_Edit::SelectForRefund(qint64 depositId) {
         amount_->setText(bill_.Record().FieldByName(QStringLiteral("VBL13")).AsMoney().ToText());
         for (QWidget* w : std::initializer_list<QWidget*>{name_, amount_, time_, bank_, receipt_})
             w->setEnabled(false);
-        billBox_->setCurrentIndex(std::max(0, billBox_->findData(depositId)));
+        if (billBox_->findData(depositId) < 0)
+            billBox_->addItem(bill_.Record().FieldByName(QStringLiteral("VBL02")).AsString(), depositId);
+        billBox_->setCurrentIndex(billBox_->findData(depositId));
         if (method_->isEnabled())
             method_->setFocus();
+        if (!refundOf_.Notice().isEmpty())
+            ShowMsg(refundOf_.Notice(), kCaption, qn::mb::IconInformation);
     } catch (const std::exception& e) {
         ShowMsg(QString::fromUtf8(e.what()), kCaption, qn::mb::IconError);
         ClearRefund();
@@ -346,11 +361,13 @@ bool Tfrm_QNpatient_VALYj_Edit::RefundBill() {
     }
     if (ShowMsg(QStringLiteral("确定要作废单据号：") + billBox_->currentText(), kCaption,
                 qn::mb::OkCancel | qn::mb::IconQuestion) != qn::mrOk) {
+        // Nothing of the deposit chosen stays in the entry: a fresh, empty bill.
         ClearRefund();
-        bill_.LoadBills();
-        bill_.LoadAccount();
-        FillBills();
-        ShowAccount();
+        bill_.NewEntry();
+        ShowBill();
+        amount_->clear();
+        upper_->clear();
+        amount_->setFocus();
         return false;
     }
     try {
@@ -398,25 +415,47 @@ void Tfrm_QNpatient_VALYj_Edit::ShowAccount() {
 void Tfrm_QNpatient_VALYj_Edit::OfferPendingCharges() {
     TMemTable pending;
     TTerminalPayment::LoadPending(pending, QNUserInfo::EmpId());
+    const bool online = TCommonPOS::Instance().Available();
     for (pending.First(); !pending.Eof(); pending.Next()) {
         const qint64 id = pending.FieldByName(QStringLiteral("FAF01")).AsLargeInt();
-        const int state = pending.FieldByName(QStringLiteral("FAF07")).AsInteger();
         const QString who = QStringLiteral("%1(住院号%2)")
                                 .arg(pending.FieldByName(QStringLiteral("VAA05")).AsString(),
                                      pending.FieldByName(QStringLiteral("VAA04")).AsString());
         TTerminalPayment payment(TCommonPOS::Instance());
         QString error;
-        if (state == terminal::Sent && TCommonPOS::Instance().Available() &&
-            payment.Reconcile(id, error) != terminal::Charged)
+        // What the terminal did is asked first: a charge it gave back is settled, an answer that
+        // never came is known now.
+        const int state = online ? payment.Resolve(id, error) : TTerminalPayment::Read(id).State;
+        if (state != terminal::Charged)
             continue;
-        const QString amount = TTerminalPayment::Read(id).Confirmed.ToFixed(2);
+        const TTerminalTransaction t = TTerminalPayment::Read(id);
+        const QString amount = t.Confirmed.ToFixed(2);
+        if (t.Kind == 2) {
+            const qint64 deposit = pending.FieldByName(QStringLiteral("Deposit")).AsLargeInt();
+            if (deposit <= 0 ||
+                ShowMsg(QStringLiteral("%1的银行卡退款%2元已在终端退回，但退款没有入账。\n现在入账吗？")
+                            .arg(who, amount),
+                        kCaption, qn::mb::YesNo | qn::mb::IconQuestion) != qn::mrYes)
+                continue;
+            try {
+                TPrepayRefund refund(bill_);
+                refund.Select(deposit, online ? &payment : nullptr);
+                if (!refund.Run(online ? &payment : nullptr, nullptr, error))
+                    ShowMsg(QStringLiteral("保存失败.") + error, kCaption, qn::mb::IconError);
+            } catch (const std::exception& e) {
+                ShowMsg(QStringLiteral("保存失败.") + QString::fromUtf8(e.what()), kCaption,
+                        qn::mb::IconError);
+            }
+            bill_.NewEntry();
+            ShowBill();
+            continue;
+        }
         const int answer = ShowMsg(QStringLiteral("%1的银行卡扣款%2元已经成功，但预交款没有保存。\n"
                                                   "是：现在入账；否：在终端退回；取消：稍后处理。")
                                        .arg(who, amount),
                                    kCaption, qn::mb::YesNoCancel | qn::mb::IconQuestion);
         if (answer == qn::mrYes) {
-            bill_.PickPatient(pending.FieldByName(QStringLiteral("VAA01")).AsInteger(),
-                              pending.FieldByName(QStringLiteral("VAA07")).AsInteger());
+            bill_.PickPatient(t.PatientId, t.VisitId);
             bill_.TerminalTransId = id;
             ShowBill();
             method_->setCurrentText(bill_.Methods().Terminal);
@@ -427,6 +466,25 @@ void Tfrm_QNpatient_VALYj_Edit::OfferPendingCharges() {
         if (answer == qn::mrNo && !payment.Settle(id, error))
             ShowMsg(QStringLiteral("退回失败：") + error, kCaption, qn::mb::IconError);
     }
+}
+
+void Tfrm_QNpatient_VALYj_Edit::OfferOpenCharge() {
+    if (!TCommonPOS::Instance().Available() || bill_.TerminalTransId > 0 || refund_->isChecked() ||
+        bill_.BillMode == QLatin1String("Modify") || bill_.BillMode == QLatin1String("BackFee"))
+        return;
+    TTerminalPayment payment(TCommonPOS::Instance());
+    const std::optional<qn::Money> amount = bill_.AdoptOpenCharge(payment);
+    if (!amount)
+        return;
+    if (ShowMsg(QStringLiteral("%1有一笔银行卡扣款%2元已经成功，但预交款没有保存。\n现在入账吗？")
+                    .arg(bill_.PatientName(), amount->ToFixed(2)),
+                kCaption, qn::mb::YesNo | qn::mb::IconQuestion) != qn::mrYes) {
+        bill_.TerminalTransId = 0;
+        return;
+    }
+    method_->setCurrentText(bill_.Methods().Terminal);
+    amount_->setText(amount->ToText());
+    amount_->setEnabled(false);
 }
 
 void Tfrm_QNpatient_VALYj_Edit::MethodChanged() {
@@ -472,6 +530,7 @@ void Tfrm_QNpatient_VALYj_Edit::PickPatient() {
         bill_.PickPatient(patient.toInt(), visit.toInt());
         ShowBill();
         amount_->setFocus();
+        OfferOpenCharge();
     } catch (const std::exception& e) {
         ShowMsg(QString::fromUtf8(e.what()), kCaption, qn::mb::IconError);
     }
@@ -499,6 +558,10 @@ void Tfrm_QNpatient_VALYj_Edit::Refuse(const TBillRefusal& refusal) {
 void Tfrm_QNpatient_VALYj_Edit::ChargeCard() {
     if (refund_->isChecked() || name_->text().trimmed().isEmpty() || !TCommonPOS::Instance().Available())
         return;
+    if (bill_.PatientId <= 0) {
+        Refuse({QStringLiteral("VAA05"), QStringLiteral("病人不能为空.")});
+        return;
+    }
     try {
         qn::Money amount = TPrepayBill::ParseAmount(amount_->text()).value_or(qn::Money());
         TTerminalPayment payment(TCommonPOS::Instance());
@@ -541,9 +604,10 @@ bool Tfrm_QNpatient_VALYj_Edit::Confirm() {
     record.FieldByName(QStringLiteral("VBL12")).SetValue(memo_->text());
     record.FieldByName(QStringLiteral("VBL18")).SetValue(time_->dateTime());
     if (bill_.Settings().AutoTerminal && bill_.Methods().KindOf(entry.Method) == QLatin1String("02") &&
-        bill_.TerminalTransId == 0) {
+        !bill_.Methods().Terminal.isEmpty() &&
+        TTerminalPayment::Read(bill_.TerminalTransId).State != terminal::Charged) {
         ChargeCard();
-        if (bill_.TerminalTransId == 0)
+        if (TTerminalPayment::Read(bill_.TerminalTransId).State != terminal::Charged)
             return false;
     }
     TPrepayBill::TOutcome out;
@@ -560,6 +624,9 @@ bool Tfrm_QNpatient_VALYj_Edit::Confirm() {
     }
     if (!out.PrintError.isEmpty())
         ShowMsg(QStringLiteral("预交款已保存(单据号%1)，打印失败：").arg(out.BillNo) + out.PrintError,
+                kCaption, qn::mb::IconWarning);
+    if (!out.MessageError.isEmpty())
+        ShowMsg(QStringLiteral("预交款已保存(单据号%1)，消息发送失败：").arg(out.BillNo) + out.MessageError,
                 kCaption, qn::mb::IconWarning);
     ShowMsg(QStringLiteral("操作成功."), kCaption, qn::mb::IconInformation);
     if (!continue_->isChecked()) {

@@ -70,6 +70,8 @@ private:
     void Build();
     void LoadMode();
     void OfferPendingCharges();
+    // A charge of the stay shown, never booked: offered to this bill.
+    void OfferOpenCharge();
     void MethodChanged();
     void AmountLeft();
     void ShowAccount();

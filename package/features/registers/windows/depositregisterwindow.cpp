@@ -110,7 +110,10 @@ TFrm_QNPatient_VBLYj::TFrm_QNPatient_VBLYj(QWidget* parent) : TCForm(parent) {
                             },
                             {QColor(), Qt::gray}});
     grid_->setObjectName(QStringLiteral("cxGrid1"));
-    for (const char* name : {"Action_Add", "Action_Browse", "Action_Delete", "Action_Refresh"})
+    // "收款" in the list's popup collects for the row's patient and stay; the toolbar's for anyone.
+    grid_->View()->addAction(AddAction(QStringLiteral("Action_Add"), QStringLiteral("收款"),
+                                       &TFrm_QNPatient_VBLYj::CollectForRow));
+    for (const char* name : {"Action_Browse", "Action_Delete", "Action_Refresh"})
         grid_->View()->addAction(Action(QString::fromLatin1(name)));
     AddGridLayoutMenu(*grid_, QStringLiteral("设置表格"));
     connect(grid_->View(), &QTableView::doubleClicked, this, [this] { Browse(); });
@@ -154,7 +157,8 @@ QAction* TFrm_QNPatient_VBLYj::Action(const QString& name) const {
 
 void TFrm_QNPatient_VBLYj::AfterConstruction() {
     TCForm::AfterConstruction();
-    if (Privileges().HasModuleRight(301) <= 0)
+    // The register is function 304: its own right opens it.
+    if (Privileges().HasModuleRight(304) <= 0)
         throw EQnError(QStringLiteral("[%1]:没有权限操作[%2].").arg(QNUserInfo::EmpName(), windowTitle()));
     Privileges().ApplyRights(actions_);
     TDepositRegister::TOperator& op = register_.Operator();
@@ -213,6 +217,21 @@ void TFrm_QNPatient_VBLYj::Collect() {
     }
     Tfrm_QNpatient_VALYj_Edit::ShowPrepayBill(
         QStringLiteral("VBL1"), QStringLiteral("Append"), -1, [this] { Refresh(); }, this);
+}
+
+void TFrm_QNPatient_VBLYj::CollectForRow() {
+    if (register_.List().IsEmpty()) {
+        Collect();
+        return;
+    }
+    if (register_.LacksReceipts()) {
+        ShowMsg(QStringLiteral("请在本地设置一批私有或者共享的预交款票据！"), kCaption,
+                qn::mb::IconInformation);
+        return;
+    }
+    Tfrm_QNpatient_VALYj_Edit::ShowPrepayBillForVisit(
+        Current(register_.List(), "VAA01").toInt(), Current(register_.List(), "VAA07").toInt(), 0,
+        QStringLiteral("Transfer"), [this] { Refresh(); }, this);
 }
 
 void TFrm_QNPatient_VBLYj::Browse() {

@@ -26,6 +26,8 @@ public:
 
     void Refresh();
     void Collect();
+    // "收款" from the list's popup: a bill for the row's patient and stay.
+    void CollectForRow();
     void Browse();
     void Refund();
     void Filter();
