@@ -193,12 +193,13 @@ TEST_P(AuditTest, EachKindOfSaveWritesItsRow) {
              {"BCE03", QStringLiteral("张敏")}});
     };
     const auto answerPos = [&](qint64 id) {
-        exec(QStringLiteral("Exec QNPatient_POS_Result :FAF01, :FAF07, :FAF06, :FAF08, :FAF09"),
+        exec(QStringLiteral("Exec QNPatient_POS_Result :FAF01, :FAF07, :FAF06, :FAF08, :FAF09, :FAF12"),
              {{"FAF01", id},
               {"FAF07", 1},
               {"FAF06", QStringLiteral("80")},
               {"FAF08", QStringLiteral("T1")},
-              {"FAF09", QString()}});
+              {"FAF09", QString()},
+              {"FAF12", QStringLiteral("880000001")}});
     };
     const auto saveInsurance = [&] {
         exec(

@@ -1,6 +1,7 @@
 // The simulated bank-card terminal: payments approved, declined, timed out or answered without
-// the answer arriving; a transaction it knows is answered again and never charged twice; its
-// record outlives the program.
+// the answer arriving; answered with a transaction number of its own, by which a refund must name
+// the original; a transaction it knows is answered again and never charged twice; a charge given
+// back in full is said to be refunded; its record outlives the program.
 #include "common/paramtext.h"
 #include "host/api/qnref.h"
 #include "host/services/devices/posterminal.h"
@@ -89,7 +90,9 @@ TEST(PosTerminal, OutcomesOfAPayment) {
         if (c.result == 1) {
             const qn::TParamText reply(text);
             EXPECT_EQ(reply.Text(QStringLiteral("TransAmountOk")), QStringLiteral("120.50"));
-            EXPECT_EQ(reply.Int(QStringLiteral("TransId")), id);
+            // The terminal's own number, not the merchant's.
+            EXPECT_GT(reply.Text(QStringLiteral("TransId")).toLongLong(), 0);
+            EXPECT_NE(reply.Text(QStringLiteral("TransId")).toLongLong(), id);
             EXPECT_FALSE(reply.Text(QStringLiteral("TransHISNo")).isEmpty());
         }
         QString query = QStringLiteral("TransId=%1").arg(id);
@@ -114,21 +117,38 @@ TEST(PosTerminal, ATransactionItKnowsIsAnsweredAgainNotChargedTwice) {
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(qn::TParamText(retry).Text(QStringLiteral("TransAmountOk")), QStringLiteral("80.00"));
 
-    // Refunds: no more than was paid, and a refund retried is not paid out again.
-    QString tooMuch = RefundText(7, 8, "80.01");
+    const qint64 number = qn::TParamText(retry).Text(QStringLiteral("TransId")).toLongLong();
+
+    // Refunds name the original by the terminal's number: the merchant's is unknown to it.
+    QString ours = RefundText(7, 8, "50");
+    EXPECT_EQ(t.Run(IQNPOSClient::Refund, ours), 0);
+    EXPECT_EQ(t.Error(), QStringLiteral("原交易[7]不存在."));
+    // No more than was paid, and a refund retried is not paid out again.
+    QString tooMuch = RefundText(number, 8, "80.01");
     EXPECT_EQ(t.Run(IQNPOSClient::Refund, tooMuch), 0);
     EXPECT_EQ(t.Error(), QStringLiteral("退款金额超过原交易可退金额."));
-    QString refund = RefundText(7, 8, "50");
+    QString refund = RefundText(number, 8, "50");
     EXPECT_EQ(t.Run(IQNPOSClient::Refund, refund), 1);
-    QString again = RefundText(7, 8, "50");
+    QString again = RefundText(number, 8, "50");
     EXPECT_EQ(t.Run(IQNPOSClient::Refund, again), 1);
-    QString rest = RefundText(7, 9, "30.01");
+    QString rest = RefundText(number, 9, "30.01");
     EXPECT_EQ(t.Run(IQNPOSClient::Refund, rest), 0);
     QString unknown = RefundText(99, 10, "1");
     EXPECT_EQ(t.Run(IQNPOSClient::Refund, unknown), 0);
     EXPECT_EQ(t.Error(), QStringLiteral("原交易[99]不存在."));
     EXPECT_EQ(asked, 1); // the one refund made
-    EXPECT_EQ(t.device->Requests().size(), 7);
+    EXPECT_EQ(t.device->Requests().size(), 8);
+
+    // Given back in full, the charge is said to be refunded when asked about.
+    QString query = QStringLiteral("TransId=7");
+    ASSERT_EQ(t.Run(IQNPOSClient::Query, query), 1);
+    EXPECT_EQ(qn::TParamText(query).Int(QStringLiteral("TransState")), 1);
+    QString last = RefundText(number, 11, "30");
+    EXPECT_EQ(t.Run(IQNPOSClient::Refund, last), 1);
+    query = QStringLiteral("TransId=7");
+    ASSERT_EQ(t.Run(IQNPOSClient::Query, query), 1);
+    EXPECT_EQ(qn::TParamText(query).Int(QStringLiteral("TransState")), 2);
+    EXPECT_EQ(t.device->Held(), qn::Money());
 }
 
 TEST(PosTerminal, ItsRecordOutlivesTheProgram) {

@@ -51,6 +51,33 @@ TEST_P(HostPrivilegesTest, AdministratorHoldsEveryRight) {
     EXPECT_EQ(Module(300), 1);
     EXPECT_TRUE(Action("Act_BlackList"));
     EXPECT_TRUE(Action("Anything_At_All"));
+    // Restrictions narrow what their holder may do: only a role assigns them.
+    EXPECT_FALSE(Action("Act_OnlyWardPrePay"));
+    EXPECT_FALSE(Action("Act_RefundMySelf"));
+    EXPECT_FALSE(Action("Act_OnlyWardInhos"));
+    Roles roles(session->Db());
+    const int ward = roles.Create(QStringLiteral("病区收款"));
+    roles.SetRights(ward, {{1, QString(), QStringLiteral("Act_OnlyWardPrePay")}});
+    roles.SetRolesOf(Accounts(session->Db()).Users().first().id, {ward});
+    EXPECT_TRUE(Action("Act_OnlyWardPrePay"));
+}
+
+// A new database has the cashier's role: the deposit register and bill and their actions, no
+// restriction.
+TEST_P(HostPrivilegesTest, ANewDatabaseHasTheCashiersRole) {
+    Roles roles(session->Db());
+    const QList<Role> all = roles.All();
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all.first().name, QStringLiteral("收款员"));
+    const int clerk = Accounts(session->Db()).Users().last().id;
+    roles.SetRolesOf(clerk, {all.first().id});
+    LogIn("clerk", "clerk-pass");
+    EXPECT_EQ(Module(304), 1);
+    EXPECT_EQ(Module(30401), 1);
+    EXPECT_EQ(Module(300), 0);
+    EXPECT_TRUE(Action("Action_Add"));
+    EXPECT_TRUE(Action("Action_Delete"));
+    EXPECT_FALSE(Action("Act_RefundMySelf"));
 }
 
 TEST_P(HostPrivilegesTest, OthersHoldWhatTheirRolesGrant) {

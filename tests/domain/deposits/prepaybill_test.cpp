@@ -5,6 +5,7 @@
 #include "package/core/qnuserinfo.h"
 #include "package/features/deposits/commonpos.h"
 #include "package/features/deposits/prepaybill.h"
+#include "package/features/deposits/prepayrefund.h"
 #include "package/features/deposits/qninvoice.h"
 #include "package/features/deposits/terminalpayment.h"
 #include "tests/domain/deposits/depositfixture.h"
@@ -258,6 +259,60 @@ TEST_P(PrepayBillTest, APrintFailureAfterTheSaveLeavesOneDeposit) {
     EXPECT_GT(no.BillId, out.BillId);
     EXPECT_TRUE(no.PrintError.isEmpty());
     EXPECT_EQ(receipts->Documents.size(), 1);
+}
+
+// A declined card closes its transaction: the next try asks the terminal again and books.
+TEST_P(PrepayBillTest, ADeclinedCardDoesNotBlockTheBill) {
+    std::unique_ptr<TPrepayBill> bill = Bill();
+    ASSERT_TRUE(bill->SetMethod(bill->Methods().Terminal));
+    TTerminalPayment payment(TCommonPOS::Instance());
+    QString error;
+    qn::Money amount = qn::Money::FromInteger(150);
+    device->Queue(qnhost::PosOutcome::Decline);
+    EXPECT_FALSE(bill->ChargeTerminal(payment, amount, error));
+    EXPECT_EQ(bill->TerminalTransId, 0);
+    amount = qn::Money::FromInteger(150);
+    ASSERT_TRUE(bill->ChargeTerminal(payment, amount, error)) << error.toStdString();
+    EXPECT_EQ(Pays(), 2);
+    EXPECT_GT(bill->Save(Entry(*bill, "150", bill->Methods().Terminal)), 0);
+    EXPECT_EQ(TTerminalPayment::Read(bill->TerminalTransId).State, -1); // the bill holds none now
+}
+
+// A deposit refunded from another bill than the one that took it voids its own receipt.
+TEST_P(PrepayBillTest, ARefundVoidsTheDepositsOwnReceipt) {
+    std::unique_ptr<TPrepayBill> taking = Bill();
+    const qint64 deposit = taking->Save(Entry(*taking, "90"));
+    const QString billNo = taking->LastBillNo;
+    std::unique_ptr<TPrepayBill> other = Bill();
+    other->Rights().Refund = true;
+    TPrepayRefund refund(*other);
+    refund.Select(deposit);
+    QString error;
+    ASSERT_TRUE(refund.Run(nullptr, TQNInvoice::GetInvoice(1, TQNInvoice::Receipt), error))
+        << error.toStdString();
+    ASSERT_EQ(receipts->Documents.size(), 1);
+    EXPECT_TRUE(receipts->Documents.first().contains(QStringLiteral("<VAI04>%1</VAI04>").arg(billNo)))
+        << receipts->Documents.first().toStdString();
+}
+
+// The name typed over the patient picked names nobody.
+TEST_P(PrepayBillTest, ANameTypedOverThePatientIsNoPatient) {
+    std::unique_ptr<TPrepayBill> bill = Bill();
+    TBillEntry entry = Entry(*bill, "100");
+    entry.Name = QStringLiteral("李四");
+    const std::optional<TBillRefusal> refusal = bill->Validate(entry);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->Text, QStringLiteral("病人不能为空."));
+    EXPECT_ANY_THROW(bill->Save(entry));
+    // A deposit read into the bill (chosen for a refund) is never saved again as a new one.
+    std::unique_ptr<TPrepayBill> other = Bill();
+    const qint64 deposit = other->Save(Entry(*other, "100"));
+    other->Rights().Refund = true;
+    TPrepayRefund(*other).Select(deposit);
+    EXPECT_ANY_THROW(other->Save(Entry(*other, "100")));
+    other->NewEntry();
+    EXPECT_GT(other->Save(Entry(*other, "100")), deposit);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM VBL1")).toInt(), 2);
 }
 
 QN_DB_TEST_SUITE(PrepayBillTest);

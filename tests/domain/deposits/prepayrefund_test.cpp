@@ -129,6 +129,35 @@ TEST_P(PrepayRefundTest, WithTheCashSettingACardDepositIsGivenBackInCash) {
               QStringLiteral("现金"));
 }
 
+// The terminal away: a card deposit is not refunded as if the card had been credited. Only the desk's
+// setting gives it back in cash, and the cashier is told.
+TEST_P(PrepayRefundTest, WithoutTheTerminalACardDepositIsRefundedOnlyInCashBySetting) {
+    const qint64 deposit = Collect("200", true);
+    TCommonPOS::Release();
+    device->SetOnline(false);
+    ASSERT_FALSE(TCommonPOS::Instance().Available());
+    TTerminalPayment payment(TCommonPOS::Instance());
+    QString error;
+    TPrepayRefund card(*bill);
+    card.Select(deposit, &payment);
+    EXPECT_TRUE(card.Notice().isEmpty());
+    try {
+        card.Run(&payment, nullptr, error);
+        ADD_FAILURE() << "refunded as a card without the terminal";
+    } catch (const EQnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("设备不可以，打开或初始化失败。"));
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM VBL1 WHERE VBL05 = 1")).toInt(), 0);
+
+    bill->Settings().RefundCardAsCash = true;
+    TPrepayRefund cash(*bill);
+    cash.Select(deposit, &payment);
+    EXPECT_EQ(cash.Notice(), QStringLiteral("该预交款以银行卡收取，按设置退现金。"));
+    ASSERT_TRUE(cash.Run(&payment, nullptr, error)) << error.toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT VBL14 FROM VBL1 WHERE VBL05 = 1")).toString(),
+              QStringLiteral("现金"));
+}
+
 QN_DB_TEST_SUITE(PrepayRefundTest);
 
 } // namespace

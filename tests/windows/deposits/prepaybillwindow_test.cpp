@@ -10,12 +10,17 @@
 #include "database/seed/reports.h"
 #include "host/services/devices/posterminal.h"
 #include "host/services/print/reportservice.h"
+#include "package/core/qnapplication.h"
 #include "package/features/deposits/commonpos.h"
+#include "package/features/deposits/prepaybill.h"
 #include "package/features/deposits/windows/prepaybillwindow.h"
 #include "package/plugin/casepackage.h"
 #include "package/ui/msgboxanswers.h"
+#include "tests/support/fakeservices.h"
 #include "tests/windows/depositdeskfixture.h"
 #include "tests/windows/editordriver.h"
+
+#include <QTest>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,11 +30,33 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
 class PrepayBillWindowTest : public DepositDeskWindowTest {
 protected:
+    // The register's cashier: the bill refunds with his rights.
+    void GrantRefunds() {
+        rights = QnRef<fakehost::FakePrivileges>(new fakehost::FakePrivileges);
+        rights->ModuleRights.insert(QnApplication().ModuleName() + u';' + QString::number(304), 1);
+        rights->ActionRights.insert(QStringLiteral("Action_Delete"), true);
+        state.Providers.insert(QStringLiteral("IQNPrivileges"),
+                               QnRef<IQNExtention>(new fakehost::FakeProvider(rights)));
+    }
+    // A cash deposit of the demo stay 1 saved as a bill saves it: its id.
+    qint64 CashDeposit(const char* amount) {
+        TPrepayBill bill;
+        bill.Create(2, false);
+        bill.ApplyParams(TPrepayBillParams::FromText(QStringLiteral("VAA01=1\r\nVAA07=1")));
+        bill.LoadForMode();
+        return bill.Save(
+            {QString(), bill.PatientName(), QString::fromLatin1(amount), QStringLiteral("现金")});
+    }
+    int Deposits() {
+        return dm->MainConnection().Run(QStringLiteral("SELECT COUNT(*) FROM VBL1")).Value(0, 0).toInt();
+    }
+    QnRef<fakehost::FakePrivileges> rights;
     void WhenShown(std::function<void(Tfrm_QNpatient_VALYj_Edit&)> steps) {
         QTimer::singleShot(0, [this, steps] {
             auto* window = qobject_cast<Tfrm_QNpatient_VALYj_Edit*>(
@@ -132,6 +159,88 @@ TEST_P(PrepayBillWindowTest, TheReceiptPrintsWithTheAmountInWords) {
     EXPECT_TRUE(text.contains(QStringLiteral("1234.50"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("壹仟贰佰叁拾肆"))) << text.toStdString();
     EXPECT_TRUE(reports->FilledHtml(0).contains(number));
+}
+
+// The cashier chose a deposit for a refund and answered Cancel: the bill is a fresh, empty entry,
+// so that "确定(&S)" cannot save the refunded amount as a new deposit.
+TEST_P(PrepayBillWindowTest, ACancelledRefundLeavesAFreshEmptyBill) {
+    GrantRefunds();
+    const qint64 deposit = CashDeposit("300");
+    WhenShown([&](Tfrm_QNpatient_VALYj_Edit& window) {
+        window.SelectForRefund(deposit);
+        EXPECT_TRUE(window.RefundButton()->isChecked());
+        EXPECT_EQ(window.AmountEdit()->text(), QStringLiteral("300"));
+        AnswerNextBox(qn::mrCancel, texts);
+        EXPECT_FALSE(window.RefundBill());
+        EXPECT_FALSE(window.RefundButton()->isChecked());
+        EXPECT_TRUE(window.AmountEdit()->text().isEmpty());
+        EXPECT_TRUE(window.AmountEdit()->isEnabled());
+        EXPECT_EQ(window.Bill().List().RecordCount(), 1);
+        AnswerNextBox(qn::mrOk, texts);
+        EXPECT_FALSE(window.Confirm());
+    });
+    QString data = QStringLiteral("VAA01=1\r\nVAA07=1");
+    Execute(30401, 0, data);
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("确定要作废单据号："))) << texts[0].toStdString();
+    EXPECT_EQ(texts[1], QStringLiteral("请输入预交金额."));
+    EXPECT_EQ(Deposits(), 1);
+}
+
+// A name typed over the patient picked names nobody: nothing is booked to the patient before.
+TEST_P(PrepayBillWindowTest, ANameTypedOverThePickedPatientNamesNobody) {
+    WhenShown([&](Tfrm_QNpatient_VALYj_Edit& window) {
+        ASSERT_FALSE(window.NameEdit()->text().isEmpty());
+        window.NameEdit()->setFocus();
+        window.NameEdit()->selectAll();
+        QTest::keyClicks(window.NameEdit(), QStringLiteral("Wang"));
+        window.AmountEdit()->setText(QStringLiteral("100"));
+        AnswerNextBox(qn::mrOk, texts);
+        EXPECT_FALSE(window.Confirm());
+    });
+    QString data = QStringLiteral("VAA01=1\r\nVAA07=1");
+    Execute(30401, 0, data);
+    EXPECT_EQ(texts.value(0), QStringLiteral("病人不能为空."));
+    EXPECT_EQ(Deposits(), 0);
+}
+
+// The account message failed after the save: the cashier hears that the deposit is saved and the
+// message is not, besides "操作成功.".
+TEST_P(PrepayBillWindowTest, AMessageFailureAfterTheSaveIsTold) {
+    state.Paths.ProgramFolder = QStringLiteral(QN_TEST_FIXTURE_DIR "/mq_refusing");
+    dm->MainConnection().Run(
+        QStringLiteral("INSERT INTO Sys_NamedQueries(ID, Name, SqlText, Description) VALUES(90, "
+                       "'PrePay_Account_Msg', 'SELECT ''1'' AS BCK01S, ''预交款已收'' AS Content, "
+                       "''13800000000'' AS Phone', '')"));
+    WhenShown([&](Tfrm_QNpatient_VALYj_Edit& window) {
+        window.ContinueBox()->setChecked(false);
+        window.AmountEdit()->setText(QStringLiteral("100"));
+        AnswerNextBox(qn::mrOk, texts);
+        AnswerNextBox(qn::mrOk, texts);
+        EXPECT_TRUE(window.Confirm());
+    });
+    QString data = QStringLiteral("VAA01=1\r\nVAA07=1");
+    Execute(30401, 0, data);
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("消息发送失败"))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("预交款已保存"))) << texts[0].toStdString();
+    EXPECT_EQ(texts[1], QStringLiteral("操作成功."));
+    EXPECT_EQ(Deposits(), 1);
+}
+
+// "银行卡" is there with the terminal; without a terminal method the desk is told what to set.
+TEST_P(PrepayBillWindowTest, TheCardButtonWithoutATerminalMethodSaysSo) {
+    dm->MainConnection().Run(QStringLiteral("UPDATE BBP1 SET AAO01 = '99' WHERE AAO01 = '02'"));
+    WhenShown([&](Tfrm_QNpatient_VALYj_Edit& window) {
+        EXPECT_TRUE(window.BankButton()->isVisibleTo(&window));
+        window.AmountEdit()->setText(QStringLiteral("100"));
+        AnswerNextBox(qn::mrOk, texts);
+        window.ChargeCard();
+    });
+    QString data = QStringLiteral("VAA01=1\r\nVAA07=1");
+    Execute(30401, 0, data);
+    EXPECT_EQ(texts.value(0), QStringLiteral("请设置托收类型的支付方式应用于预交款."));
+    EXPECT_TRUE(device->Requests().isEmpty());
 }
 
 QN_DB_TEST_SUITE(PrepayBillWindowTest);
