@@ -2,16 +2,22 @@
 // QN_SOAK_WORKSTATIONS), over a hospital of made-up patients: each registers patients, edits
 // them, collects deposits, refunds some and looks patients up, as a desk's day mixes them, waiting
 // a random 0 to 2 × QN_SOAK_THINK_MS (500 ms) between two (0: flat out, as fast as the machine
-// goes; a clerk at the keyboard is slower than either). Then
-// the checks: no inpatient, bill or receipt number twice; every account equal to its deposits
-// less its refunds; every registration, deposit and refund a workstation was told of is there.
-// Reported: operations done, failures, p50/p95 of each kind under load, and the checks'
+// goes; a clerk at the keyboard is slower than either). Besides, every desk works on a few busy
+// stays at once: card deposits on the simulated terminal (one in ten of its answers lost), fees
+// posted, and refunds of any of the stay's deposits, by card or in cash, concurrently with the other
+// desks; a refund the rules refuse (refunded already by another desk, more than the balance) is a
+// refusal, not a failure. Then the checks: no inpatient, bill or receipt number twice; every account
+// equal to its deposits less its refunds and none below its fees; no deposit refunded twice; every
+// booked terminal transaction with its record, none left open; the terminal's ledger equal to the
+// money booked on cards; every registration, deposit and refund a workstation was told of is there.
+// Reported: operations done, failures, refusals, p50/p95 of each kind under load, and the checks'
 // findings (each 0 when sound).
 
 #include "bench/deskoperations.h"
 #include "bench/percentile.h"
 #include "database/seed/demovisits.h"
 #include "host/demodata/demodatawriter.h"
+#include "host/services/devices/posterminal.h"
 #include "package/features/patient/patientlookup.h"
 #include "tests/support/testdatabase.h"
 
@@ -23,8 +29,23 @@
 
 namespace {
 
-enum Kind { Registration, Edit, Deposit, RefundOne, Lookup, KindCount };
-const char* const kKindNames[] = {"registration", "edit", "deposit", "refund", "lookup"};
+enum Kind { Registration, Edit, Deposit, RefundOne, Lookup, CardDeposit, StayRefund, Fees, KindCount };
+const char* const kKindNames[] = {"registration", "edit",         "deposit",     "refund",
+                                  "lookup",       "card_deposit", "stay_refund", "fees"};
+
+// The stays every desk works on at once.
+struct BusyStays {
+    QList<std::pair<qint64, qint64>> stays; // patient, stay
+    qnhost::PosDevice terminal;
+};
+
+// What the rules refuse when desks race for one stay: not a failure.
+bool Refused(const QString& text) {
+    for (const char* rule : {"已经退款", "余额", "尚未完成", "退款记录不能再退款"})
+        if (text.contains(QString::fromUtf8(rule)))
+            return true;
+    return false;
+}
 
 struct Desk {
     std::vector<double> ms[KindCount];
@@ -33,6 +54,7 @@ struct Desk {
     QList<qint64> refunds;
     QList<qint64> allDeposits;
     int failures = 0;
+    int refusals = 0;
     QString lastFailure;
 };
 
@@ -48,7 +70,7 @@ int ThinkMs() {
 }
 
 void RunDesk(testdb::TestDatabase& database, int number, qint64 deadlineMs, const QElapsedTimer& clock,
-             Desk& desk) {
+             BusyStays& busy, Desk& desk) {
     std::unique_ptr<qndb::Connection> db = database.Connect();
     std::mt19937_64 random(number + 1);
     const auto pick = [&random](int high) { return std::uniform_int_distribution<int>(0, high)(random); };
@@ -60,10 +82,13 @@ void RunDesk(testdb::TestDatabase& database, int number, qint64 deadlineMs, cons
             QThread::msleep(pick(2 * ThinkMs()));
         // A desk's mix: registrations and edits, deposits, a few refunds, many look-ups.
         const int roll = pick(99);
-        Kind kind = roll < 10   ? Registration
-                    : roll < 20 ? Edit
-                    : roll < 45 ? Deposit
-                    : roll < 52 ? RefundOne
+        Kind kind = roll < 8    ? Registration
+                    : roll < 16 ? Edit
+                    : roll < 30 ? Deposit
+                    : roll < 35 ? RefundOne
+                    : roll < 45 ? CardDeposit
+                    : roll < 53 ? StayRefund
+                    : roll < 56 ? Fees
                                 : Lookup;
         if ((kind == Deposit || kind == Edit) && desk.registered.isEmpty())
             kind = Registration;
@@ -98,6 +123,43 @@ void RunDesk(testdb::TestDatabase& database, int number, qint64 deadlineMs, cons
                 desk.refunds.append(bench::Refund(*db, deposit));
                 break;
             }
+            case CardDeposit: {
+                const auto& [patient, stay] = busy.stays.at(pick(int(busy.stays.size()) - 1));
+                if (pick(9) == 0)
+                    busy.terminal.Queue(qnhost::PosOutcome::ApproveReplyLost);
+                desk.allDeposits.append(bench::CollectByCard(*db, busy.terminal, patient, stay,
+                                                             qn::Money::FromInteger(100 + pick(400))));
+                break;
+            }
+            case StayRefund: {
+                // Any deposit of a busy stay not refunded yet, whoever took it: other desks may be
+                // refunding it, or the stay's last money, at the same moment.
+                const qint64 stay = busy.stays.at(pick(int(busy.stays.size()) - 1)).second;
+                const qndb::RowSet open = db->Run(
+                    QStringLiteral(
+                        "SELECT b.VBL01, b.FAF01 FROM VBL1 b WHERE b.VAA07 = ? AND b.VBL05 = 0 AND NOT "
+                        "EXISTS (SELECT 1 FROM VBL1 r WHERE r.VBL01A = b.VBL01 AND r.VBL05 = 1) "
+                        "ORDER BY b.VBL01 DESC LIMIT 8"),
+                    {stay});
+                if (open.IsEmpty())
+                    break;
+                const int row = pick(open.RowCount() - 1);
+                const qint64 deposit = open.Value(row, 0).toLongLong();
+                try {
+                    desk.refunds.append(open.Value(row, 1).toLongLong() > 0
+                                            ? bench::RefundByCard(*db, busy.terminal, deposit)
+                                            : bench::Refund(*db, deposit));
+                } catch (const std::exception& e) {
+                    if (!Refused(QString::fromUtf8(e.what())))
+                        throw;
+                    ++desk.refusals;
+                }
+                break;
+            }
+            case Fees:
+                bench::PostFees(*db, busy.stays.at(pick(int(busy.stays.size()) - 1)).second,
+                                qn::Money::FromInteger(50 + pick(200)));
+                break;
             case Lookup: {
                 const qndb::RowSet row =
                     db->Run(QStringLiteral("SELECT VAA15, VAA05 FROM VAA1 WHERE VAA01 = ?"),
@@ -141,6 +203,14 @@ void WorkstationSoak(benchmark::State& state) {
             writer.Write({Setting("QN_SOAK_PATIENTS", 20000), 10000, 10000});
             db->Run(QStringLiteral("ANALYZE"));
         }
+        BusyStays busy;
+        {
+            std::unique_ptr<qndb::Connection> db = database.Connect();
+            const qndb::RowSet stays =
+                db->Run(QStringLiteral("SELECT VAA01, VAE01 FROM VAE1 ORDER BY VAE01 LIMIT 5"));
+            for (int i = 0; i < stays.RowCount(); ++i)
+                busy.stays.append({stays.Value(i, 0).toLongLong(), stays.Value(i, 1).toLongLong()});
+        }
         std::vector<Desk> desks(workstations);
         QElapsedTimer clock;
         clock.start();
@@ -148,7 +218,7 @@ void WorkstationSoak(benchmark::State& state) {
         for (int w = 0; w < workstations; ++w) {
             threads.append(QThread::create([&, w] {
                 try {
-                    RunDesk(database, w, seconds * 1000LL, clock, desks[w]);
+                    RunDesk(database, w, seconds * 1000LL, clock, busy, desks[w]);
                 } catch (const std::exception& e) {
                     desks[w].failures += 1000000; // a desk that could not work at all
                     desks[w].lastFailure = QString::fromUtf8(e.what());
@@ -162,12 +232,13 @@ void WorkstationSoak(benchmark::State& state) {
         }
         // What every desk was told, against what the database holds.
         std::vector<double> all[KindCount];
-        qint64 failures = 0, registrations = 0, deposits = 0, refunds = 0;
+        qint64 failures = 0, refusals = 0, registrations = 0, deposits = 0, refunds = 0;
         QString lastFailure;
         for (const Desk& d : desks) {
             for (int k = 0; k < KindCount; ++k)
                 all[k].insert(all[k].end(), d.ms[k].begin(), d.ms[k].end());
             failures += d.failures;
+            refusals += d.refusals;
             if (!d.lastFailure.isEmpty())
                 lastFailure = d.lastFailure;
             registrations += d.registered.size();
@@ -187,8 +258,11 @@ void WorkstationSoak(benchmark::State& state) {
         }
         state.counters["seconds"] = seconds;
         state.counters["workstations"] = workstations;
-        state.counters["operations"] =
-            double(all[0].size() + all[1].size() + all[2].size() + all[3].size() + all[4].size());
+        size_t operations = 0;
+        for (int k = 0; k < KindCount; ++k)
+            operations += all[k].size();
+        state.counters["operations"] = double(operations);
+        state.counters["refusals"] = double(refusals);
         state.counters["operations_per_s"] =
             state.counters["operations"].value / (double(clock.elapsed()) / 1000.0);
         state.counters["think_ms"] = ThinkMs();
@@ -215,6 +289,23 @@ void WorkstationSoak(benchmark::State& state) {
                      "SELECT COUNT(*) FROM VBM1 m WHERE VBM04 <> (SELECT COALESCE(SUM(VBL13), 0) FROM VBL1 l "
                      "WHERE l.VAA07 = m.VAE01)")));
         state.counters["lost_records"] = double(lost);
+        // The money path's own checks.
+        state.counters["accounts_below_fees"] =
+            double(Count(*db, QStringLiteral("SELECT COUNT(*) FROM VBM1 WHERE VBM04 < VBM05")));
+        state.counters["refunded_twice"] = double(Count(
+            *db,
+            QStringLiteral("SELECT COUNT(*) FROM (SELECT VBL01A FROM VBL1 WHERE VBL05 = 1 GROUP BY VBL01A "
+                           "HAVING COUNT(*) > 1) t")));
+        state.counters["booked_without_record"] = double(Count(
+            *db, QStringLiteral("SELECT COUNT(*) FROM FAF1 f WHERE f.FAF07 = 2 AND NOT EXISTS (SELECT 1 FROM "
+                                "VBL1 b WHERE b.FAF01 = f.FAF01)")));
+        state.counters["terminal_open"] =
+            double(Count(*db, QStringLiteral("SELECT COUNT(*) FROM FAF1 WHERE FAF07 IN (0, 1)")));
+        const qn::Money booked =
+            db->Run(QStringLiteral("SELECT COALESCE(SUM(VBL13), 0) AS VBL13 FROM VBL1 WHERE FAF01 > 0"))
+                .Value(0, 0)
+                .value<qn::Money>();
+        state.counters["terminal_ledger_off"] = double((busy.terminal.Held() - booked).Units()) / 10000.0;
         if (!lastFailure.isEmpty())
             state.SetLabel(lastFailure.left(120).toStdString());
     }

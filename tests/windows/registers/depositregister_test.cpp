@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -158,6 +159,55 @@ TEST_P(DepositRegisterWindowTest, ALongRegisterTotalsTheWholeListAndFetchesAtIts
     EXPECT_EQ(window->Register().List().RowCount(), 5);
     EXPECT_EQ(grid->FooterText(amount), onFirstPage);
     EXPECT_NE(onFirstPage, QString());
+    window->close();
+}
+
+// "收款" from the list's popup opens the bill for the row's patient and stay; from the toolbar, an
+// empty bill for any patient.
+TEST_P(DepositRegisterWindowTest, CollectingFromARowsPopupIsForThatRowsStay) {
+    QString data;
+    Execute(304, 0, data);
+    auto* window = qobject_cast<TFrm_QNPatient_VBLYj*>(
+        CasePackage()->FindWindowByClass(QStringLiteral("TFrm_QNPatient_VBLYj")));
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    TDepositRegister& reg = window->Register();
+    ASSERT_FALSE(reg.List().IsEmpty());
+    const int patient = reg.List().FieldByName(QStringLiteral("VAA01")).AsInteger();
+    const int stay = reg.List().FieldByName(QStringLiteral("VAA07")).AsInteger();
+    QAction* popup = nullptr;
+    for (QAction* a : window->Grid()->View()->actions())
+        if (a->objectName() == QLatin1String("Action_Add"))
+            popup = a;
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup, window->Action(QStringLiteral("Action_Add")));
+    struct Seen {
+        QString mode;
+        int patient = 0;
+        int stay = 0;
+        QString name;
+    };
+    const auto open = [&](QAction* action) {
+        Seen seen;
+        QTimer::singleShot(0, [&] {
+            auto* bill = qobject_cast<Tfrm_QNpatient_VALYj_Edit*>(QApplication::activeModalWidget());
+            ASSERT_NE(bill, nullptr);
+            seen = {bill->Bill().BillMode, bill->Bill().PatientId, bill->Bill().VisitId,
+                    bill->NameEdit()->text()};
+            AnswerNextBox(qn::mrYes, texts);
+            bill->SetModalResult(qn::mrCancel);
+        });
+        action->trigger();
+        return seen;
+    };
+    const Seen fromRow = open(popup);
+    EXPECT_EQ(fromRow.mode, QStringLiteral("Transfer"));
+    EXPECT_EQ(fromRow.patient, patient);
+    EXPECT_EQ(fromRow.stay, stay);
+    EXPECT_FALSE(fromRow.name.isEmpty());
+    const Seen fromToolbar = open(window->Action(QStringLiteral("Action_Add")));
+    EXPECT_EQ(fromToolbar.mode, QStringLiteral("Append"));
+    EXPECT_TRUE(fromToolbar.name.isEmpty());
     window->close();
 }
 
