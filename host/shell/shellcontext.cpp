@@ -64,7 +64,13 @@ QString ShellContext::LogIn(const QString& code, const QString& password) {
         Note(QStringLiteral("登录"), QStringLiteral("成功"), result.user.UserCode);
         return QString();
     } catch (const qnhost::EHostError& e) {
-        Note(QStringLiteral("登录"), QStringLiteral("失败"), code);
+        QString who = QStringLiteral("(未知用户, 输入不记录)");
+        try {
+            who = qnhost::Accounts(session_->Db()).LoggedName(code);
+        } catch (const qndb::EDbError&) {
+            // The database cannot tell: the typed text stays out of the log all the same.
+        }
+        Note(QStringLiteral("登录"), QStringLiteral("失败"), who);
         return e.Message();
     } catch (const qndb::EDbError& e) {
         return e.Message();

@@ -1,5 +1,6 @@
 #include "package/core/helpers.h"
 
+#include "common/cleantext.h"
 #include "common/paramtext.h"
 #include "package/core/format.h"
 
@@ -107,7 +108,8 @@ QString FileVersionText(const QString& rawVersion) {
 }
 
 QString QuotedStr(const QString& text) {
-    QString quoted = text;
+    // A NUL or half a surrogate pair would end the statement or change what it finds.
+    QString quoted = WithoutInvalidCodeUnits(text);
     quoted.replace(u'\'', QStringLiteral("''"));
     return u'\'' + quoted + u'\'';
 }

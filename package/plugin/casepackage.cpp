@@ -8,7 +8,9 @@
 #include "package/core/format.h"
 #include "package/core/packagemodule.h"
 #include "package/core/qnapplication.h"
+#include "package/core/qnuserinfo.h"
 #include "package/ui/dform.h"
+#include "package/ui/privileges.h"
 
 #include <QApplication>
 
@@ -287,6 +289,13 @@ void TCasePackage::ExecuteFunction(int& result, int cmd, QString& data, int para
         result =
             SetLastError(qn::ResultFailed, Format(QStringLiteral("功能[%d]%s的窗口(%s)尚未安装，暂不能打开."),
                                                   {cmd, entry->Caption, entry->FormClass.ClassName}));
+        return;
+    }
+    // The one check of a function's right, whichever way it is opened: the function tree, the
+    // command line, another window through the host.
+    if (Privileges().HasModuleRight(cmd) <= 0) {
+        result = SetLastError(qn::ResultFailed, Format(QStringLiteral("[%s]:没有权限操作[%s]."),
+                                                       {QNUserInfo::EmpName(), entry->Caption}));
         return;
     }
     if (TQnForm* open = FindWindowByClass(entry->FormClass.ClassName)) {

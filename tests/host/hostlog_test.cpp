@@ -31,6 +31,18 @@ TEST(HostLog, EntryLandsInTheDaysFileAndReachesListeners) {
     EXPECT_EQ(heard.level, 2);
 }
 
+// The log is its owner's alone to read.
+TEST(HostLog, TheFilesAreTheOwnersOnly) {
+    QTemporaryDir dir;
+    qnhost::HostLog log(dir.filePath(QStringLiteral("log")));
+    const QDateTime time(QDate(2024, 5, 6), QTime(7, 8, 9));
+    log.Write({time, 0, QStringLiteral("Quinel"), QStringLiteral("登录"), QStringLiteral("失败"), QString()});
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    EXPECT_EQ(QFile::permissions(log.FileFor(time.date())) & others, QFileDevice::Permissions());
+    EXPECT_EQ(QFile::permissions(dir.filePath(QStringLiteral("log"))) & others, QFileDevice::Permissions());
+}
+
 TEST(HostLog, EntriesWithoutTimeAreStampedNow) {
     QTemporaryDir dir;
     qnhost::HostLog log(dir.path());

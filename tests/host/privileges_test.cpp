@@ -144,6 +144,16 @@ TEST_P(HostPrivilegesTest, AccountChangesLeaveTheirAuditRows) {
     EXPECT_TRUE(qndb::VerifyAudit(db).ok);
 }
 
+// A failed log-in is logged under the user's code, or, for a text that names nobody (a password
+// typed into the user field), under a mark that keeps the text out of the log.
+TEST_P(HostPrivilegesTest, AFailedLogInLogsNoTypedSecret) {
+    Accounts accounts(session->Db());
+    EXPECT_EQ(accounts.LoggedName(QStringLiteral("CLERK")), QStringLiteral("clerk"));
+    const QString logged = accounts.LoggedName(QStringLiteral("clerk-pass"));
+    EXPECT_FALSE(logged.contains(QStringLiteral("clerk-pass")));
+    EXPECT_EQ(logged, QStringLiteral("(未知用户, 输入不记录)"));
+}
+
 TEST_P(HostPrivilegesTest, NobodyLoggedInHoldsNothing) {
     EXPECT_EQ(Module(300), 0);
     EXPECT_FALSE(Action("Action_Add"));

@@ -77,7 +77,7 @@ qn::HResult FakeFindDialog::Show(IQNDataSet* dataSet, const QString& caption) no
 qn::HResult FakePrivileges::ModuleRight(int kind, const QString& moduleName, int, int& right) noexcept {
     const QString key = moduleName + u';' + QString::number(kind);
     ModuleQuestions.append(key);
-    right = ModuleRights.value(key, 0);
+    right = ModuleRights.value(key, OtherModuleRights);
     return qn::QN_OK;
 }
 

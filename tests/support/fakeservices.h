@@ -64,6 +64,7 @@ public:
     qn::HResult ActionRight(const QString& actionName, bool& allowed) noexcept override;
 
     QHash<QString, int> ModuleRights;  // "module;kind" → right
+    int OtherModuleRights = 0;         // the right to any function not listed
     QHash<QString, bool> ActionRights; // defined actions and their verdicts
     QStringList ModuleQuestions;
 };

@@ -5,6 +5,7 @@
 #include "package/plugin/casepackage.h"
 #include "package/plugin/packageentry.h"
 #include "tests/support/fakehost.h"
+#include "tests/support/fakeservices.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,11 @@ protected:
     void SetUp() override {
         UnloadPackageUnit();
         LoadPackageUnit();
+        // The clerk holds every function of the package (no action) unless the test says otherwise.
+        auto everyFunction = QnRef<fakehost::FakePrivileges>(new fakehost::FakePrivileges);
+        everyFunction->OtherModuleRights = 1;
+        state.Providers.insert(QStringLiteral("IQNPrivileges"),
+                               QnRef<IQNExtention>(new fakehost::FakeProvider(everyFunction)));
     }
     void TearDown() override {
         extension.reset();

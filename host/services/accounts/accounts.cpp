@@ -77,6 +77,12 @@ LoginResult Accounts::Login(const QString& code, const QString& password, const 
     return result;
 }
 
+QString Accounts::LoggedName(const QString& code) {
+    const qndb::RowSet rows = db_.Run(
+        QStringLiteral("SELECT UserCode FROM Sys_Users WHERE lower(UserCode) = lower(?)"), {code.trimmed()});
+    return rows.IsEmpty() ? QStringLiteral("(未知用户, 输入不记录)") : rows.Value(0, 0).toString();
+}
+
 QHash<QString, QString> Accounts::ValuesFor(int employeeId, const QString& workstation) {
     QHash<QString, QString> values;
     const qndb::RowSet employee =

@@ -29,6 +29,9 @@ public:
     // Raises EHostError("用户名或密码错误.") for an unknown user or a wrong password, and
     // EHostError("用户已停用.") for a stopped one. The workstation is registered on its first log-in.
     LoginResult Login(const QString& code, const QString& password, const QString& workstation);
+    // What a failed log-in is logged as: the user's code when it names a user, otherwise a mark
+    // that keeps the typed text (a password typed into the wrong field, say) out of the log.
+    QString LoggedName(const QString& code);
     void ChangePassword(int userId, const QString& oldPassword, const QString& newPassword);
 
     // For the administrator's window.

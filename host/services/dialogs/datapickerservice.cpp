@@ -1,5 +1,7 @@
 #include "host/services/dialogs/datapickerservice.h"
 
+#include "common/cleantext.h"
+
 #include "database/engine/sqltext.h"
 #include "host/services/dialogs/pickerwindow.h"
 #include "host/services/dialogs/rowsetdataset.h"
@@ -72,7 +74,7 @@ qndb::RowSet DataPickerService::Narrowed(qndb::Connection& db, const QString& sq
     const QString from = QStringLiteral("SELECT * FROM (\n%1\n) pick").arg(sql);
     QStringList matches;
     QVariantList values;
-    const QString wanted = searchText.trimmed();
+    const QString wanted = qn::WithoutInvalidCodeUnits(searchText).trimmed();
     if (!wanted.isEmpty()) {
         QString pattern = wanted.toLower();
         pattern.replace(u'\\', QStringLiteral("\\\\"))

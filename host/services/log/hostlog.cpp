@@ -23,9 +23,14 @@ bool HostLog::OpenFor(const QDate& day) {
         return true;
     file_.close();
     QDir().mkpath(folder_);
+    QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     file_.setFileName(FileFor(day));
     fileDay_ = day;
-    return file_.open(QIODevice::WriteOnly | QIODevice::Append);
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    // What a workstation did is its owner's to read: not the other users' of the machine.
+    file_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }
 
 void HostLog::Write(LogEntry entry) {

@@ -64,6 +64,7 @@ void TPrepayBill::Create(int empId, bool terminalAvailable) {
     ClearPatient = settings_.AutoClear;
     settings_.RefundMethodLock = Parameter(ModuleId, 125, QStringLiteral("0")) != QLatin1String("0");
     settings_.RefundCardAsCash = Parameter(ModuleId, 136) == QLatin1String("1");
+    settings_.RefundPassword = Parameter(ModuleId, 128) == QLatin1String("1");
     const std::optional<qn::Money> ceiling = qn::Money::Parse(Parameter(ModuleId, 150));
     if (ceiling && *ceiling > qn::Money())
         settings_.Ceiling = ceiling;

@@ -59,6 +59,7 @@ public:
         bool AutoClear = false;     // "清空信息" starts checked
         bool RefundMethodLock = false;
         bool RefundCardAsCash = false;
+        bool RefundPassword = false; // every refund asks the refund password
         bool FocusNameAfterSave = true;
         bool CheckTypedReceipt = false; // a typed number is checked before the next is taken
         bool SharedBatches = false;

@@ -1,5 +1,7 @@
 #include "package/features/patient/patientlookup.h"
 
+#include "common/cleantext.h"
+
 #include "package/core/helpers.h"
 #include "package/data/memtable.h"
 #include "package/db/coredm.h"
@@ -37,7 +39,7 @@ QString TPatientLookup::PrefixEnd(const QString& prefix) {
 }
 
 QString TPatientLookup::Condition(TPatientLookupWay way, const QString& typed) {
-    const QString text = typed.trimmed();
+    const QString text = qn::WithoutInvalidCodeUnits(typed).trimmed();
     if (text.isEmpty())
         return QStringLiteral(" and 1=0");
     switch (way) {
@@ -130,9 +132,9 @@ bool TPatientLookup::LoadPage(TMemTable& table, TPatientLookupWay way, const QSt
                 break;
             }
         }
+        // One pass of the texts: a name holding "%3" stays the name.
         condition += QStringLiteral(" and (a.%1 > %2 or (a.%1 = %2 and a.VAA01 > %3))")
-                         .arg(field, qn::QuotedStr(last))
-                         .arg(after);
+                         .arg(field, qn::QuotedStr(last), QString::number(after));
     }
     const QString order =
         field.isEmpty() ? QStringLiteral("a.VAA01") : QStringLiteral("a.%1, a.VAA01").arg(field);
@@ -140,8 +142,7 @@ bool TPatientLookup::LoadPage(TMemTable& table, TPatientLookupWay way, const QSt
     RequireCoreDM().OpenSqlToTable(
         keys,
         QStringLiteral("SELECT a.VAA01 FROM VAA1 a WHERE 1 = 1%1 ORDER BY %2 LIMIT %3")
-            .arg(condition, order)
-            .arg(rows),
+            .arg(condition, order, QString::number(rows)),
         false, true, false);
     QStringList found;
     for (int i = 0; i < keys.RowCount(); ++i)

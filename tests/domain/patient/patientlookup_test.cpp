@@ -158,6 +158,24 @@ TEST_P(PatientLookupTest, EveryWayFindsWhatAScanFinds) {
     }
 }
 
+// A text with a NUL or half a surrogate pair finds what the text without them finds: never
+// everyone, never an error; a name holding "%" and a digit is that name.
+TEST_P(PatientLookupTest, InvalidCodeUnitsAreDroppedBeforeALookUp) {
+    Db().Run(QStringLiteral("INSERT INTO VAA1(VAA01, VAA05, ABBRP) VALUES(990002, '王%1号', 'W1H')"));
+    const QString name = all.isEmpty() ? QStringLiteral("王") : all.first().fields[0].left(1);
+    for (const TPatientLookupWay way : {TPatientLookupWay::NamePrefix, TPatientLookupWay::NameContains,
+                                        TPatientLookupWay::PinyinPrefix, TPatientLookupWay::IdNumber}) {
+        SCOPED_TRACE(TPatientLookup::Name(way).toStdString());
+        EXPECT_TRUE(Found(way, QString(QChar(0xD800))).isEmpty());
+        EXPECT_TRUE(Found(way, QString(QChar(0xDC00)) + QChar(u'\0')).isEmpty());
+        EXPECT_EQ(Found(way, name + QChar(0xD800)), Found(way, name));
+        EXPECT_EQ(Found(way, name + QChar(u'\0')), Found(way, name));
+        EXPECT_EQ(Paged(way, name + QChar(0xDBFF)), Found(way, name));
+    }
+    EXPECT_EQ(Found(TPatientLookupWay::NamePrefix, QStringLiteral("王%1")), QSet<qint64>{990002});
+    EXPECT_EQ(Found(TPatientLookupWay::NameContains, QStringLiteral("%1号")), QSet<qint64>{990002});
+}
+
 TEST_P(PatientLookupTest, TheNameKeysFollowEveryWriteOfAName) {
     Db().Run(QStringLiteral("INSERT INTO VAA1(VAA01, VAA05) VALUES(990001, '欧阳娜娜')"));
     EXPECT_EQ(Found(TPatientLookupWay::NameContains, QStringLiteral("阳娜")), QSet<qint64>{990001});

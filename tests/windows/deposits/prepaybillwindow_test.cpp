@@ -10,6 +10,7 @@
 #include "database/seed/reports.h"
 #include "host/services/devices/posterminal.h"
 #include "host/services/print/reportservice.h"
+#include "host/services/receipts/refundpassword.h"
 #include "package/core/qnapplication.h"
 #include "package/features/deposits/commonpos.h"
 #include "package/features/deposits/prepaybill.h"
@@ -39,7 +40,7 @@ protected:
     // The register's cashier: the bill refunds with his rights.
     void GrantRefunds() {
         rights = QnRef<fakehost::FakePrivileges>(new fakehost::FakePrivileges);
-        rights->ModuleRights.insert(QnApplication().ModuleName() + u';' + QString::number(304), 1);
+        rights->OtherModuleRights = 1;
         rights->ActionRights.insert(QStringLiteral("Action_Delete"), true);
         state.Providers.insert(QStringLiteral("IQNPrivileges"),
                                QnRef<IQNExtention>(new fakehost::FakeProvider(rights)));
@@ -241,6 +242,39 @@ TEST_P(PrepayBillWindowTest, TheCardButtonWithoutATerminalMethodSaysSo) {
     Execute(30401, 0, data);
     EXPECT_EQ(texts.value(0), QStringLiteral("请设置托收类型的支付方式应用于预交款."));
     EXPECT_TRUE(device->Requests().isEmpty());
+}
+
+// With the desk's setting, a refund made in the bill itself asks the refund password, and a wrong
+// one refunds nothing.
+TEST_P(PrepayBillWindowTest, ARefundInTheBillAsksTheRefundPassword) {
+    GrantRefunds();
+    state.Parameters.insert({100, 104004, 128, 1}, QStringLiteral("1"));
+    qnhost::RefundPassword(session->Db()).Set(QStringLiteral("tk-pass-1"));
+    QStringList given = {QStringLiteral("wrong"), QStringLiteral("tk-pass-1")};
+    int asked = 0;
+    hostDatabase->receipts->Hooks().askRefundPassword = [&]() -> std::optional<QString> {
+        ++asked;
+        return given.isEmpty() ? std::nullopt : std::optional<QString>(given.takeFirst());
+    };
+    const qint64 deposit = CashDeposit("300");
+    WhenShown([&](Tfrm_QNpatient_VALYj_Edit& window) {
+        window.SelectForRefund(deposit);
+        AnswerNextBox(qn::mrOk, texts); // "确定要作废单据号："
+        AnswerNextBox(qn::mrOk, texts); // the wrong password
+        EXPECT_FALSE(window.RefundBill());
+        AnswerNextBox(qn::mrOk, texts);
+        EXPECT_TRUE(window.RefundBill());
+    });
+    QString data = QStringLiteral("VAA01=1\r\nVAA07=1");
+    Execute(30401, 0, data);
+    EXPECT_EQ(asked, 2);
+    ASSERT_GE(texts.size(), 3);
+    EXPECT_EQ(texts[1], QStringLiteral("退款密码错误."));
+    EXPECT_EQ(dm->MainConnection()
+                  .Run(QStringLiteral("SELECT COUNT(*) FROM VBL1 WHERE VBL05 = 1 AND VBL01A = ?"), {deposit})
+                  .Value(0, 0)
+                  .toInt(),
+              1);
 }
 
 QN_DB_TEST_SUITE(PrepayBillWindowTest);

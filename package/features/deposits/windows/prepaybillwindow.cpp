@@ -5,6 +5,7 @@
 #include "package/core/qnuserinfo.h"
 #include "package/features/deposits/commonpos.h"
 #include "package/features/deposits/qninvoice.h"
+#include "package/features/deposits/refundpassword.h"
 #include "package/features/deposits/terminalpayment.h"
 #include "package/features/printing/printpackage.h"
 #include "package/ui/datapicker.h"
@@ -225,10 +226,12 @@ void Tfrm_QNpatient_VALYj_Edit::SetParams(const QString& param) {
 }
 
 int Tfrm_QNpatient_VALYj_Edit::ShowPrepayBill(const QString& tableCode, const QString& mode, int recordId,
-                                              const std::function<void()>& refresh, QWidget* parent) {
+                                              const std::function<void()>& refresh, QWidget* parent,
+                                              bool passwordGiven) {
     Q_UNUSED(tableCode);
     Tfrm_QNpatient_VALYj_Edit bill(parent);
     bill.AfterConstruction();
+    bill.passwordGivenFor_ = passwordGiven ? recordId : 0;
     bill.bill_.WorkFrom = 0;
     bill.bill_.BillMode = mode;
     bill.bill_.RecordId = recordId;
@@ -369,6 +372,16 @@ bool Tfrm_QNpatient_VALYj_Edit::RefundBill() {
         upper_->clear();
         amount_->setFocus();
         return false;
+    }
+    // Every way to a refund asks the refund password when the desk's setting says so.
+    if (bill_.Settings().RefundPassword && refundOf_.Selected() != passwordGivenFor_) {
+        const TRefundPasswordAnswer answer = AskRefundPassword();
+        if (!answer.Given) {
+            if (!answer.Reason.isEmpty())
+                ShowMsg(answer.Reason, kCaption, qn::mb::IconError);
+            return false;
+        }
+        passwordGivenFor_ = refundOf_.Selected();
     }
     try {
         // The method chosen for giving the money back.

@@ -33,8 +33,10 @@ public:
 
     // The register's and the admission windows' ways in. After the window closes the caller's
     // refresh runs, whatever the result.
+    // passwordGiven: the caller asked the refund password for the record already.
     static int ShowPrepayBill(const QString& tableCode, const QString& mode, int recordId,
-                              const std::function<void()>& refresh, QWidget* parent = nullptr);
+                              const std::function<void()>& refresh, QWidget* parent = nullptr,
+                              bool passwordGiven = false);
     static int ShowPrepayBillForVisit(int patientId, int visitId, int showSecondPicker, const QString& mode,
                                       const std::function<void()>& refresh = {}, QWidget* parent = nullptr);
 
@@ -87,6 +89,7 @@ private:
     int reportId_ = 0;
     int showSecondPicker_ = 0;
     bool saving_ = false;
+    qint64 passwordGivenFor_ = 0; // the deposit whose refund the refund password was given for
 
     QLineEdit* receipt_ = nullptr;
     QToolButton* nextReceipt_ = nullptr;

@@ -132,8 +132,7 @@ QAction* TFrmQNPatient_VAA1::Action(const QString& name) const {
 
 void TFrmQNPatient_VAA1::AfterConstruction() {
     TCForm::AfterConstruction();
-    if (Privileges().HasModuleRight(300) <= 0)
-        throw EQnError(QStringLiteral("[%1]:没有权限操作[%2].").arg(QNUserInfo::EmpName(), windowTitle()));
+    // The function's right is checked where every function is opened (the package's registry).
     Privileges().ApplyRights(actions_);
     for (const char* right : {"Act_BlackList", "Act_BlackList_Cancel"})
         if (QAction* a = Action(QString::fromLatin1(right)))

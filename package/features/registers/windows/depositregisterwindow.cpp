@@ -5,6 +5,7 @@
 #include "package/core/qnerror.h"
 #include "package/core/qnuserinfo.h"
 #include "package/features/deposits/qninvoice.h"
+#include "package/features/deposits/refundpassword.h"
 #include "package/features/deposits/windows/prepaybillwindow.h"
 #include "package/features/printing/printpackage.h"
 #include "package/features/registers/windows/daysummarydialog.h"
@@ -157,9 +158,7 @@ QAction* TFrm_QNPatient_VBLYj::Action(const QString& name) const {
 
 void TFrm_QNPatient_VBLYj::AfterConstruction() {
     TCForm::AfterConstruction();
-    // The register is function 304: its own right opens it.
-    if (Privileges().HasModuleRight(304) <= 0)
-        throw EQnError(QStringLiteral("[%1]:没有权限操作[%2].").arg(QNUserInfo::EmpName(), windowTitle()));
+    // The function's right is checked where every function is opened (the package's registry).
     Privileges().ApplyRights(actions_);
     TDepositRegister::TOperator& op = register_.Operator();
     op.EmpId = QNUserInfo::EmpId();
@@ -247,25 +246,17 @@ void TFrm_QNPatient_VBLYj::Refund() {
     if (!refusal.isEmpty())
         throw EQnError(refusal);
     if (register_.RefundPassword) {
-        // The password is asked by the rate service; without the service no refund opens.
-        QString error;
-        QnRef<IQNExtention> rate = QnApplication().LoadPackage(QStringLiteral("QN.Rate"), error);
-        if (!rate) {
-            ShowMsgApp(QStringLiteral("退款密码验证服务不可用，不能退款。") + error, qn::mb::IconError);
-            return;
-        }
-        QString text;
-        if (rate->Execute(46, 0, text) != 1) {
-            QString reason;
-            rate->GetLastError(reason);
-            if (!reason.isEmpty())
-                ShowMsg(reason, kCaption, qn::mb::IconError);
+        const TRefundPasswordAnswer answer = AskRefundPassword();
+        if (!answer.Given) {
+            if (!answer.Reason.isEmpty())
+                ShowMsg(answer.Reason, kCaption, qn::mb::IconError);
             return;
         }
     }
+    // The password given here stands for this refund in the bill.
     Tfrm_QNpatient_VALYj_Edit::ShowPrepayBill(
         QStringLiteral("VBL1"), QStringLiteral("BackFee"), Current(register_.List(), "VBL01").toInt(),
-        [this] { Refresh(); }, this);
+        [this] { Refresh(); }, this, register_.RefundPassword);
 }
 
 void TFrm_QNPatient_VBLYj::Filter() {

@@ -140,6 +140,7 @@ TEST_F(FindAndRightsTest, TablesAreSearchedByTheDialogItself) {
 }
 
 TEST_F(FindAndRightsTest, WithoutTheServiceNothingIsGranted) {
+    state.Providers.remove(QStringLiteral("IQNPrivileges"));
     EXPECT_EQ(Privileges().HasModuleRight(300), 0);
     EXPECT_FALSE(Privileges().HasRight(QStringLiteral("Action_Add")));
     QAction add(QStringLiteral("新增"));
