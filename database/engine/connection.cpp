@@ -4,6 +4,7 @@
 #include "database/engine/sqltext.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDriver>
@@ -16,10 +17,21 @@
 #include <QVarLengthArray>
 #include <atomic>
 #include <optional>
+#include <sys/stat.h>
 #include <unordered_map>
 #include <utility>
 
 namespace qndb {
+
+namespace {
+// The file's device and inode; (0, 0) when there is none (an in-memory database, a missing file).
+std::pair<quint64, quint64> FileIdentity(const QString& path) {
+    struct stat info {};
+    if (path.isEmpty() || path.startsWith(u':') || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {0, 0};
+    return {quint64(info.st_dev), quint64(info.st_ino)};
+}
+} // namespace
 
 // A statement of a text, with the number of its placeholders.
 struct SplitStatement {
@@ -159,6 +171,7 @@ void Connection::Open() {
     handle_->db = db;
     depth_ = 0;
     if (sqlite) {
+        file_ = FileIdentity(settings_.database);
         Exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         Exec(QStringLiteral("PRAGMA foreign_keys=ON"));
         Exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
@@ -396,7 +409,18 @@ QVariant Connection::NativeHandle() const {
     return handle_->db.driver()->handle();
 }
 
+void Connection::CheckSameFile() const {
+    if (settings_.backend != Backend::SQLite || file_ == std::pair<quint64, quint64>{0, 0})
+        return;
+    if (FileIdentity(settings_.database) != file_)
+        throw EDbError(
+            QStringLiteral("数据库文件[%1]已被移走或替换(例如恢复了备份), 本次保存没有进行, 请重新启动程序.")
+                .arg(settings_.database));
+}
+
 void Connection::Begin() {
+    if (depth_ == 0)
+        CheckSameFile();
     if (depth_ == 0)
         Exec(settings_.backend == Backend::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
                                                   : QStringLiteral("BEGIN"));

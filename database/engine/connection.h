@@ -98,6 +98,10 @@ private:
     void RunAfterCommit();
     std::unique_ptr<Connection> autonomous_;
     bool autonomousFailed_ = false;
+    // The embedded database's file as it was opened (device, inode): a save refuses to go on into
+    // a file that has been moved aside (a restore) or replaced under this connection.
+    std::pair<quint64, quint64> file_{0, 0};
+    void CheckSameFile() const;
 };
 
 // The statements of a text, cut at ";" outside literals and comments; empty ones dropped.

@@ -202,9 +202,10 @@ int SealAudit(Connection& db) {
 
 AuditCheck VerifyAudit(Connection& db) {
     AuditCheck check;
-    // Rows a workstation queued and could not link (it was cut off after its save) join first.
+    // A check reads only: rows a workstation queued and could not link (cut off after its save)
+    // are counted, and the next save anywhere links them.
     if (HasTable(db, QStringLiteral("Sys_AuditQueue")))
-        SealAudit(db);
+        check.queued = db.Run(QStringLiteral("SELECT COUNT(*) FROM Sys_AuditQueue")).Value(0, 0).toLongLong();
     const RowSet rows =
         db.Run(QStringLiteral("SELECT AuditID, TableName, RecordKey, Operation, Changes, UserName, "
                               "Workstation, ChangedAt, PrevHash, RowHash, VAA01 FROM Sys_Audit ORDER BY "

@@ -41,7 +41,9 @@ struct AuditCheck {
     qint64 rows = 0;
     qint64 brokenAt = 0; // the first row that does not follow, or where one is missing
     QString reason;
+    qint64 queued = 0; // rows saved and not linked onto the chain yet (the next save links them)
 };
+// Walks the chain; reads only.
 AuditCheck VerifyAudit(Connection& db);
 
 // The hash of a row: its content and the previous row's hash. The patient (0 for none, as rows

@@ -43,6 +43,10 @@ public:
     int Migrate();
     // The highest migration applied, 0 for an empty database.
     int CurrentVersion();
+    // The same, read only: nothing is created (0 when the database has no schema at all).
+    int InstalledVersion();
+    // The newest migration this program knows.
+    static int LatestVersion();
 
 private:
     void EnsureVersionTable();

@@ -2,6 +2,7 @@
 
 #include "database/engine/columncatalogue.h"
 #include "database/engine/connection.h"
+#include "database/engine/schemainfo.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -62,6 +63,20 @@ int Migrator::CurrentVersion() {
     EnsureVersionTable();
     const RowSet rows = db_.Run(QStringLiteral("SELECT COALESCE(MAX(Version), 0) FROM Sys_SchemaVersion"));
     return rows.IsEmpty() ? 0 : rows.Value(0, 0).toInt();
+}
+
+int Migrator::InstalledVersion() {
+    if (!HasTable(db_, QStringLiteral("Sys_SchemaVersion")))
+        return 0;
+    const RowSet rows = db_.Run(QStringLiteral("SELECT COALESCE(MAX(Version), 0) FROM Sys_SchemaVersion"));
+    return rows.IsEmpty() ? 0 : rows.Value(0, 0).toInt();
+}
+
+int Migrator::LatestVersion() {
+    int latest = 0;
+    for (const Migration& m : SchemaMigrations())
+        latest = std::max(latest, m.number);
+    return latest;
 }
 
 bool Migrator::ApplyOne(const Migration& migration) {

@@ -144,8 +144,10 @@ void AuditLogPage::Verify() {
     try {
         const qndb::AuditCheck check = qndb::VerifyAudit(db_);
         const QString text =
-            check.ok ? QStringLiteral("审计日志完整: %1 条记录.").arg(check.rows)
-                     : QStringLiteral("审计日志在第 %1 条处断开: %2.").arg(check.brokenAt).arg(check.reason);
+            check.ok
+                ? QStringLiteral("审计日志完整: %1 条记录.").arg(check.rows) +
+                      (check.queued > 0 ? QStringLiteral(" 另有%1条待链接.").arg(check.queued) : QString())
+                : QStringLiteral("审计日志在第 %1 条处断开: %2.").arg(check.brokenAt).arg(check.reason);
         status_->setText(text);
         if (!check.ok)
             QMessageBox::warning(this, QStringLiteral("审计日志"), text);

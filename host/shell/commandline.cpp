@@ -81,7 +81,7 @@ namespace quinel {
 
 int InitialiseDatabase(ShellContext& context, QTextStream& out, QTextStream& err) {
     QString error;
-    if (!context.OpenDatabase(qnhost::FirstStart::PasswordFromEnvironment, &error)) {
+    if (!context.OpenDatabase(qnhost::FirstStart::PasswordFromEnvironment, &error, true)) {
         err << error << Qt::endl;
         return 1;
     }
@@ -161,6 +161,10 @@ int VerifyAudit(ShellContext& context, QTextStream& out, QTextStream& err) {
         const qndb::AuditCheck check = qndb::VerifyAudit(db);
         if (check.ok) {
             out << QStringLiteral("ok %1").arg(check.rows) << Qt::endl;
+            if (check.queued > 0)
+                out << QStringLiteral("queued %1 (已保存、待链接的审计记录, 下一次保存时链接)")
+                           .arg(check.queued)
+                    << Qt::endl;
             return 0;
         }
         err << QStringLiteral("审计链在第%1条断开: %2").arg(check.brokenAt).arg(check.reason) << Qt::endl;

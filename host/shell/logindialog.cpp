@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QTextStream>
 #include <QVBoxLayout>
 
 namespace quinel {
@@ -88,21 +89,33 @@ std::optional<QString> AskAdministratorPassword(QWidget* parent) {
     return first->text();
 }
 
-bool OpenAndLogIn(ShellContext& context) {
+bool OpenAndLogIn(ShellContext& context, QTextStream* headless) {
     QString error;
-    const auto ask = [] {
+    const auto ask = [headless]() -> std::optional<QString> {
         if (std::optional<QString> password = qnhost::FirstStart::PasswordFromEnvironment())
             return password;
+        if (headless)
+            return std::nullopt;
         return AskAdministratorPassword(nullptr);
     };
     if (!context.OpenDatabase(ask, &error)) {
-        QMessageBox::critical(nullptr, QStringLiteral("数据库"), QStringLiteral("无法使用数据库:\n") + error);
+        if (headless)
+            *headless << QStringLiteral("无法使用数据库: ") << error << Qt::endl;
+        else
+            QMessageBox::critical(nullptr, QStringLiteral("数据库"),
+                                  QStringLiteral("无法使用数据库:\n") + error);
         return false;
     }
     if (!qEnvironmentVariableIsEmpty("QUINEL_USER") && !qEnvironmentVariableIsEmpty("QUINEL_PASSWORD")) {
         error = context.LogIn(qEnvironmentVariable("QUINEL_USER"), qEnvironmentVariable("QUINEL_PASSWORD"));
         if (error.isEmpty())
             return true;
+    } else if (headless) {
+        error = QStringLiteral("请设置QUINEL_USER和QUINEL_PASSWORD.");
+    }
+    if (headless) {
+        *headless << QStringLiteral("不能登录: ") << error << Qt::endl;
+        return false;
     }
     QSettings remembered;
     LoginDialog dialog(

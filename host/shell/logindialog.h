@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+class QTextStream;
+
 class QLabel;
 class QLineEdit;
 
@@ -34,8 +36,10 @@ class ShellContext;
 
 // Opens the database (asking the first administrator's password when there is no user yet) and
 // logs in. QUINEL_USER and QUINEL_PASSWORD, when both set, log in without the dialog (demos and
-// unattended runs). False when the database cannot be used or the user gives up.
-bool OpenAndLogIn(ShellContext& context);
+// unattended runs). False when the database cannot be used or the user gives up. Headless (the
+// picture and timing modes) it never waits for a person: no box, no dialog; the reason is written
+// to err and the answer is false.
+bool OpenAndLogIn(ShellContext& context, QTextStream* headless = nullptr);
 
 // Asks the first administrator's password twice; nothing when cancelled.
 std::optional<QString> AskAdministratorPassword(QWidget* parent);

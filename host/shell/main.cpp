@@ -73,10 +73,12 @@ int main(int argc, char** argv) {
     if (context.Config().FontInfo().CustomFont)
         QApplication::setFont(qnhost::FontOf(context.Config().FontInfo()));
 
-    if (!quinel::OpenAndLogIn(context))
+    const bool headless = line.timing || !line.snapshotFile.isEmpty();
+    QTextStream headlessErr(stderr);
+    if (!quinel::OpenAndLogIn(context, headless ? &headlessErr : nullptr))
         return 1;
 
-    if (line.timing || !line.snapshotFile.isEmpty()) {
+    if (headless) {
         qnhost::DialogHostUi ui;
         context.App().SetUi(&ui);
         QTextStream out(stdout);

@@ -24,12 +24,16 @@ void ShellContext::Note(const QString& category, const QString& action, const QS
     log_->Write(0, QStringLiteral("Quinel"), category, action, detail);
 }
 
-bool ShellContext::OpenDatabase(const std::function<std::optional<QString>()>& askPassword, QString* error) {
+bool ShellContext::OpenDatabase(const std::function<std::optional<QString>()>& askPassword, QString* error,
+                                bool owner) {
     try {
         const qndb::ConnectionSettings settings =
             qndb::ConnectionSettings::Parse(config_->ConnectionString());
         auto session = std::make_shared<qnhost::HostSession>(settings, config_->ScriptFolder());
-        const qnhost::FirstStartResult result = qnhost::FirstStart::Run(*session, askPassword);
+        // A workstation of a hospital's server takes the schema as the owner left it (quinel
+        // --init); the embedded database is the workstation's own to create and upgrade.
+        const qnhost::FirstStartResult result = qnhost::FirstStart::Run(
+            *session, askPassword, owner || settings.backend == qndb::Backend::SQLite);
         app_->SetSession(session);
         // Grid layouts are kept in this database, per logged-in user.
         app_->RegisterProvider(QStringLiteral("IQNGridConfig"),

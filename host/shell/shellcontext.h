@@ -38,7 +38,10 @@ public:
 
     // Opens the database of the configuration and prepares it (the first start); askPassword is
     // asked only when the first administrator has to be created. False with the reason.
-    bool OpenDatabase(const std::function<std::optional<QString>()>& askPassword, QString* error);
+    // owner: the schema is created and upgraded whatever the database (--init, run by its owner);
+    // otherwise only the embedded database is (a server's is the owner's to upgrade).
+    bool OpenDatabase(const std::function<std::optional<QString>()>& askPassword, QString* error,
+                      bool owner = false);
     // Logs the user in; empty when done, else the reason.
     QString LogIn(const QString& code, const QString& password);
     qnhost::HostSession* Session() const { return session_.get(); }

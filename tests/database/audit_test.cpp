@@ -321,8 +321,8 @@ TEST_P(AuditTest, ARolledBackSaveLeavesNoRowAndQueuesNothing) {
 }
 
 // A workstation cut off between its save and the linking leaves its rows queued: the next save
-// anywhere links them before its own, and the check links them before it walks the chain.
-TEST_P(AuditTest, RowsLeftQueuedAreLinkedByTheNextSaveOrTheCheck) {
+// anywhere links them before its own; the check reads only and counts them.
+TEST_P(AuditTest, RowsLeftQueuedAreLinkedByTheNextSaveAndCountedByTheCheck) {
     const auto leaveQueued = [&](int key) {
         db->Run(
             QStringLiteral("INSERT INTO Sys_AuditQueue(TableName, RecordKey, Operation, Changes, UserName, "
@@ -344,8 +344,13 @@ TEST_P(AuditTest, RowsLeftQueuedAreLinkedByTheNextSaveOrTheCheck) {
     leaveQueued(4);
     const AuditCheck check = VerifyAudit(*db);
     EXPECT_TRUE(check.ok) << check.reason.toStdString();
-    EXPECT_EQ(check.rows, 4);
-    EXPECT_TRUE(db->Run(QStringLiteral("SELECT 1 FROM Sys_AuditQueue")).IsEmpty());
+    EXPECT_EQ(check.rows, 3);
+    EXPECT_EQ(check.queued, 1);
+    EXPECT_EQ(db->Run(QStringLiteral("SELECT COUNT(*) FROM Sys_AuditQueue")).Value(0, 0).toInt(), 1);
+    db->InTransaction([&] { WriteAudit(*db, DepositRow(5, 50)); });
+    const AuditCheck after = VerifyAudit(*db);
+    EXPECT_EQ(after.rows, 5);
+    EXPECT_EQ(after.queued, 0);
 }
 
 // Cashiers saving at the same moment: a save still open does not keep another one's audit waiting,

@@ -133,4 +133,63 @@ TEST_F(DatabaseBackupTest, CopiesThatCannotBeRestoredLeaveTheDatabaseAlone) {
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.before-restore-*")}).size(), 0);
 }
 
+// A backup that is read-only (archived) restores, and the restore only reads it: its bytes stay
+// as they were.
+TEST_F(DatabaseBackupTest, AReadOnlyBackupRestoresAndIsNeverChanged) {
+    const QString backup = File("archived.db");
+    DatabaseBackup::Backup(database, backup);
+    ASSERT_TRUE(QFile::setPermissions(backup, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const auto bytes = [&] {
+        QFile f(backup);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    const QByteArray before = bytes();
+    AddPatient(database, 4243);
+    EXPECT_TRUE(DatabaseBackup::CheckCopy(backup).isEmpty())
+        << DatabaseBackup::CheckCopy(backup).toStdString();
+    DatabaseBackup::Restore(database, backup);
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(QFile::permissions(backup) & QFileDevice::WriteOwner, QFileDevice::Permissions());
+    EXPECT_FALSE(QFile::exists(backup + QStringLiteral("-wal")));
+    AddPatient(database, 4244); // the restored database is writable
+}
+
+// A restore takes the database alone: refused while a workstation holds it. A workstation whose
+// database was moved aside under it does not save into the file set aside.
+TEST_F(DatabaseBackupTest, ARestoreWaitsForNoWorkstationAndAReplacedDatabaseTakesNoSave) {
+    const QString backup = File("backup.db");
+    DatabaseBackup::Backup(database, backup);
+    {
+        qndb::Connection workstation(At(database));
+        workstation.Open();
+        try {
+            DatabaseBackup::Restore(database, backup);
+            ADD_FAILURE() << "restored under a workstation";
+        } catch (const qnhost::EHostError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("正在被使用"))) << e.what();
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.before-restore-*")}).size(), 0);
+        workstation.InTransaction([&] {
+            workstation.Run(QStringLiteral("INSERT INTO VAA1(VAA01, VAA05) VALUES(4250, '仍可保存')"));
+        });
+
+        // The file replaced anyway (by hand, say): the next save is refused, not written aside.
+        ASSERT_TRUE(QFile::rename(database, File("aside.db")));
+        ASSERT_TRUE(QFile::copy(backup, database));
+        try {
+            workstation.InTransaction([&] {
+                workstation.Run(QStringLiteral("INSERT INTO VAA1(VAA01, VAA05) VALUES(4251, '不该保存')"));
+            });
+            ADD_FAILURE() << "saved into a database moved aside";
+        } catch (const qndb::EDbError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("已被移走或替换"))) << e.what();
+        }
+    }
+    qndb::Connection aside(At(File("aside.db")));
+    aside.Open();
+    EXPECT_EQ(aside.Run(QStringLiteral("SELECT COUNT(*) FROM VAA1 WHERE VAA01 = 4251")).Value(0, 0).toInt(),
+              0);
+}
+
 } // namespace

@@ -161,4 +161,36 @@ TEST_F(HostShellProcess, HostAndPackageKeepTheirOwnConnections) {
     EXPECT_TRUE(missing.err.contains(QStringLiteral("尚未安装"))) << missing.err.toStdString();
 }
 
+// The picture and timing modes never wait for a person: a database that cannot be used, or a log-in
+// that fails, is said on stderr and the exit status is not 0.
+TEST_F(HostShellProcess, HeadlessModesNeverWaitForAPerson) {
+    if (!PackageBuilt())
+        GTEST_SKIP() << "the package has not been built";
+    const QString password = QStringLiteral("Shell-Secret-5522");
+    ASSERT_EQ(
+        Start({QStringLiteral("--init")}, {{QStringLiteral("QUINEL_ADMIN_PASSWORD"), password}}).exitCode, 0);
+    const QList<QPair<QString, QString>> wrong{{QStringLiteral("QUINEL_USER"), QStringLiteral("admin")},
+                                               {QStringLiteral("QUINEL_PASSWORD"), QStringLiteral("not-it")}};
+    const Outcome refused = Start({QStringLiteral("--open"), QStringLiteral("304"),
+                                   QStringLiteral("--snapshot"), home_.filePath(QStringLiteral("r.png"))},
+                                  wrong);
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("不能登录"))) << refused.err.toStdString();
+    const Outcome nobody =
+        Start({QStringLiteral("--open"), QStringLiteral("304"), QStringLiteral("--timing")});
+    EXPECT_NE(nobody.exitCode, 0);
+    EXPECT_TRUE(nobody.err.contains(QStringLiteral("QUINEL_USER"))) << nobody.err.toStdString();
+
+    QFile ini(home_.filePath(QStringLiteral("quinel.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[Database]\nConnectionString=Provider=SQLite;Data Source=/proc/no-such-dir/q.db\n");
+    ini.close();
+    const Outcome broken =
+        Start({QStringLiteral("--open"), QStringLiteral("304"), QStringLiteral("--timing")},
+              {{QStringLiteral("QUINEL_USER"), QStringLiteral("admin")},
+               {QStringLiteral("QUINEL_PASSWORD"), password}});
+    EXPECT_NE(broken.exitCode, 0);
+    EXPECT_TRUE(broken.err.contains(QStringLiteral("无法使用数据库"))) << broken.err.toStdString();
+}
+
 } // namespace

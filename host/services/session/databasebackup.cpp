@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 
 namespace qnhost {
 
@@ -18,6 +19,16 @@ qndb::ConnectionSettings SqliteAt(const QString& file) {
     settings.database = file;
     settings.createIfMissing = false;
     return settings;
+}
+
+// A copy of the backup to look at and to put in place: the backup itself is only read, whatever
+// its permissions, and never changed.
+QString StagedCopy(const QString& file, const QString& staged) {
+    QFile::remove(staged);
+    if (!QFile::copy(file, staged))
+        return QStringLiteral("备份文件[%1]不存在或不能读取.").arg(file);
+    QFile::setPermissions(staged, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return QString();
 }
 
 int NewestKnownSchema() {
@@ -40,7 +51,17 @@ void DatabaseBackup::Backup(const QString& database, const QString& file) {
     db.Run(QStringLiteral("VACUUM INTO ?"), {QFileInfo(file).absoluteFilePath()});
 }
 
-QString DatabaseBackup::CheckCopy(const QString& file) {
+QString DatabaseBackup::CheckCopy(const QString& original) {
+    const QString file = original + QStringLiteral(".checking");
+    const QString copied = StagedCopy(original, file);
+    if (!copied.isEmpty())
+        return copied;
+    const QString verdict = CheckStaged(file).replace(file, original);
+    QFile::remove(file);
+    return verdict;
+}
+
+QString DatabaseBackup::CheckStaged(const QString& file) {
     QFile probe(file);
     if (!probe.open(QIODevice::ReadOnly))
         return QStringLiteral("备份文件[%1]不存在或不能读取.").arg(file);
@@ -70,27 +91,54 @@ QString DatabaseBackup::CheckCopy(const QString& file) {
 }
 
 QString DatabaseBackup::Restore(const QString& database, const QString& file) {
-    const QString refusal = CheckCopy(file);
-    if (!refusal.isEmpty())
+    const QString staged = database + QStringLiteral(".restoring");
+    QString refusal = StagedCopy(file, staged);
+    if (refusal.isEmpty())
+        refusal = CheckStaged(staged).replace(staged, file);
+    if (!refusal.isEmpty()) {
+        QFile::remove(staged);
         throw EHostError(refusal);
+    }
     const QString kept = database + QStringLiteral(".before-restore-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-    const QString staged = database + QStringLiteral(".restoring");
-    QFile::remove(staged);
-    if (!QFile::copy(file, staged))
-        throw EHostError(QStringLiteral("不能复制备份文件[%1].").arg(file));
+    // The database taken for the restore alone: while any workstation holds it, nothing moves.
+    std::unique_ptr<qndb::Connection> holder;
+    if (QFileInfo::exists(database)) {
+        qndb::ConnectionSettings settings = SqliteAt(database);
+        settings.busyTimeoutMs = 0;
+        holder = std::make_unique<qndb::Connection>(settings);
+        bool alone = false;
+        try {
+            holder->Open();
+            // Leaving the write-ahead log needs the database alone.
+            alone = holder->Run(QStringLiteral("PRAGMA journal_mode=DELETE")).Value(0, 0).toString() ==
+                    QLatin1String("delete");
+            if (alone)
+                holder->Run(QStringLiteral("BEGIN EXCLUSIVE"));
+        } catch (const std::exception&) {
+            alone = false;
+        }
+        if (!alone) {
+            holder.reset();
+            QFile::remove(staged);
+            throw EHostError(QStringLiteral("数据库[%1]正在被使用, 请先关闭所有工作站再恢复.").arg(database));
+        }
+    }
     // The database and its write-ahead files move aside together; the copy comes in whole.
     if (QFileInfo::exists(database) && !QFile::rename(database, kept)) {
+        holder.reset();
         QFile::remove(staged);
         throw EHostError(QStringLiteral("不能保留原数据库[%1].").arg(database));
     }
-    for (const char* suffix : {"-wal", "-shm"})
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
         if (QFileInfo::exists(database + QLatin1String(suffix)))
             QFile::rename(database + QLatin1String(suffix), kept + QLatin1String(suffix));
     if (!QFile::rename(staged, database)) {
         QFile::rename(kept, database);
+        holder.reset();
         throw EHostError(QStringLiteral("不能恢复数据库[%1].").arg(database));
     }
+    holder.reset();
     return kept;
 }
 

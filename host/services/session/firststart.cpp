@@ -23,11 +23,14 @@ std::optional<QString> FirstStart::PasswordFromEnvironment() {
 }
 
 FirstStartResult FirstStart::Run(HostSession& session,
-                                 const std::function<std::optional<QString>()>& askPassword) {
+                                 const std::function<std::optional<QString>()>& askPassword, bool owner) {
     const qndb::ConnectionSettings& settings = session.Db().Settings();
     if (settings.backend == qndb::Backend::SQLite)
         QDir().mkpath(QFileInfo(settings.database).absolutePath());
-    session.Open();
+    if (owner)
+        session.Open();
+    else
+        session.OpenWithoutMigrating();
     FirstStartResult result;
     qndb::Connection& db = session.Db();
     result.seededOrganisation = qndb::SeedDemoOrganisation(db);

@@ -25,9 +25,11 @@ public:
     static std::optional<QString> PasswordFromEnvironment();
 
     // Opens the session's database and prepares it. askPassword is called only when an
-    // administrator has to be created; nothing (cancelled) raises EHostError.
-    static FirstStartResult Run(HostSession& session,
-                                const std::function<std::optional<QString>()>& askPassword);
+    // administrator has to be created; nothing (cancelled) raises EHostError. owner: the schema is
+    // created and brought up to date (--init, the embedded database); otherwise it must be this
+    // program's already (a workstation of a hospital's server, logged in with its own role).
+    static FirstStartResult
+    Run(HostSession& session, const std::function<std::optional<QString>()>& askPassword, bool owner = true);
 };
 
 } // namespace qnhost

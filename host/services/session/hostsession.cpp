@@ -1,5 +1,7 @@
 #include "host/services/session/hostsession.h"
 
+#include "host/services/session/hosterror.h"
+
 #include "database/procedures/counters.h"
 #include "database/procedures/registration.h"
 #include "database/procedures/userparameters.h"
@@ -30,6 +32,25 @@ void HostSession::Open() {
     qndb::InstallDatabaseProcedures();
     db_->Open();
     qndb::Migrator(*db_).Migrate();
+}
+
+void HostSession::OpenWithoutMigrating() {
+    qndb::InstallDatabaseProcedures();
+    qndb::RegisterSchemaColumns();
+    db_->Open();
+    const int installed = qndb::Migrator(*db_).InstalledVersion();
+    const int latest = qndb::Migrator::LatestVersion();
+    if (installed == 0)
+        throw EHostError(QStringLiteral("数据库尚未建立, 请由数据库的所有者运行 quinel --init."));
+    if (installed < latest)
+        throw EHostError(QStringLiteral("数据库结构版本[%1]低于本程序要求的版本[%2], 请由数据库的所有者运行 "
+                                        "quinel --init 升级后再启动.")
+                             .arg(installed)
+                             .arg(latest));
+    if (installed > latest)
+        throw EHostError(QStringLiteral("数据库结构版本[%1]高于本程序的版本[%2], 请先升级本程序.")
+                             .arg(installed)
+                             .arg(latest));
 }
 
 void HostSession::SetUser(const IQnUserInfo& user, const QHash<QString, QString>& values) {

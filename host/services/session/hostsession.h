@@ -25,7 +25,12 @@ public:
     ~HostSession() override;
 
     // Connects and brings the schema up to date. Raises qndb::EDbError.
+    // Opens the database and brings its schema up to date (the owner's start: --init, and the
+    // embedded database of a workstation, which is its own).
     void Open();
+    // Opens the database of a hospital's server as a workstation does: no schema step, which is
+    // the owner's; a schema older or newer than this program's is refused with what to do.
+    void OpenWithoutMigrating();
     qndb::Connection& Db() { return *db_; }
     const ScriptStore& Scripts() const { return scripts_; }
 
