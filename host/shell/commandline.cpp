@@ -6,6 +6,7 @@
 #include "database/procedures/audit.h"
 #include "database/schema/applicationrole.h"
 #include "host/services/application/hostapplication.h"
+#include "host/services/audit/auditanchors.h"
 #include "host/services/session/databasebackup.h"
 #include "host/services/session/firststart.h"
 #include "host/shell/shellcontext.h"
@@ -24,7 +25,7 @@ bool WantsConsoleMode(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         for (const char* option :
              {"--functions", "--version", "--init", "--help", "-h", "--help-all", "--snapshot", "--timing",
-              "--backup", "--restore", "--verify-audit", "--pg-grants"})
+              "--backup", "--restore", "--verify-audit", "--pg-grants", "--audit-key-new", "--audit-anchor"})
             if (std::strcmp(argv[i], option) == 0)
                 return true;
     return false;
@@ -146,7 +147,33 @@ int RestoreDatabase(ShellContext& context, const QString& file, QTextStream& out
 
 namespace quinel {
 
-int VerifyAudit(ShellContext& context, QTextStream& out, QTextStream& err) {
+int NewAuditKey(const QString& keyFile, QTextStream& out, QTextStream& err) {
+    try {
+        out << qnhost::AuditAnchors::NewKey(keyFile) << Qt::endl;
+        return 0;
+    } catch (const std::exception& e) {
+        err << QString::fromUtf8(e.what()) << Qt::endl;
+        return 1;
+    }
+}
+
+int AnchorAudit(ShellContext& context, const QString& anchorsFile, const QString& keyFile, QTextStream& out,
+                QTextStream& err) {
+    try {
+        qndb::ConnectionSettings settings =
+            qndb::ConnectionSettings::Parse(context.Config().ConnectionString());
+        settings.createIfMissing = false;
+        qndb::Connection db(settings);
+        db.Open();
+        out << qnhost::AuditAnchors::Anchor(db, anchorsFile, keyFile) << Qt::endl;
+        return 0;
+    } catch (const std::exception& e) {
+        err << QString::fromUtf8(e.what()) << Qt::endl;
+        return 1;
+    }
+}
+
+int VerifyAudit(ShellContext& context, QTextStream& out, QTextStream& err, const QString& anchorsFile) {
     try {
         qndb::ConnectionSettings settings =
             qndb::ConnectionSettings::Parse(context.Config().ConnectionString());
@@ -159,8 +186,18 @@ int VerifyAudit(ShellContext& context, QTextStream& out, QTextStream& err) {
             return 0;
         }
         const qndb::AuditCheck check = qndb::VerifyAudit(db);
+        qnhost::AnchorCheck anchored;
+        if (check.ok && !anchorsFile.isEmpty()) {
+            anchored = qnhost::AuditAnchors::Verify(db, anchorsFile);
+            if (!anchored.ok) {
+                err << QStringLiteral("审计链与锚点不符: ") << anchored.reason << Qt::endl;
+                return 1;
+            }
+        }
         if (check.ok) {
             out << QStringLiteral("ok %1").arg(check.rows) << Qt::endl;
+            if (!anchorsFile.isEmpty())
+                out << QStringLiteral("anchors %1").arg(anchored.anchors) << Qt::endl;
             if (check.queued > 0)
                 out << QStringLiteral("queued %1 (已保存、待链接的审计记录, 下一次保存时链接)")
                            .arg(check.queued)

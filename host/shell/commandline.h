@@ -17,7 +17,15 @@
 //   quinel --restore FILE      checks a copy and puts it in place of the embedded database (the
 //                              database as it was is kept beside it); the host must not be running
 //   quinel --verify-audit      walks the audit's hash chain: "ok" with the number of rows, or
-//                              the first broken link (exit status 1)
+//                              the first broken link (exit status 1); it only reads
+//     --anchors FILE           and checks every signed anchor of FILE against the chain: the
+//                              first anchor that no longer holds is named (exit status 1)
+//   quinel --audit-key-new FILE
+//                              makes an Ed25519 key pair for anchoring the audit into FILE
+//                              (readable by its owner only) and prints the public key
+//   quinel --audit-anchor FILE --audit-key KEY
+//                              appends to FILE one line signed with KEY: the chain's length, the
+//                              hash of its last row and the time; prints the line
 //   quinel --pg-grants ROLE    prints the statements that give a PostgreSQL login role the
 //                              workstations' rights on the configured database (records read and
 //                              written, audit rows only added), for its owner to run with psql
@@ -47,7 +55,11 @@ struct CommandLine {
     bool init = false;
     bool help = false;
     bool verifyAudit = false;
-    QString grantsRole; // --pg-grants
+    QString anchorsFile; // --anchors, with --verify-audit
+    QString newAuditKey; // --audit-key-new
+    QString anchorFile;  // --audit-anchor
+    QString auditKey;    // --audit-key, with --audit-anchor
+    QString grantsRole;  // --pg-grants
     QString backupFile;
     QString restoreFile;
     QString configPath;
@@ -133,8 +145,20 @@ inline bool ParseArguments(const QStringList& arguments, CommandLine& line, QStr
     const QCommandLineOption grants(QStringLiteral("pg-grants"),
                                     QStringLiteral("输出授予 PostgreSQL 登录角色工作站权限的语句后退出"),
                                     QStringLiteral("role"));
+    const QCommandLineOption anchors(
+        QStringLiteral("anchors"),
+        QStringLiteral("与 --verify-audit 一起使用: 同时检查锚点文件中的每个签名锚点"),
+        QStringLiteral("file"));
+    const QCommandLineOption keyNew(QStringLiteral("audit-key-new"),
+                                    QStringLiteral("生成审计锚点的签名密钥对, 输出公钥后退出"),
+                                    QStringLiteral("file"));
+    const QCommandLineOption anchor(QStringLiteral("audit-anchor"),
+                                    QStringLiteral("在锚点文件末尾追加一个签名锚点后退出(需要 --audit-key)"),
+                                    QStringLiteral("file"));
+    const QCommandLineOption key(QStringLiteral("audit-key"), QStringLiteral("签名锚点所用的密钥文件"),
+                                 QStringLiteral("file"));
     parser.addOptions({functions, version, init, config, package, open, params, snapshot, trigger, timing,
-                       backup, restore, verifyAudit, grants});
+                       backup, restore, verifyAudit, grants, anchors, keyNew, anchor, key});
 
     line = CommandLine();
     line.helpText = parser.helpText();
@@ -147,6 +171,18 @@ inline bool ParseArguments(const QStringList& arguments, CommandLine& line, QStr
     line.version = parser.isSet(version);
     line.init = parser.isSet(init);
     line.verifyAudit = parser.isSet(verifyAudit);
+    line.anchorsFile = parser.value(anchors);
+    if (!line.anchorsFile.isEmpty() && !line.verifyAudit) {
+        error = QStringLiteral("--anchors 只能和 --verify-audit 一起使用");
+        return false;
+    }
+    line.newAuditKey = parser.value(keyNew);
+    line.anchorFile = parser.value(anchor);
+    line.auditKey = parser.value(key);
+    if (line.anchorFile.isEmpty() != line.auditKey.isEmpty()) {
+        error = QStringLiteral("--audit-anchor 和 --audit-key 需要一起使用");
+        return false;
+    }
     line.grantsRole = parser.value(grants);
     line.backupFile = parser.value(backup);
     line.restoreFile = parser.value(restore);
@@ -206,7 +242,12 @@ int InitialiseDatabase(ShellContext& context, QTextStream& out, QTextStream& err
 // --backup and --restore on the embedded database the configuration names.
 int BackupDatabase(ShellContext& context, const QString& file, QTextStream& out, QTextStream& err);
 int RestoreDatabase(ShellContext& context, const QString& file, QTextStream& out, QTextStream& err);
-int VerifyAudit(ShellContext& context, QTextStream& out, QTextStream& err);
+int VerifyAudit(ShellContext& context, QTextStream& out, QTextStream& err,
+                const QString& anchorsFile = QString());
+// --audit-key-new and --audit-anchor.
+int NewAuditKey(const QString& keyFile, QTextStream& out, QTextStream& err);
+int AnchorAudit(ShellContext& context, const QString& anchorsFile, const QString& keyFile, QTextStream& out,
+                QTextStream& err);
 int PrintGrants(ShellContext& context, const QString& role, QTextStream& out, QTextStream& err);
 
 } // namespace quinel

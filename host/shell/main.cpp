@@ -48,7 +48,14 @@ int main(int argc, char** argv) {
     if (line.verifyAudit) {
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return quinel::VerifyAudit(context, out, err);
+        return quinel::VerifyAudit(context, out, err, line.anchorsFile);
+    }
+    if (!line.newAuditKey.isEmpty() || !line.anchorFile.isEmpty()) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return line.newAuditKey.isEmpty()
+                   ? quinel::AnchorAudit(context, line.anchorFile, line.auditKey, out, err)
+                   : quinel::NewAuditKey(line.newAuditKey, out, err);
     }
     if (!line.backupFile.isEmpty() || !line.restoreFile.isEmpty()) {
         QTextStream out(stdout);
