@@ -5,9 +5,11 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -70,6 +72,25 @@ qint64 PatientOf(const AuditEntry& entry) {
     return value.toLongLong();
 }
 
+// Whether the database links the audit itself (PostgreSQL, from the migration that made the
+// functions on); asked once per connection's database.
+bool HasAuditFunctions(Connection& db) {
+    static QMutex mutex;
+    static QHash<QString, bool> known;
+    const QString key = db.Settings().ToString();
+    {
+        QMutexLocker lock(&mutex);
+        const auto it = known.constFind(key);
+        if (it != known.constEnd() && *it)
+            return true;
+    }
+    const bool has =
+        !db.Run(QStringLiteral("SELECT 1 FROM pg_proc WHERE proname = 'qn_audit_seal'")).IsEmpty();
+    QMutexLocker lock(&mutex);
+    known.insert(key, has);
+    return has;
+}
+
 } // namespace
 
 QString AuditHash(qint64 id, const QString& table, const QString& key, const QString& operation,
@@ -106,10 +127,26 @@ int WriteAudits(Connection& db, const QList<AuditEntry>& entries) {
     }
     if (rows.isEmpty())
         return 0;
-    db.Run(QStringLiteral("INSERT INTO Sys_AuditQueue(TableName, RecordKey, Operation, Changes, UserName, "
-                          "Workstation, ChangedAt, VAA01) VALUES ") +
-               rows.join(QStringLiteral(", ")),
-           values);
+    if (db.GetBackend() == Backend::PostgreSQL && HasAuditFunctions(db)) {
+        // Through the owner's function: the server stamps the time and the login; the workstations'
+        // role may not write the queue itself.
+        QStringList calls;
+        QVariantList args;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            calls.append(QStringLiteral("(?, ?, ?, ?, ?, ?, CAST(? AS BIGINT))"));
+            for (int column : {0, 1, 2, 3, 4, 5, 7})
+                args.append(values.at(i * 8 + column));
+        }
+        db.Run(QStringLiteral("SELECT qn_audit_enqueue(v.t, v.k, v.o, v.c, v.u, v.w, v.p) FROM (VALUES ") +
+                   calls.join(QStringLiteral(", ")) + QStringLiteral(") AS v(t, k, o, c, u, w, p)"),
+               args);
+    } else {
+        db.Run(
+            QStringLiteral("INSERT INTO Sys_AuditQueue(TableName, RecordKey, Operation, Changes, UserName, "
+                           "Workstation, ChangedAt, VAA01) VALUES ") +
+                rows.join(QStringLiteral(", ")),
+            values);
+    }
     if (db.GetBackend() == Backend::SQLite)
         SealAudit(db); // one writer at a time: linking inside the save keeps nobody waiting
     else
@@ -125,6 +162,14 @@ const int kSealBatch = 1000;
 // workstation holds the head (it looks at the queue again once it has let go).
 int SealBatch(Connection& db) {
     const bool pg = db.GetBackend() == Backend::PostgreSQL;
+    if (pg && HasAuditFunctions(db)) {
+        // The owner's function links them: the workstations' role may not touch the head.
+        int sealed = 0;
+        db.InTransaction([&] {
+            sealed = db.Run(QStringLiteral("SELECT qn_audit_seal(?)"), {kSealBatch}).Value(0, 0).toInt();
+        });
+        return sealed;
+    }
     int sealed = 0;
     db.InTransaction([&] {
         const RowSet head =

@@ -27,6 +27,14 @@ std::optional<QStringList> ApplicationRoleGrants(const QString& role, const QStr
             .arg(schema, role),
         QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %1 TO %2").arg(schema, role),
         QStringLiteral("REVOKE UPDATE, DELETE, TRUNCATE ON %1.Sys_Audit FROM %2").arg(schema, role),
+        // The queue, the chain and its head only through the owner's functions.
+        QStringLiteral("REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON %1.Sys_Audit, %1.Sys_AuditQueue, "
+                       "%1.Sys_AuditHead FROM %2")
+            .arg(schema, role),
+        QStringLiteral(
+            "GRANT EXECUTE ON FUNCTION %1.qn_audit_enqueue(VARCHAR, VARCHAR, VARCHAR, TEXT, VARCHAR, "
+            "VARCHAR, BIGINT), %1.qn_audit_seal(INTEGER) TO %2")
+            .arg(schema, role),
     };
 }
 

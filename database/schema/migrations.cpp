@@ -953,6 +953,62 @@ ALTER TABLE Sys_Actions ADD COLUMN Restriction INTEGER NOT NULL DEFAULT 0;
 UPDATE Sys_Actions SET Restriction = 1 WHERE Name IN ('Act_OnlyWardPrePay', 'Act_RefundMySelf', 'Act_OnlyWardInhos');
 )SQL";
 
+// On PostgreSQL the workstations' role reaches the audit's queue and the chain's head only through
+// these functions, which run with the owner's rights: a row is queued with the server's time and
+// the database login it came from (after the workstation's name), and queued rows are linked onto
+// the chain, hashed as the program hashes them. The role itself may not write, change or delete a
+// queued row, the head or a chain row (its grants, quinel --pg-grants).
+const char* const kAuditFunctionsPostgreSQL = R"SQL(
+CREATE OR REPLACE FUNCTION qn_audit_enqueue(p_table VARCHAR, p_key VARCHAR, p_operation VARCHAR, p_changes TEXT,
+    p_user VARCHAR, p_workstation VARCHAR, p_patient BIGINT) RETURNS INTEGER
+LANGUAGE sql SECURITY DEFINER SET search_path FROM CURRENT AS '
+    INSERT INTO Sys_AuditQueue(TableName, RecordKey, Operation, Changes, UserName, Workstation, ChangedAt, VAA01)
+    VALUES (p_table, p_key, p_operation, p_changes, left(p_user, 64),
+            left(COALESCE(p_workstation, '''') || ''@'' || session_user, 128), LOCALTIMESTAMP(3), p_patient);
+    SELECT 1';
+CREATE OR REPLACE FUNCTION qn_audit_seal(p_batch INTEGER) RETURNS INTEGER
+LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS '
+DECLARE
+    head_id BIGINT;
+    head_hash TEXT;
+    r RECORD;
+    n INTEGER = 0;
+    parts TEXT;
+    h TEXT;
+BEGIN
+    SELECT LastID, COALESCE(LastHash, '''') INTO head_id, head_hash FROM Sys_AuditHead WHERE ID = 1
+        FOR UPDATE SKIP LOCKED;
+    IF NOT FOUND THEN
+        RETURN -1;
+    END IF;
+    FOR r IN WITH taken AS (DELETE FROM Sys_AuditQueue WHERE QueueID IN (SELECT QueueID FROM Sys_AuditQueue
+                 ORDER BY QueueID LIMIT p_batch) RETURNING *) SELECT * FROM taken ORDER BY QueueID LOOP
+        head_id = head_id + 1;
+        parts = CAST(head_id AS TEXT) || chr(31) || COALESCE(r.TableName, '''') || chr(31) ||
+                COALESCE(r.RecordKey, '''') || chr(31) || COALESCE(r.Operation, '''') || chr(31) ||
+                COALESCE(r.Changes, '''') || chr(31) || COALESCE(r.UserName, '''') || chr(31) ||
+                COALESCE(r.Workstation, '''') || chr(31) ||
+                COALESCE(to_char(r.ChangedAt, ''YYYY-MM-DD HH24:MI:SS.MS''), '''') || chr(31) || head_hash;
+        IF COALESCE(r.VAA01, 0) > 0 THEN
+            parts = parts || chr(31) || CAST(r.VAA01 AS TEXT);
+        END IF;
+        h = encode(sha256(convert_to(parts, ''UTF8'')), ''hex'');
+        INSERT INTO Sys_Audit(AuditID, TableName, RecordKey, Operation, Changes, UserName, Workstation,
+                              ChangedAt, PrevHash, RowHash, VAA01)
+        VALUES (head_id, r.TableName, r.RecordKey, r.Operation, r.Changes, r.UserName, r.Workstation,
+                r.ChangedAt, head_hash, h, r.VAA01);
+        head_hash = h;
+        n = n + 1;
+    END LOOP;
+    IF n > 0 THEN
+        UPDATE Sys_AuditHead SET LastID = head_id, LastHash = head_hash WHERE ID = 1;
+    END IF;
+    RETURN n;
+END';
+REVOKE ALL ON FUNCTION qn_audit_enqueue(VARCHAR, VARCHAR, VARCHAR, TEXT, VARCHAR, VARCHAR, BIGINT) FROM PUBLIC;
+REVOKE ALL ON FUNCTION qn_audit_seal(INTEGER) FROM PUBLIC;
+)SQL";
+
 } // namespace
 
 const QList<Migration>& SchemaMigrations() {
@@ -980,6 +1036,8 @@ const QList<Migration>& SchemaMigrations() {
          QString::fromUtf8(kLookupOrderPostgreSQL)},
         {20, QStringLiteral("payment intents"), QString::fromUtf8(kPaymentIntents)},
         {21, QStringLiteral("restrictions"), QString::fromUtf8(kRestrictions)},
+        {22, QStringLiteral("audit functions"), QString(), QString(),
+         QString::fromUtf8(kAuditFunctionsPostgreSQL)},
     };
     return migrations;
 }
