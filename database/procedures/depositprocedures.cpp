@@ -56,7 +56,10 @@ qn::Money MoneyArg(ProcedureCall& call, int index) {
     return value.isNull() ? qn::Money() : value.value<qn::Money>();
 }
 
+// The stay locked and read again: a merge moving it, or its undo, waits for this save or this save
+// for it, and the stay's owner is the one after that (one order: patient, stay, account, deposit).
 void CheckVisit(ProcedureCall& call, qint64 vaa01, qint64 vae01) {
+    call.Db().Run(QStringLiteral("UPDATE VAE1 SET VAE01 = VAE01 WHERE VAE01 = ?"), {vae01});
     const RowSet visit = call.Db().Run(QStringLiteral("SELECT VAA01 FROM VAE1 WHERE VAE01 = ?"), {vae01});
     if (visit.IsEmpty())
         call.Raise(QStringLiteral("就诊记录[%1]不存在.").arg(vae01));
@@ -454,6 +457,7 @@ void PrePayDelete(ProcedureCall& call) {
     const RowSet seen = db.Run(QStringLiteral("SELECT VAA01, VAA07 FROM VBL1 WHERE VBL01 = ?"), {original});
     if (seen.IsEmpty())
         call.Raise(QStringLiteral("预交款记录[%1]不存在.").arg(original));
+    CheckVisit(call, seen.Value(0, 0).toLongLong(), seen.Value(0, 1).toLongLong());
     LockAccount(db, seen.Value(0, 1).toLongLong(), seen.Value(0, 0).toLongLong());
     const RowSet found = LockDeposit(call, original);
     const qint64 faf01 = call.ArgInt(7);

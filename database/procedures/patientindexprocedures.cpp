@@ -58,8 +58,12 @@ void BlackListUpdate(ProcedureCall& call) {
         call.Raise(QStringLiteral("黑名单操作类型[%1]无效.").arg(type));
     if (memo.isEmpty())
         call.Raise(QStringLiteral("备注信息不能为空。"));
-    if (!ReadPatient(db, vaa01).found)
+    const Patient patient = ReadPatient(db, vaa01);
+    if (!patient.found)
         call.Raise(QStringLiteral("病人[%1]不存在.").arg(vaa01));
+    if (patient.use == kMerged)
+        call.Raise(
+            QStringLiteral("病人[%1]已经合并到病人[%2]，不能标记.").arg(vaa01).arg(patient.mergedInto));
     const QString expiry = call.ArgText(4).trimmed();
     const std::optional<QDateTime> until = expiry.isEmpty() ? std::nullopt : ParseRecordDate(expiry);
     if (!expiry.isEmpty() && !until)
@@ -150,6 +154,11 @@ QList<std::pair<QString, qint64>> RowsOf(Connection& db, qint64 patient, qint64 
     return rows;
 }
 
+// Takes the locks of the patient's stays (saves on a stay lock it before its account and records).
+void LockStaysOf(Connection& db, qint64 patient) {
+    db.Run(QStringLiteral("UPDATE VAE1 SET VAE01 = VAE01 WHERE VAA01 = ?"), {patient});
+}
+
 QString KeyOf(const QString& table) {
     for (const Moved& m : kMoved)
         if (table == QLatin1String(m.table))
@@ -197,6 +206,24 @@ void MergePatients(ProcedureCall& call) {
             call.Raise(QStringLiteral("病人[%1]是其他病人合并后保留的病人，不能再被合并.").arg(p.name));
     }
 
+    // The stays of the patients merged, locked before anything of theirs is read: a deposit or a
+    // refund saved on one of them now waits, and is moved with it or refused after.
+    for (const qint64 id : merged)
+        LockStaysOf(db, id);
+    // One patient is in hospital once: two stays not yet discharged would leave one off the ward's
+    // lists. The clerk discharges or cancels one first.
+    QStringList open;
+    for (const qint64 id : QList<qint64>{kept} + merged)
+        for (const QVariantList& stay :
+             db.Run(QStringLiteral("SELECT VAE01, VAA04 FROM VAE1 WHERE VAA01 = ? AND VAE26 IS NULL AND "
+                                   "VAE44 <> 5 ORDER BY VAE01"),
+                    {id})
+                 .rows)
+            open.append(QStringLiteral("%1(住院号%2)")
+                            .arg(QString::number(stay[0].toLongLong()), stay[1].toString()));
+    if (open.size() > 1)
+        call.Raise(QStringLiteral("合并后的病人将有多个未出院的住院记录: %1，请先处理后再合并.")
+                       .arg(open.join(QStringLiteral("、"))));
     const XmlRow oper = xml.OperInfo();
     const QString named = oper.value(QStringLiteral("UserName"));
     const QString user = named.isEmpty() ? db.Actor() : named;
@@ -223,15 +250,17 @@ void MergePatients(ProcedureCall& call) {
                           {},
                           kept});
         }
+        // What the patient's use was (in use, stopped) is kept for the undo and told to the audit.
+        const int use = ReadPatient(db, id).use;
         db.Run(QStringLiteral("UPDATE VAA1 SET VAA61 = ?, MergedInto = ? WHERE VAA01 = ?"),
                {kMerged, kept, id});
-        db.Run(QStringLiteral("INSERT INTO VAA1_MergeMove(MergeID, TableName, RowKey, FromVAA01) "
-                              "VALUES(?, 'VAA1', ?, ?)"),
-               {mergeId, id, id});
+        db.Run(QStringLiteral("INSERT INTO VAA1_MergeMove(MergeID, TableName, RowKey, FromVAA01, FromUse) "
+                              "VALUES(?, 'VAA1', ?, ?, ?)"),
+               {mergeId, id, id, use});
         audit.append({QStringLiteral("VAA1"),
                       QString::number(id),
                       QStringLiteral("update"),
-                      {{QStringLiteral("VAA61"), kInUse}, {QStringLiteral("MergedInto"), QVariant()}},
+                      {{QStringLiteral("VAA61"), use}, {QStringLiteral("MergedInto"), QVariant()}},
                       {{QStringLiteral("VAA61"), kMerged}, {QStringLiteral("MergedInto"), kept}},
                       user,
                       QString()});
@@ -256,9 +285,10 @@ void UndoMerge(ProcedureCall& call) {
     if (latest.IsEmpty())
         call.Raise(QStringLiteral("病人[%1]没有可以撤销的合并.").arg(kept));
     const qint64 mergeId = latest.Value(0, 0).toLongLong();
-    const RowSet moves = db.Run(QStringLiteral("SELECT TableName, RowKey, FromVAA01 FROM VAA1_MergeMove "
-                                               "WHERE MergeID = ? ORDER BY TableName, RowKey"),
-                                {mergeId});
+    const RowSet moves =
+        db.Run(QStringLiteral("SELECT TableName, RowKey, FromVAA01, COALESCE(FromUse, 0) FROM VAA1_MergeMove "
+                              "WHERE MergeID = ? ORDER BY TableName, RowKey"),
+               {mergeId});
     QSet<QString> movedRows;
     QList<qint64> stays;
     for (const QVariantList& m : moves.rows) {
@@ -266,6 +296,13 @@ void UndoMerge(ProcedureCall& call) {
         if (m[0].toString() == u"VAE1")
             stays.append(m[1].toLongLong());
     }
+    // The patients given back and the stays moved, locked in the merge's order before anything is
+    // checked: saves on those stays wait for the undo, or it for them.
+    for (const QVariantList& m : moves.rows)
+        if (m[0].toString() == u"VAA1")
+            ReadPatient(db, m[2].toLongLong());
+    for (const qint64 stay : stays)
+        db.Run(QStringLiteral("UPDATE VAE1 SET VAE01 = VAE01 WHERE VAE01 = ?"), {stay});
     for (const QVariantList& m : moves.rows) {
         const QString table = m[0].toString();
         if (table == u"VAA1")
@@ -292,13 +329,15 @@ void UndoMerge(ProcedureCall& call) {
         const QString table = m[0].toString();
         const qint64 from = m[2].toLongLong();
         if (table == u"VAA1") {
+            // Back to the use it had: a stopped record stays stopped.
+            const int use = m[3].toInt();
             db.Run(QStringLiteral("UPDATE VAA1 SET VAA61 = ?, MergedInto = NULL WHERE VAA01 = ?"),
-                   {kInUse, from});
+                   {use, from});
             audit.append({table,
                           QString::number(from),
                           QStringLiteral("update"),
                           {{QStringLiteral("VAA61"), kMerged}, {QStringLiteral("MergedInto"), kept}},
-                          {{QStringLiteral("VAA61"), kInUse}, {QStringLiteral("MergedInto"), QVariant()}},
+                          {{QStringLiteral("VAA61"), use}, {QStringLiteral("MergedInto"), QVariant()}},
                           user,
                           QString()});
             continue;

@@ -63,9 +63,16 @@ void PatientUpdate(ProcedureCall& call) {
         call.Raise(QStringLiteral("病人信息XML中没有VAA记录."));
     const XmlRow& row = rows.first();
     const qint64 id = call.ArgInt(1);
-    const RowSet stored = db.Run(QStringLiteral("SELECT VAA02 FROM VAA1 WHERE VAA01 = ?"), {id});
+    // The patient's row locked first (a merge of him waits, or he waits for it), then read.
+    db.Run(QStringLiteral("UPDATE VAA1 SET VAA61 = VAA61 WHERE VAA01 = ?"), {id});
+    const RowSet stored =
+        db.Run(QStringLiteral("SELECT VAA02, VAA61, MergedInto FROM VAA1 WHERE VAA01 = ?"), {id});
     if (stored.IsEmpty())
         call.Raise(QStringLiteral("病人[%1]不存在.").arg(id));
+    if (stored.Value(0, 1).toInt() == 2)
+        call.Raise(QStringLiteral("病人[%1]已经合并到病人[%2]，不能修改.")
+                       .arg(id)
+                       .arg(stored.Value(0, 2).toLongLong()));
 
     RecordColumns record;
     QVariant memberCard = stored.Value(0, 0);

@@ -1009,6 +1009,12 @@ REVOKE ALL ON FUNCTION qn_audit_enqueue(VARCHAR, VARCHAR, VARCHAR, TEXT, VARCHAR
 REVOKE ALL ON FUNCTION qn_audit_seal(INTEGER) FROM PUBLIC;
 )SQL";
 
+// A merge keeps what it changed of each merged patient: his use before (in use or stopped), which
+// an undo gives back.
+const char* const kMergeKeepsUse = R"SQL(
+ALTER TABLE VAA1_MergeMove ADD COLUMN FromUse INTEGER;
+)SQL";
+
 } // namespace
 
 const QList<Migration>& SchemaMigrations() {
@@ -1038,6 +1044,7 @@ const QList<Migration>& SchemaMigrations() {
         {21, QStringLiteral("restrictions"), QString::fromUtf8(kRestrictions)},
         {22, QStringLiteral("audit functions"), QString(), QString(),
          QString::fromUtf8(kAuditFunctionsPostgreSQL)},
+        {23, QStringLiteral("merge keeps the use"), QString::fromUtf8(kMergeKeepsUse)},
     };
     return migrations;
 }

@@ -4,6 +4,7 @@
 #include "package/core/helpers.h"
 #include "package/core/mqserviceadapter.h"
 #include "package/core/packagemodule.h"
+#include "package/core/qnerror.h"
 
 namespace {
 TQnApplication* g_gateway = nullptr;
@@ -217,8 +218,9 @@ QString TQnApplication::AmountInWords(int kind, qn::Money amount) {
 
 QString TQnApplication::ReadScript(int no) {
     QString text;
-    if (LibrarySet())
-        library_->ReadScript(no, text);
+    // A script the host does not have raises the host's text ("脚本[n]不存在"), not a statement.
+    if (LibrarySet() && !qn::Succeeded(library_->ReadScript(no, text)))
+        throw EQnError(text.isEmpty() ? QStringLiteral("脚本[%1]不存在").arg(no) : text);
     return text;
 }
 

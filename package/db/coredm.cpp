@@ -257,9 +257,6 @@ void TCoreDM::PrepareScript(qndb::Query& query, int scriptNo, const TArgList& ar
 
 void TCoreDM::OpenSqlToTable(TMemTable& table, const QString& sql, bool keepReadOnly, bool load, bool direct,
                              const TTableProc& beforeLoad) {
-    // A script the host does not have arrives as its error text.
-    if (sql.contains(QStringLiteral("为空")) || sql.contains(QStringLiteral("不存在")))
-        throw EQnError(sql);
     std::unique_ptr<qndb::Query> query = NewQuery(false);
     query->SetSql(sql);
     ExecQuery(*query, true, 0, QString(), true, false, direct);

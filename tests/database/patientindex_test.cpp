@@ -11,6 +11,8 @@
 
 using namespace qndb;
 
+#include <QThread>
+
 namespace {
 
 class PatientIndexTest : public testdb::DbTest {
@@ -33,7 +35,11 @@ protected:
                 {QDateTime::currentDateTime()});
     }
     void Exec(const QString& sql, const QList<std::pair<const char*, QVariant>>& values) {
-        Query q(db.get(), true);
+        Exec(*db, sql, values);
+    }
+    static void Exec(Connection& on, const QString& sql,
+                     const QList<std::pair<const char*, QVariant>>& values) {
+        Query q(&on, true);
         q.SetSql(sql);
         for (const auto& [name, value] : values) {
             if (value.metaType().id() == QMetaType::QString)
@@ -59,9 +65,41 @@ protected:
             xml += QStringLiteral("<Ie VAA01=\"%1\" selected=\"%2\"/>").arg(id).arg(selected);
         return xml + QStringLiteral("</VAA1><OperInfo UserName=\"王芳\" HostName=\"WS-1\"/></Root>");
     }
-    void Merge(qint64 kept, const QList<std::pair<qint64, int>>& rows) {
-        Exec(QStringLiteral("Exec QNPatient_VAA1_Merage :VAA01 , :XML "),
+    void Merge(qint64 kept, const QList<std::pair<qint64, int>>& rows) { Merge(*db, kept, rows); }
+    static void Merge(Connection& on, qint64 kept, const QList<std::pair<qint64, int>>& rows) {
+        Exec(on, QStringLiteral("Exec QNPatient_VAA1_Merage :VAA01 , :XML "),
              {{"VAA01", kept}, {"XML", MergeXml(rows)}});
+    }
+    // A cash deposit of 100 on the stay as the bill saves it.
+    static void Deposit(Connection& on, qint64 patient, qint64 stay, const QString& billNo) {
+        Exec(on,
+             QStringLiteral(
+                 "Declare @VBL01 int \r\nExec QNPatient_PrePay_Entry @VBL01 out,:VBL02,:VBL03,:VBL04,"
+                 ":VBL05,:VAA01,:VAA07,\r\n:BCK01,:BAQ03,:BBO02,:VBL11,:VBL12,:VBL13,:VBL14,:VBL18,"
+                 ":VBL19,:BCE01,:BCE02,\r\n:BCE03,:FAA01 , :FAF01 , :VBU01 , :MemberXml \r\n"
+                 "Select @VBL01 as PriKey "),
+             {{"VBL02", billNo},
+              {"VBL03", QString()},
+              {"VBL04", 4},
+              {"VBL05", 0},
+              {"VAA01", patient},
+              {"VAA07", stay},
+              {"BCK01", 2},
+              {"BAQ03", QString()},
+              {"BBO02", QString()},
+              {"VBL11", QString()},
+              {"VBL12", QString()},
+              {"VBL13", QStringLiteral("100")},
+              {"VBL14", QStringLiteral("现金")},
+              {"VBL18", QStringLiteral("2025-01-03 10:00:00")},
+              {"VBL19", QStringLiteral("2025-01-03 10:00:00")},
+              {"BCE01", 2},
+              {"BCE02", QStringLiteral("0101")},
+              {"BCE03", QStringLiteral("张敏")},
+              {"FAA01", 0},
+              {"FAF01", 0},
+              {"VBU01", 0},
+              {"MemberXml", QString()}});
     }
     void Undo(qint64 kept) {
         Exec(QStringLiteral("Exec QNPatient_VAA1_MergeUndo :VAA01, :UserName"),
@@ -177,6 +215,127 @@ TEST_P(PatientIndexTest, AStoppedRecordCannotBeStoppedAgain) {
     Exec(QStringLiteral("Exec QNPatient_VAA1_Stop :VAA01"), {{"VAA01", 3}});
     EXPECT_EQ(Scalar(QStringLiteral("SELECT VAA61 FROM VAA1 WHERE VAA01 = 3")), 1);
     EXPECT_THROW(Exec(QStringLiteral("Exec QNPatient_VAA1_Stop :VAA01"), {{"VAA01", 3}}), EDbError);
+}
+
+// A deposit saved on the merged patient's stay while the merge runs, in either order: it moves with
+// the stay (the merge waited for it) or is refused (it waited for the merge); never left with the
+// old patient on a stay now the other's.
+TEST_P(PatientIndexTest, ADepositDuringAMergeMovesWithTheStayOrIsRefused) {
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "one writer at a time";
+    const auto onlyKept = [&] {
+        return Scalar(QStringLiteral("SELECT COUNT(*) FROM VBL1 WHERE VAA07 = 901 AND VAA01 <> 1"));
+    };
+    {
+        // The merge first: the deposit waits for it, then finds the stay another's.
+        std::unique_ptr<Connection> merging = database->Connect();
+        merging->Begin();
+        Merge(*merging, 1, {{101, 1}});
+        QString refusal;
+        QThread* desk = QThread::create([&] {
+            std::unique_ptr<Connection> own = database->Connect();
+            try {
+                Deposit(*own, 101, 901, QStringLiteral("M1"));
+            } catch (const EDbError& e) {
+                refusal = e.Message();
+            }
+        });
+        desk->start();
+        QThread::msleep(300);
+        EXPECT_FALSE(desk->isFinished()) << "the deposit did not wait for the merge";
+        merging->Commit();
+        desk->wait();
+        delete desk;
+        EXPECT_EQ(refusal, QStringLiteral("就诊记录[901]不属于病人[101]."));
+        EXPECT_EQ(onlyKept(), 0);
+    }
+    Undo(1);
+    {
+        // The deposit first: the merge waits for it and moves it with the stay.
+        std::unique_ptr<Connection> desk = database->Connect();
+        desk->Begin();
+        Deposit(*desk, 101, 901, QStringLiteral("M2"));
+        QString failure;
+        QThread* merge = QThread::create([&] {
+            std::unique_ptr<Connection> own = database->Connect();
+            try {
+                Merge(*own, 1, {{101, 1}});
+            } catch (const std::exception& e) {
+                failure = QString::fromUtf8(e.what());
+            }
+        });
+        merge->start();
+        QThread::msleep(300);
+        EXPECT_FALSE(merge->isFinished()) << "the merge did not wait for the deposit";
+        desk->Commit();
+        merge->wait();
+        delete merge;
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+        EXPECT_EQ(onlyKept(), 0);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM VBL1 WHERE VBL02 = 'M2' AND VAA01 = 1")), 1);
+    }
+    // And the undo gives everything back, the deposit too.
+    Undo(1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT VAA01 FROM VBL1 WHERE VBL02 = 'M2'")), 101);
+}
+
+// A stopped record merged and the merge undone is stopped again; the audit says what it was.
+TEST_P(PatientIndexTest, UndoingTheMergeOfAStoppedRecordLeavesItStopped) {
+    db->Run(QStringLiteral("UPDATE VAA1 SET VAA61 = 1 WHERE VAA01 = 101"));
+    Merge(1, {{101, 1}});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT VAA61 FROM VAA1 WHERE VAA01 = 101")), 2);
+    const QString merged =
+        db->Run(QStringLiteral("SELECT Changes FROM Sys_Audit WHERE TableName = 'VAA1' AND "
+                               "RecordKey = '101' ORDER BY AuditID DESC LIMIT 1"))
+            .Value(0, 0)
+            .toString();
+    EXPECT_TRUE(merged.contains(QStringLiteral("\"VAA61\":[\"1\",\"2\"]"))) << merged.toStdString();
+    Undo(1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT VAA61 FROM VAA1 WHERE VAA01 = 101")), 1);
+}
+
+// A record merged away is neither marked nor edited.
+TEST_P(PatientIndexTest, ARecordMergedAwayIsNotMarkedOrEdited) {
+    Merge(1, {{101, 1}});
+    const int marks = int(Scalar(QStringLiteral("SELECT COUNT(*) FROM VDF1")));
+    try {
+        BlackList(101, QStringLiteral("欠费"), 0);
+        ADD_FAILURE() << "marked a record merged away";
+    } catch (const EDbError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("病人[101]已经合并到病人[1]，不能标记."));
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM VDF1")), marks);
+    try {
+        Exec(QStringLiteral("Declare @Id integer \nset @id =101\nExec QNPatient_VAA1_Update :XML,@Id out  "
+                            ",:State, :lVip, :lVBM04, :lBCE01 \nSelect @Id As VAA01"),
+             {{"XML", QStringLiteral("<Root><VAA><Ie VAA05=\"改名\"/></VAA></Root>")},
+              {"State", 0},
+              {"lVip", 0},
+              {"lVBM04", 0},
+              {"lBCE01", 2}});
+        ADD_FAILURE() << "edited a record merged away";
+    } catch (const EDbError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("病人[101]已经合并到病人[1]，不能修改."));
+    }
+}
+
+// Two stays not yet discharged would become one patient's: the merge is refused, naming both.
+TEST_P(PatientIndexTest, AMergeThatWouldLeaveTwoOpenStaysIsRefused) {
+    const qint64 open =
+        Scalar(QStringLiteral("SELECT COUNT(*) FROM VAE1 WHERE VAA01 = 1 AND VAE26 IS NULL AND "
+                              "VAE44 <> 5"));
+    ASSERT_EQ(open, 1);
+    db->Run(QStringLiteral("UPDATE VAE1 SET VAE26 = NULL, VAE44 = 1 WHERE VAE01 = 901"));
+    const QString before = Snapshot();
+    try {
+        Merge(1, {{101, 1}});
+        ADD_FAILURE() << "merged two open stays";
+    } catch (const EDbError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("合并后的病人将有多个未出院的住院记录")))
+            << e.what();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("901(住院号Z901)"))) << e.what();
+    }
+    EXPECT_EQ(Snapshot(), before);
 }
 
 QN_DB_TEST_SUITE(PatientIndexTest);

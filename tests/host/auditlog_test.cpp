@@ -76,7 +76,11 @@ TEST_P(AuditLogTest, ARowShowsItsFieldsOldAndNew) {
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1].patient, 1);
     EXPECT_EQ(rows[1].user, QStringLiteral("张敏"));
-    EXPECT_EQ(rows[1].workstation, QStringLiteral("WS-1"));
+    // On PostgreSQL the server adds the database login the row came from.
+    const QString login = GetParam() == qndb::Backend::PostgreSQL
+                              ? u'@' + db->Run(QStringLiteral("SELECT session_user")).Value(0, 0).toString()
+                              : QString();
+    EXPECT_EQ(rows[1].workstation, QStringLiteral("WS-1") + login);
     ASSERT_EQ(rows[1].changes.size(), 2);
     EXPECT_EQ(rows[1].changes[1].field, QStringLiteral("VBL13"));
     EXPECT_EQ(rows[1].changes[1].before, QString());

@@ -50,7 +50,7 @@ TEST_F(HostLibraryTest, ScriptsComeFromTheScriptFolder) {
     EXPECT_EQ(library_->ReadScript(104, text), qn::QN_OK);
     EXPECT_EQ(text, QStringLiteral("select VAA01\r\nfrom VAA1 where VAA01 = %d"));
     for (const int no : {1, 9999, -3}) {
-        EXPECT_EQ(library_->ReadScript(no, text), qn::QN_OK);
+        EXPECT_EQ(library_->ReadScript(no, text), qn::QN_FAIL);
         EXPECT_EQ(text, QStringLiteral("脚本[%1]不存在").arg(no));
     }
 }

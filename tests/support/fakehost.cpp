@@ -36,12 +36,13 @@ public:
     }
 
     qn::HResult ReadScript(int no, QString& text) noexcept override {
-        if (s_->Scripts.contains(no))
+        if (s_->Scripts.contains(no)) {
             text = s_->Scripts.value(no);
-        else
-            text =
-                qnhost::ScriptStore(s_->ScriptFolder).Read(no).value_or(qnhost::ScriptStore::MissingText(no));
-        return qn::QN_OK;
+            return qn::QN_OK;
+        }
+        const std::optional<QString> script = qnhost::ScriptStore(s_->ScriptFolder).Read(no);
+        text = script.value_or(qnhost::ScriptStore::MissingText(no));
+        return script ? qn::QN_OK : qn::QN_FAIL;
     }
     qn::HResult ReadUserParameter(int product, int program, int no, int kind,
                                   QString& value) noexcept override {

@@ -39,18 +39,19 @@ qn::HResult HostLibrary::GetLastError(QString& text) noexcept {
     return qn::QN_OK;
 }
 
-// The package tells a missing script by the words of the text, so the call itself succeeds.
+// A script the store does not have fails the call, its text saying so: the package decides from
+// the answer, never from words that a statement may well hold.
 qn::HResult HostLibrary::ReadScript(int no, QString& text) noexcept {
     try {
         const std::optional<QString> script = ScriptStore(config_->ScriptFolder()).Read(no);
         text = script.value_or(ScriptStore::MissingText(no));
         if (!script)
             lastError_ = text;
-        return qn::QN_OK;
+        return script ? qn::QN_OK : qn::QN_FAIL;
     } catch (const std::exception& e) {
         text = ScriptStore::MissingText(no);
         lastError_ = QString::fromUtf8(e.what());
-        return qn::QN_OK;
+        return qn::QN_FAIL;
     }
 }
 

@@ -89,7 +89,8 @@ QString TPatientRegister::PageSql(int category, const QString& condition, qint64
         sql.chop(1);
     // The script stays as it is written (its own order, its own comments): the page is taken
     // around it, in the order of the patients, which the index of the key gives.
-    return QStringLiteral("SELECT * FROM (\n%1\n) page ORDER BY %2 LIMIT %3").arg(sql, order).arg(rows);
+    return QStringLiteral("SELECT * FROM (\n%1\n) page ORDER BY %2 LIMIT %3")
+        .arg(sql, order, QString::number(rows));
 }
 
 bool TPatientRegister::LoadPage(TMemTable& table, int category, const QString& condition, qint64 after,
@@ -160,8 +161,11 @@ TPatientRegister::TRowState TPatientRegister::RowState() const {
     TRowState state;
     if (list_.IsEmpty())
         return state;
-    state.Modify = state.Merge = state.Card = state.Convert = true;
-    state.Stop = Current(list_, "VAA61").toInt() == 0;
+    const int use = Current(list_, "VAA61").toInt();
+    const bool merged = use == 2;
+    state.Card = state.Convert = true;
+    state.Modify = state.Merge = state.BlackList = !merged;
+    state.Stop = use == 0;
     return state;
 }
 

@@ -39,8 +39,10 @@ public:
     // Whether the list shows the column in the category.
     static bool ColumnVisible(const QString& column, int category);
 
+    // What the current row allows: nothing on an empty list; a record merged away is shown but not
+    // edited, merged, stopped or marked.
     struct TRowState {
-        bool Modify = false, Merge = false, Card = false, Convert = false, Stop = false;
+        bool Modify = false, Merge = false, Card = false, Convert = false, Stop = false, BlackList = false;
     };
 
     TMemTable& List() { return list_; }

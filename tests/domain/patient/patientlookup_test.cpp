@@ -173,6 +173,10 @@ TEST_P(PatientLookupTest, InvalidCodeUnitsAreDroppedBeforeALookUp) {
         EXPECT_EQ(Paged(way, name + QChar(0xDBFF)), Found(way, name));
     }
     EXPECT_EQ(Found(TPatientLookupWay::NamePrefix, QStringLiteral("王%1")), QSet<qint64>{990002});
+    // Words a missing script's text holds are nothing special in a search text.
+    Db().Run(QStringLiteral("INSERT INTO VAA1(VAA01, VAA05, ABBRP) VALUES(990003, '不存在为空', 'BCZWK')"));
+    EXPECT_EQ(Found(TPatientLookupWay::NameContains, QStringLiteral("不存在")), QSet<qint64>{990003});
+    EXPECT_EQ(Found(TPatientLookupWay::NamePrefix, QStringLiteral("不存在为空")), QSet<qint64>{990003});
     EXPECT_EQ(Found(TPatientLookupWay::NameContains, QStringLiteral("%1号")), QSet<qint64>{990002});
 }
 

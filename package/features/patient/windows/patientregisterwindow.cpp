@@ -225,8 +225,11 @@ void TFrmQNPatient_VAA1::RowChanged() {
                                    {"Action_Merge", state.Merge},
                                    {"Action_Card", state.Card},
                                    {"Action_ZylgToZy", state.Convert},
-                                   {"Action_Stop", state.Stop}})
-        Action(QString::fromLatin1(name))->setEnabled(on);
+                                   {"Action_Stop", state.Stop},
+                                   {"Act_BlackList", state.BlackList},
+                                   {"Act_BlackList_Cancel", state.BlackList}})
+        if (QAction* action = Action(QString::fromLatin1(name)))
+            action->setEnabled(on);
     status_->setText(
         register_.HasMore()
             ? QStringLiteral("当前已列出病人：%1位，滚动到末尾列出更多").arg(register_.List().RowCount())
@@ -234,7 +237,7 @@ void TFrmQNPatient_VAA1::RowChanged() {
 }
 
 void TFrmQNPatient_VAA1::Modify() {
-    if (register_.List().IsEmpty() || !Action(QStringLiteral("Action_Modify"))->isVisible())
+    if (!register_.RowState().Modify || !Action(QStringLiteral("Action_Modify"))->isVisible())
         return;
     QTreeWidgetItem* ward = wards_->currentItem();
     TfrmQNPatient_VAA1_New::EditPatient(
@@ -289,6 +292,9 @@ void TFrmQNPatient_VAA1::MergePatients() {
 }
 
 void TFrmQNPatient_VAA1::BlackList(int type) {
+    // An action on no patient, or on one merged away, does nothing (it is disabled there).
+    if (!register_.RowState().BlackList)
+        return;
     QString memo;
     if (!QnApplication().InputText(type == 0 ? QStringLiteral("黑名单标记")
                                              : QStringLiteral("取消黑名单标记"),
