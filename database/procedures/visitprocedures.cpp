@@ -115,8 +115,19 @@ int XmlInt(const XmlRow& row, const char* name) {
     return row.value(QString::fromLatin1(name)).trimmed().toInt();
 }
 
-bool PatientExists(Connection& db, qint64 vaa01) {
-    return !db.Run(QStringLiteral("SELECT 1 FROM VAA1 WHERE VAA01 = ?"), {vaa01}).IsEmpty();
+// The patient's row locked (a merge of him waits for this registration, or it for the merge) and
+// read: false when there is none; raises for a record merged away.
+bool PatientExists(ProcedureCall& call, qint64 vaa01) {
+    Connection& db = call.Db();
+    db.Run(QStringLiteral("UPDATE VAA1 SET VAA61 = VAA61 WHERE VAA01 = ?"), {vaa01});
+    const RowSet row = db.Run(QStringLiteral("SELECT VAA61, MergedInto FROM VAA1 WHERE VAA01 = ?"), {vaa01});
+    if (row.IsEmpty())
+        return false;
+    if (row.Value(0, 0).toInt() == 2)
+        call.Raise(QStringLiteral("病人[%1]已经合并到病人[%2]，不能登记.")
+                       .arg(vaa01)
+                       .arg(row.Value(0, 1).toLongLong()));
+    return true;
 }
 
 bool NumberHeldByAnother(Connection& db, const QString& number, qint64 vaa01) {
@@ -197,7 +208,7 @@ void VisitUpdate(ProcedureCall& call) {
         patient.Add(
             QStringLiteral("VAA75"),
             ParseRecordDate(item.value(QStringLiteral("VAE82"))).value_or(QDateTime::currentDateTime()));
-    } else if (!PatientExists(db, vaa01)) {
+    } else if (!PatientExists(call, vaa01)) {
         call.Raise(QStringLiteral("病人[%1]不存在.").arg(vaa01));
     }
 
@@ -276,7 +287,7 @@ QString PhotoDigest(const QByteArray& photo) {
 void IdentityCardUpdate(ProcedureCall& call) {
     Connection& db = call.Db();
     const qint64 vaa01 = call.ArgInt(0);
-    if (!PatientExists(db, vaa01))
+    if (!PatientExists(call, vaa01))
         call.Raise(QStringLiteral("病人[%1]不存在.").arg(vaa01));
     const auto date = [&](int index, const char* caption) -> QVariant {
         const QString text = call.ArgText(index).trimmed();

@@ -203,6 +203,15 @@ TEST_P(VisitSaveTest, RefusalsSayWhyAndWriteNothing) {
         ExpectRefused(Xml(fields), QString::fromUtf8(c.text));
     }
     ExpectRefused(QStringLiteral("<Root><VAA/></Root>"), QStringLiteral("入院登记XML中没有VAE1记录."));
+
+    // A record merged away takes no registration.
+    db->Run(QStringLiteral("UPDATE VAA1 SET VAA61 = 2, MergedInto = ? WHERE VAA01 = ?"),
+            {held.patient + 1000, held.patient});
+    auto merged = NewPatient(QStringLiteral("孙立新"));
+    merged[0].second = QString::number(held.patient);
+    ExpectRefused(
+        Xml(merged),
+        QStringLiteral("病人[%1]已经合并到病人[%2]，不能登记.").arg(held.patient).arg(held.patient + 1000));
 }
 
 TEST_P(VisitSaveTest, TheSiteHooksPassByDefault) {

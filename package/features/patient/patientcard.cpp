@@ -20,6 +20,19 @@ void TPatientCard::ChooseStay(int stay) {
     RequireCoreDM().OpenScriptFmtToTable(row_, {stay, patient_}, 1317, false, true, false);
 }
 
+void TPatientCard::ChooseVisit(qint64 visit) {
+    if (!stays_.Locate(QStringLiteral("VAE01"), visit))
+        return;
+    stay_ = stays_.FieldByName(QStringLiteral("VAE19")).AsInteger();
+    RequireCoreDM().OpenScriptFmtToTable(row_, {stay_, patient_}, 1317, false, true, false);
+    row_.Locate(QStringLiteral("VAE01"), visit);
+}
+
+qint64 TPatientCard::Visit() const {
+    const TMemField* visit = row_.FindField(QStringLiteral("VAE01"));
+    return visit && !row_.IsEmpty() ? visit->AsLargeInt() : 0;
+}
+
 bool TPatientCard::CanUndoMerge() const {
     const TMemField* undone = merges_.FindField(QStringLiteral("撤销时间"));
     return undone && !merges_.IsEmpty() && merges_.RowValue(0, undone->Index()).isNull();

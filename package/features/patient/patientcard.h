@@ -17,6 +17,10 @@ public:
     void Load(qint64 patient, int stay);
     // Another stay of the same patient; 0 keeps the present one.
     void ChooseStay(int stay);
+    // One stay by its identifier: two stays may share a number (a merge brought one), and the card
+    // shows the one chosen.
+    void ChooseVisit(qint64 visit);
+    qint64 Visit() const;
     // Whether there is a merge into the patient left to undo.
     bool CanUndoMerge() const;
     // Undoes the latest merge into the patient (QNPatient_VAA1_MergeUndo) and reloads.

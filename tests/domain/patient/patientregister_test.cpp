@@ -125,7 +125,20 @@ TEST_P(PatientRegisterTest, AStoppedPatientLeavesTheListAndCannotBeStoppedAgain)
     EXPECT_FALSE(reg.RowState().Stop);
     reg.List().EmptyTable();
     const TPatientRegister::TRowState none = reg.RowState();
-    EXPECT_FALSE(none.Modify || none.Merge || none.Card || none.Convert || none.Stop);
+    EXPECT_FALSE(none.Modify || none.Merge || none.Card || none.Convert || none.Stop || none.BlackList);
+}
+
+// A record merged away is listed but not edited, merged, stopped or marked.
+TEST_P(PatientRegisterTest, ARecordMergedAwayAllowsNoChange) {
+    dm->MainConnection().Run(QStringLiteral("UPDATE VAA1 SET VAA61 = 2, MergedInto = 1 WHERE VAA01 = 3"));
+    reg.Start(QDate::currentDate());
+    TPatientRegister::LoadList(reg.List(), TPatientRegister::AllPatients, QStringLiteral(" and 1=1 "));
+    ASSERT_TRUE(reg.List().Locate(QStringLiteral("VAA01"), 3));
+    const TPatientRegister::TRowState merged = reg.RowState();
+    EXPECT_FALSE(merged.Modify || merged.Merge || merged.Stop || merged.BlackList);
+    EXPECT_TRUE(merged.Card);
+    ASSERT_TRUE(reg.List().Locate(QStringLiteral("VAA01"), 2));
+    EXPECT_TRUE(reg.RowState().Modify && reg.RowState().BlackList);
 }
 
 TEST_P(PatientRegisterTest, AnOpenStayRefusesReadmission) {

@@ -39,6 +39,7 @@ protected:
         rights = QnRef<fakehost::FakePrivileges>(new fakehost::FakePrivileges);
         rights->ModuleRights.insert(QnApplication().ModuleName() + QStringLiteral(";300"), 1);
         rights->ModuleRights.insert(QnApplication().ModuleName() + QStringLiteral(";309"), 1);
+        rights->ModuleRights.insert(QnApplication().ModuleName() + QStringLiteral(";306"), 1);
         for (const char* action : {"Action_Modify", "Action_Filter", "Action_ZylgToZy", "Action_Merge",
                                    "Action_InHos", "Act_BlackList", "Act_BlackList_Cancel", "Action_Stop",
                                    "Action_Refresh", "Action_Card", "Action_UndoMerge"})
@@ -276,6 +277,55 @@ TEST_P(PatientRegisterWindowTest, TheCardShowsTheMergeAndUndoesIt) {
     EXPECT_EQ(state(), before);
     EXPECT_FALSE(card.UndoButton()->isEnabled());
     EXPECT_FALSE(c.Stays().Locate(QStringLiteral("VAE01"), 901));
+}
+
+// After a merge the kept patient may hold two stays of one number: the card lists both, told
+// apart by their inpatient numbers, and shows the one chosen.
+TEST_P(PatientRegisterWindowTest, TheCardTellsTwoStaysOfOneNumberApart) {
+    qndb::Connection& db = dm->MainConnection();
+    const int number =
+        int(db.Run(QStringLiteral("SELECT MIN(VAE19) FROM VAE1 WHERE VAA01 = 1")).Value(0, 0).toInt());
+    db.Run(QStringLiteral("INSERT INTO VAE1(VAE01, VAA01, VAA04, VAE11, VAE19, VAE26, VAE44) VALUES(902, 1, "
+                          "'Z902', '2025-02-02 08:00:00', ?, '2025-02-09 08:00:00', 3)"),
+           {number});
+    Tfrm_QNPatient_PatInfo card;
+    card.AfterConstruction();
+    card.SetParams(QStringLiteral("1"));
+    QComboBox* box = card.StayBox();
+    QStringList same;
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i).startsWith(QString::number(number) + QStringLiteral("  ")))
+            same.append(box->itemText(i));
+    ASSERT_EQ(same.size(), 2) << box->count();
+    EXPECT_NE(same[0], same[1]);
+    const int second = box->findData(902);
+    ASSERT_GE(second, 0);
+    box->setCurrentIndex(second);
+    emit box->activated(second);
+    EXPECT_EQ(card.Card().Visit(), 902);
+    EXPECT_EQ(card.Card().Row().FieldByName(QStringLiteral("VAE01")).AsLargeInt(), 902);
+}
+
+// The card from the function tree, with no patient, asks for one first; cancelled, nothing opens.
+TEST_P(PatientRegisterWindowTest, TheCardWithoutAPatientAsksForOne) {
+    WhenModal<TFrm_QNPatient_SelPat>([](TFrm_QNPatient_SelPat& dialog) { dialog.reject(); });
+    EXPECT_EQ(Execute(306), qn::ResultNothing);
+    EXPECT_EQ(CasePackage()->FindWindowByClass(QStringLiteral("Tfrm_QNPatient_PatInfo")), nullptr);
+    qint64 chosen = 0;
+    WhenModal<TFrm_QNPatient_SelPat>([&chosen](TFrm_QNPatient_SelPat& dialog) {
+        dialog.SetCondition(QStringLiteral(" and 1=1 "));
+        dialog.ChooseCategory(0);
+        dialog.List().First();
+        chosen = dialog.Chosen();
+        dialog.accept();
+    });
+    EXPECT_EQ(Execute(306), qn::ResultDone);
+    auto* card = qobject_cast<Tfrm_QNPatient_PatInfo*>(
+        CasePackage()->FindWindowByClass(QStringLiteral("Tfrm_QNPatient_PatInfo")));
+    ASSERT_NE(card, nullptr);
+    EXPECT_GT(chosen, 0);
+    EXPECT_EQ(card->Card().Patient(), chosen);
+    card->close();
 }
 
 TEST_P(PatientRegisterWindowTest, TheEditorWithoutAPatientAsksForOne) {

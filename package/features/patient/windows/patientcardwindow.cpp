@@ -2,6 +2,8 @@
 
 #include "host/api/messageflags.h"
 #include "host/api/records.h"
+#include "package/core/qnerror.h"
+#include "package/features/patient/windows/patientselectdialog.h"
 #include "package/ui/grids/datagrid.h"
 #include "package/ui/grids/gridlayout.h"
 #include "package/ui/grids/gridlayoutmenu.h"
@@ -69,7 +71,7 @@ Tfrm_QNPatient_PatInfo::Tfrm_QNPatient_PatInfo(QWidget* parent) : TCForm(parent)
     tabs->addTab(history, QStringLiteral("合并记录"));
     layout->addWidget(tabs, 1);
     connect(stays_, &QComboBox::activated, this, [this](int index) {
-        card_.ChooseStay(stays_->itemData(index).toInt());
+        card_.ChooseVisit(stays_->itemData(index).toLongLong());
         ShowRow();
     });
     connect(undo_, &QPushButton::clicked, this, [this] { UndoMerge(); });
@@ -84,8 +86,15 @@ void Tfrm_QNPatient_PatInfo::AfterConstruction() {
 void Tfrm_QNPatient_PatInfo::SetParams(const QString& param) {
     TCForm::SetParams(param);
     bool ok = false;
-    const qint64 patient = param.trimmed().toLongLong(&ok);
-    Load(ok ? patient : 0, 1);
+    qint64 patient = param.trimmed().toLongLong(&ok);
+    // Opened from the function tree without a patient: the clerk chooses one first, as for the
+    // editor.
+    if (!ok || patient <= 0) {
+        patient = TFrm_QNPatient_SelPat::SelectPatient(this);
+        if (patient <= 0)
+            throw EQnAbort();
+    }
+    Load(patient, 1);
 }
 
 void Tfrm_QNPatient_PatInfo::ShowCard(qint64 vaa01, int stay, QWidget* parent) {
@@ -98,13 +107,18 @@ void Tfrm_QNPatient_PatInfo::ShowCard(qint64 vaa01, int stay, QWidget* parent) {
 void Tfrm_QNPatient_PatInfo::Load(qint64 vaa01, int stay) {
     card_.Load(vaa01, stay);
     stays_->clear();
+    // One item a stay: two stays may share a number after a merge; their inpatient numbers and
+    // admission days tell them apart.
     TMemTable& s = card_.Stays();
-    for (s.First(); !s.Eof(); s.Next()) {
-        const int number = s.FieldByName(QStringLiteral("VAE19")).AsInteger();
-        if (stays_->findData(number) < 0)
-            stays_->addItem(QString::number(number), number);
-    }
-    stays_->setCurrentIndex(stays_->findData(stay));
+    for (s.First(); !s.Eof(); s.Next())
+        stays_->addItem(QStringLiteral("%1  %2  %3")
+                            .arg(s.FieldByName(QStringLiteral("VAE19")).AsString(),
+                                 s.FieldByName(QStringLiteral("住院号")).AsString(),
+                                 s.FieldByName(QStringLiteral("入院时间"))
+                                     .AsDateTime()
+                                     .toString(QStringLiteral("yyyy-MM-dd"))),
+                        s.FieldByName(QStringLiteral("VAE01")).AsLargeInt());
+    stays_->setCurrentIndex(stays_->findData(card_.Visit()));
     for (TQnDataGrid* grid : {stayGrid_, mergeGrid_}) {
         QList<TQnGridColumn> columns;
         TMemTable& t = grid->DataSet();

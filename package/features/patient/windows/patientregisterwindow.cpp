@@ -91,6 +91,12 @@ TFrmQNPatient_VAA1::TFrmQNPatient_VAA1(QWidget* parent) : TCForm(parent) {
     for (const auto& c : shown)
         columns.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
     grid_->SetColumns(columns);
+    // A record merged away is shown as such: grey, its commands disabled.
+    grid_->RowColors().Add({[](const TMemTable& t, int row) {
+                                const TMemField* use = t.FindField(QStringLiteral("VAA61"));
+                                return use && t.RowValue(row, use->Index()).toInt() == 2;
+                            },
+                            {QColor(), Qt::gray}});
     grid_->View()->setContextMenuPolicy(Qt::ActionsContextMenu);
     grid_->View()->addActions(edit->actions());
     connect(tabs_, &QTabBar::currentChanged, this, [this](int i) { ChangeCategory(i); });
