@@ -2,10 +2,11 @@
 
 #include "common/paramtext.h"
 #include "database/engine/query.h"
-#include "database/procedures/counters.h"
 #include "database/seed/demodeposits.h"
 #include "host/api/iqnposclient.h"
 #include "host/services/devices/posterminal.h"
+#include "package/features/deposits/commonpos.h"
+#include "package/features/deposits/prepayrefund.h"
 
 #include <QDateTime>
 
@@ -112,49 +113,35 @@ bool AskTerminal(qndb::Connection& db, qnhost::PosDevice& terminal, int kind, qi
     return done == 1;
 }
 
+// The refund of a deposit as the bill saves it: the method chosen (empty: the deposit's own) and
+// the terminal refund it books (0: none).
+qint64 RefundAs(qndb::Connection& db, qint64 deposit, const QString& method, qint64 terminal) {
+    qndb::Query q(&db, true);
+    q.SetSql(TPrepayRefund::DeleteStatement(deposit));
+    qndb::Params& p = q.Parameters();
+    p.ByName(QStringLiteral("EmpId")).SetInteger(2);
+    p.ByName(QStringLiteral("VBM03")).SetInteger(2);
+    p.ByName(QStringLiteral("VBL14")).SetText(method, 32);
+    p.ByName(QStringLiteral("VBL15")).SetText(QString());
+    p.ByName(QStringLiteral("EmpNo")).SetText(QStringLiteral("0101"), 20);
+    p.ByName(QStringLiteral("EmpName")).SetText(QStringLiteral("张敏"), 20);
+    p.ByName(QStringLiteral("FAF01")).SetInteger(terminal);
+    p.ByName(QStringLiteral("VBL11")).SetText(QString());
+    q.Open();
+    return q.Rows().Value(0, "VBL01A").toLongLong();
+}
+
 } // namespace
 
 qint64 CollectByCard(qndb::Connection& db, qnhost::PosDevice& terminal, qint64 patient, qint64 stay,
                      qn::Money amount) {
     const qint64 id = Begin(db, 1, 0, patient, stay, amount);
-    const QString request = QStringLiteral("VAA01=%1\r\nVAA07=%2\r\nACF01=2\r\nTransAmount=%3\r\nMemo=\r\n"
-                                           "BillNo=\r\nTransId=%4\r\nMaxMoney=%3\r\nYJK=0.00\r\nTransList=")
-                                .arg(patient)
-                                .arg(stay)
-                                .arg(amount.ToFixed(2))
-                                .arg(id);
+    const QString request = TCommonPOS::PayRequest(int(patient), int(stay), 2, amount, QString(), QString(),
+                                                   id, amount, qn::Money(), QString());
     if (!AskTerminal(db, terminal, IQNPOSClient::Pay, id, request))
         throw std::runtime_error("terminal declined");
-    qndb::Query q(&db, true);
-    q.SetSql(
-        QStringLiteral("Declare @VBL01 int \r\n"
-                       "Exec QNPatient_PrePay_Entry @VBL01 out,:VBL02,:VBL03,:VBL04,:VBL05,:VAA01,:VAA07,\r\n"
-                       ":BCK01,:BAQ03,:BBO02,:VBL11,:VBL12,:VBL13,:VBL14,:VBL18,:VBL19,:BCE01,:BCE02,\r\n"
-                       ":BCE03,:FAA01 , :FAF01 , :VBU01 , :MemberXml \r\n"
-                       "Select @VBL01 as PriKey "));
-    qndb::Params& p = q.Parameters();
-    const QDateTime now = QDateTime::currentDateTime();
-    p.ByName(QStringLiteral("VBL02"))
-        .SetText(now.toString(QStringLiteral("yyyyMMdd")) +
-                 QString::number(qndb::DrawNumbers(db, QStringLiteral("VBL1"), QStringLiteral("VBL02"), 1)));
-    for (const char* empty : {"VBL03", "BAQ03", "BBO02", "VBL11", "VBL12", "MemberXml"})
-        p.ByName(QString::fromLatin1(empty)).SetText(QString());
-    p.ByName(QStringLiteral("VBL04")).SetInteger(4);
-    for (const char* zero : {"VBL05", "FAA01", "VBU01"})
-        p.ByName(QString::fromLatin1(zero)).SetInteger(0);
-    p.ByName(QStringLiteral("FAF01")).SetInteger(id);
-    p.ByName(QStringLiteral("VAA01")).SetInteger(patient);
-    p.ByName(QStringLiteral("VAA07")).SetInteger(stay);
-    p.ByName(QStringLiteral("BCK01")).SetInteger(2);
-    p.ByName(QStringLiteral("VBL13")).SetMoney(amount);
-    p.ByName(QStringLiteral("VBL14")).SetText(QStringLiteral("银行卡"));
-    p.ByName(QStringLiteral("VBL18")).SetDateTime(now);
-    p.ByName(QStringLiteral("VBL19")).SetDateTime(now);
-    p.ByName(QStringLiteral("BCE01")).SetInteger(2);
-    p.ByName(QStringLiteral("BCE02")).SetText(QStringLiteral("0101"));
-    p.ByName(QStringLiteral("BCE03")).SetText(QStringLiteral("张敏"));
-    q.Open();
-    return q.Rows().Value(0, "PriKey").toLongLong();
+    return qndb::CollectDeposit(db, patient, stay, amount, QDateTime::currentDateTime(), QString(),
+                                QStringLiteral("银行卡"), id);
 }
 
 qint64 RefundByCard(qndb::Connection& db, qnhost::PosDevice& terminal, qint64 deposit) {
@@ -167,31 +154,12 @@ qint64 RefundByCard(qndb::Connection& db, qnhost::PosDevice& terminal, qint64 de
     const qn::Money amount = row.Value(0, "VBL13").value<qn::Money>();
     const qint64 id = Begin(db, 2, row.Value(0, "FAF01").toLongLong(), row.Value(0, "VAA01").toLongLong(),
                             row.Value(0, "VAA07").toLongLong(), amount);
-    const QString request = QStringLiteral("VAA01=%1\r\nVAA07=%2\r\nACF01=2\r\nFAF01=%3\r\nTransAmount=%4\r\n"
-                                           "Memo=\r\nTransId=%5\r\nTransList=")
-                                .arg(row.Value(0, "VAA01").toLongLong())
-                                .arg(row.Value(0, "VAA07").toLongLong())
-                                .arg(row.Value(0, "FAF12").toString(), amount.ToFixed(2))
-                                .arg(id);
+    const QString request = TCommonPOS::RefundRequest(
+        int(row.Value(0, "VAA01").toLongLong()), int(row.Value(0, "VAA07").toLongLong()), 2,
+        row.Value(0, "FAF12").toLongLong(), amount, QString(), id, QString());
     if (!AskTerminal(db, terminal, IQNPOSClient::Refund, id, request))
         throw std::runtime_error("terminal refused the refund");
-    qndb::Query q(&db, true);
-    q.SetSql(
-        QStringLiteral("Declare @VBL01 int \r\nSet @VBL01 =%1\r\n Exec QNPatient_PrePay_Delete @VBL01 out "
-                       ",:EmpId,:VBM03,:VBL14,:VBL15,:EmpNo,:EmpName , :FAF01 , :VBL11\r\nSelect @VBL01 as "
-                       "VBL01A ")
-            .arg(deposit));
-    qndb::Params& p = q.Parameters();
-    p.ByName(QStringLiteral("EmpId")).SetInteger(2);
-    p.ByName(QStringLiteral("VBM03")).SetInteger(2);
-    p.ByName(QStringLiteral("VBL14")).SetText(QStringLiteral("银行卡"), 32);
-    p.ByName(QStringLiteral("VBL15")).SetText(QString());
-    p.ByName(QStringLiteral("EmpNo")).SetText(QStringLiteral("0101"), 20);
-    p.ByName(QStringLiteral("EmpName")).SetText(QStringLiteral("张敏"), 20);
-    p.ByName(QStringLiteral("FAF01")).SetInteger(id);
-    p.ByName(QStringLiteral("VBL11")).SetText(QString());
-    q.Open();
-    return q.Rows().Value(0, "VBL01A").toLongLong();
+    return RefundAs(db, deposit, QStringLiteral("银行卡"), id);
 }
 
 bool PostFees(qndb::Connection& db, qint64 stay, qn::Money amount) {
@@ -205,23 +173,7 @@ bool PostFees(qndb::Connection& db, qint64 stay, qn::Money amount) {
 }
 
 qint64 Refund(qndb::Connection& db, qint64 deposit) {
-    qndb::Query q(&db, true);
-    q.SetSql(
-        QStringLiteral("Declare @VBL01 int \r\nSet @VBL01 =%1\r\n Exec QNPatient_PrePay_Delete @VBL01 out "
-                       ",:EmpId,:VBM03,:VBL14,:VBL15,:EmpNo,:EmpName , :FAF01 , :VBL11\r\nSelect @VBL01 as "
-                       "VBL01A ")
-            .arg(deposit));
-    qndb::Params& p = q.Parameters();
-    p.ByName(QStringLiteral("EmpId")).SetInteger(2);
-    p.ByName(QStringLiteral("VBM03")).SetInteger(2);
-    p.ByName(QStringLiteral("VBL14")).SetText(QString(), 32);
-    p.ByName(QStringLiteral("VBL15")).SetText(QString());
-    p.ByName(QStringLiteral("EmpNo")).SetText(QStringLiteral("0101"), 20);
-    p.ByName(QStringLiteral("EmpName")).SetText(QStringLiteral("张敏"), 20);
-    p.ByName(QStringLiteral("FAF01")).SetInteger(0);
-    p.ByName(QStringLiteral("VBL11")).SetText(QString());
-    q.Open();
-    return q.Rows().Value(0, "VBL01A").toLongLong();
+    return RefundAs(db, deposit, QString(), 0);
 }
 
 } // namespace bench

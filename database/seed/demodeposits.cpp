@@ -20,6 +20,11 @@ bool SeedDemoDeposits(Connection& db) {
 
 qint64 CollectCashDeposit(Connection& db, qint64 patient, qint64 stay, qn::Money amount,
                           const QDateTime& paid, const QString& summary) {
+    return CollectDeposit(db, patient, stay, amount, paid, summary, QStringLiteral("现金"), 0);
+}
+
+qint64 CollectDeposit(Connection& db, qint64 patient, qint64 stay, qn::Money amount, const QDateTime& paid,
+                      const QString& summary, const QString& method, qint64 terminal) {
     Query q(&db, true);
     q.SetSql(
         QStringLiteral("Declare @VBL01 int \r\n"
@@ -34,14 +39,15 @@ qint64 CollectCashDeposit(Connection& db, qint64 patient, qint64 stay, qn::Money
     for (const char* empty : {"VBL03", "BAQ03", "BBO02", "VBL11", "MemberXml"})
         p.ByName(QString::fromLatin1(empty)).SetText(QString());
     p.ByName(QStringLiteral("VBL04")).SetInteger(4);
-    for (const char* zero : {"VBL05", "FAA01", "FAF01", "VBU01"})
+    for (const char* zero : {"VBL05", "FAA01", "VBU01"})
         p.ByName(QString::fromLatin1(zero)).SetInteger(0);
+    p.ByName(QStringLiteral("FAF01")).SetInteger(terminal);
     p.ByName(QStringLiteral("VAA01")).SetInteger(patient);
     p.ByName(QStringLiteral("VAA07")).SetInteger(stay);
     p.ByName(QStringLiteral("BCK01")).SetInteger(2);
     p.ByName(QStringLiteral("VBL12")).SetText(summary);
     p.ByName(QStringLiteral("VBL13")).SetMoney(amount);
-    p.ByName(QStringLiteral("VBL14")).SetText(QStringLiteral("现金"));
+    p.ByName(QStringLiteral("VBL14")).SetText(method);
     p.ByName(QStringLiteral("VBL18")).SetDateTime(paid);
     p.ByName(QStringLiteral("VBL19")).SetDateTime(paid);
     p.ByName(QStringLiteral("BCE01")).SetInteger(2);

@@ -19,5 +19,8 @@ bool SeedDemoDeposits(Connection& db);
 // from the bill counter; answers its id.
 qint64 CollectCashDeposit(Connection& db, qint64 patient, qint64 stay, qn::Money amount,
                           const QDateTime& paid, const QString& summary = QString());
+// The same with another method, and the terminal transaction (FAF01) a card deposit books.
+qint64 CollectDeposit(Connection& db, qint64 patient, qint64 stay, qn::Money amount, const QDateTime& paid,
+                      const QString& summary, const QString& method, qint64 terminal);
 
 } // namespace qndb

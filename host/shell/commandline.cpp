@@ -157,13 +157,19 @@ int NewAuditKey(const QString& keyFile, QTextStream& out, QTextStream& err) {
     }
 }
 
+namespace {
+// The configured database as the audit's commands read it: never made where it is missing.
+qndb::ConnectionSettings ExistingDatabase(ShellContext& context) {
+    qndb::ConnectionSettings settings = qndb::ConnectionSettings::Parse(context.Config().ConnectionString());
+    settings.createIfMissing = false;
+    return settings;
+}
+} // namespace
+
 int AnchorAudit(ShellContext& context, const QString& anchorsFile, const QString& keyFile, QTextStream& out,
                 QTextStream& err) {
     try {
-        qndb::ConnectionSettings settings =
-            qndb::ConnectionSettings::Parse(context.Config().ConnectionString());
-        settings.createIfMissing = false;
-        qndb::Connection db(settings);
+        qndb::Connection db(ExistingDatabase(context));
         db.Open();
         out << qnhost::AuditAnchors::Anchor(db, anchorsFile, keyFile) << Qt::endl;
         return 0;
@@ -175,10 +181,7 @@ int AnchorAudit(ShellContext& context, const QString& anchorsFile, const QString
 
 int VerifyAudit(ShellContext& context, QTextStream& out, QTextStream& err, const QString& anchorsFile) {
     try {
-        qndb::ConnectionSettings settings =
-            qndb::ConnectionSettings::Parse(context.Config().ConnectionString());
-        settings.createIfMissing = false;
-        qndb::Connection db(settings);
+        qndb::Connection db(ExistingDatabase(context));
         db.Open();
         // A database from before the audit has nothing to check yet.
         if (!qndb::HasColumn(db, QStringLiteral("Sys_Audit"), QStringLiteral("AuditID"))) {
