@@ -3,6 +3,7 @@
 #include "database/procedures/audit.h"
 #include "database/schema/applicationrole.h"
 #include "tests/support/testdatabase.h"
+#include "tests/support/workstationrole.h"
 
 #include <QUuid>
 
@@ -15,27 +16,9 @@ class ApplicationRoleTest : public testdb::DbTest {};
 TEST_P(ApplicationRoleTest, MayAddAuditRowsAndNeverChangeOne) {
     if (GetParam() != Backend::PostgreSQL)
         GTEST_SKIP() << "roles are the server's";
-    const QString role = QStringLiteral("qn_app_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-    const QString schema = db->Run(QStringLiteral("SELECT current_schema()")).Value(0, 0).toString();
-    db->Run(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
-    struct DropRole {
-        Connection& db;
-        QString role;
-        ~DropRole() {
-            try {
-                db.Run(QStringLiteral("DROP OWNED BY %1; DROP ROLE %1").arg(role));
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << "dropping the role: " << e.what();
-            }
-        }
-    } drop{*db, role};
-    const std::optional<QStringList> grants = ApplicationRoleGrants(role, schema);
-    ASSERT_TRUE(grants);
-    for (const QString& statement : *grants)
-        db->Run(statement);
-
-    ConnectionSettings settings = database->Settings();
-    settings.user = role;
+    const WorkstationRole workstation(*db, "qn_app_");
+    const QString& role = workstation.name;
+    const ConnectionSettings settings = workstation.As(database->Settings());
     Connection app(settings);
     app.Open();
     app.InTransaction([&] {

@@ -1,14 +1,12 @@
 // A workstation of a hospital's PostgreSQL server starts as the role `--pg-grants` sets up: it
 // takes the schema as the owner left it (quinel --init), needing no right to create or change a
 // table, and refuses a schema older or newer than its own with what to do.
-#include "database/schema/applicationrole.h"
 #include "database/schema/migration.h"
 #include "host/services/accounts/accounts.h"
 #include "host/services/session/firststart.h"
 #include "host/services/session/hosterror.h"
 #include "tests/support/testdatabase.h"
-
-#include <QUuid>
+#include "tests/support/workstationrole.h"
 
 using namespace qnhost;
 
@@ -24,27 +22,8 @@ TEST_P(WorkstationStartTest, AWorkstationStartsAsTheRestrictedRole) {
     FirstStart::Run(owner, [] { return std::optional<QString>(QStringLiteral("admin-pass-1")); });
     std::unique_ptr<qndb::Connection> server = database.Connect();
     qndb::Connection& db = *server;
-    const QString role = QStringLiteral("qn_ws_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-    const QString schema = db.Run(QStringLiteral("SELECT current_schema()")).Value(0, 0).toString();
-    db.Run(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
-    struct DropRole {
-        qndb::Connection& db;
-        QString role;
-        ~DropRole() {
-            try {
-                db.Run(QStringLiteral("DROP OWNED BY %1; DROP ROLE %1").arg(role));
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << "dropping the role: " << e.what();
-            }
-        }
-    } drop{db, role};
-    const std::optional<QStringList> grants = qndb::ApplicationRoleGrants(role, schema);
-    ASSERT_TRUE(grants);
-    for (const QString& statement : *grants)
-        db.Run(statement);
-
-    qndb::ConnectionSettings asRole = database.Settings();
-    asRole.user = role;
+    const WorkstationRole role(db, "qn_ws_");
+    const qndb::ConnectionSettings asRole = role.As(database.Settings());
     const auto start = [&] {
         HostSession workstation(asRole, QString());
         FirstStart::Run(workstation, {}, false);
