@@ -107,9 +107,12 @@ TEST_P(RegistrationWindowTest, ANewPatientsStayIsRegisteredThroughFunction305) {
         CompleteStay();
         Answer(qn::mrOk);
         EXPECT_TRUE(window.Save());
-        // Continuous append: a new empty record waits for the next patient.
+        // Continuous append: a new empty record waits for the next patient, with no current visit
+        // carried over from the one just saved.
         EXPECT_TRUE(window.isVisible());
         EXPECT_TRUE(window.Record().Row().FieldByName(QStringLiteral("VAA05")).AsString().isEmpty());
+        EXPECT_EQ(window.Record().CurrentVisitId(), 0);
+        EXPECT_EQ(window.Record().PatientId(), 0);
     });
     QString data = QStringLiteral(";;4");
     Execute(305, 0, data);

@@ -565,9 +565,9 @@ void Tfrm_QNPatient_VAE1New::AfterAppend() {
         SetModalResult(qn::mrOk);
         return;
     }
-    const int saved = record_.CurrentVisitId();
+    // The next registration starts afresh: no current visit is carried into it (it would be the
+    // next stay's diagnosis visit).
     record_.NewVisitRecord();
-    record_.SetCurrentVisitId(saved);
     grid_->FocusRow(QStringLiteral("VAA05"));
 }
 
