@@ -6,8 +6,12 @@
 #include "package/ui/msgboxanswers.h"
 #include "package/ui/msgboxex.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 // Types into a row's editor and leaves the row as Enter does.
@@ -30,4 +34,39 @@ inline void AnswerNextBox(int result, QStringList& texts, QStringList* titles = 
         else
             box.done(result);
     });
+}
+
+// Runs the steps once a T is the modal window (looking every few milliseconds); a window that
+// never comes, or steps that leave it open, do not leave the test waiting.
+template <typename T> void WhenModal(std::function<void(T&)> steps) {
+    auto* timer = new QTimer;
+    auto* waited = new QElapsedTimer;
+    waited->start();
+    QObject::connect(timer, &QTimer::timeout, [timer, waited, steps] {
+        QWidget* modal = QApplication::activeModalWidget();
+        T* window = qobject_cast<T*>(modal);
+        // A window run modally without being the application's modal one is found among the shown.
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (!window && shown->isVisible())
+                window = qobject_cast<T*>(shown);
+        if (!window && waited->elapsed() < 10000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        delete waited;
+        if (!window) {
+            ADD_FAILURE() << "the window did not come"
+                          << (modal ? (" but " + QString::fromLatin1(modal->metaObject()->className()) +
+                                       u' ' + modal->windowTitle())
+                                          .toStdString()
+                                    : std::string());
+            if (modal)
+                modal->close();
+            return;
+        }
+        steps(*window);
+        if (window->isVisible())
+            window->close();
+    });
+    timer->start(10);
 }

@@ -346,10 +346,11 @@ bool TQnEditorGrid::ItemFilled(int item) const {
 
 // Rows hidden by the window are not asked for; rows in a collapsed category are. A row and its
 // companion are one entry (the age and its unit): filled when either is.
-int TQnEditorGrid::FirstEmptyRequiredRow() const {
+int TQnEditorGrid::FirstEmptyRequiredRow(const QStringList& exempt) const {
     for (int i = 0; i < ItemCount(); ++i) {
         const TEditorRowState& state = rules_.Items[i];
-        if (state.Category || state.CompanionOf >= 0 || !state.Required || !rules_.Present(i))
+        if (state.Category || state.CompanionOf >= 0 || !state.Required || !rules_.Present(i) ||
+            exempt.contains(RowDef(i).FieldName))
             continue;
         if (ItemFilled(i))
             continue;

@@ -85,7 +85,9 @@ public:
     // Shows the table's current row again in every editor.
     void Reload();
     // The first shown required row whose field is empty, -1 when every one is filled.
-    int FirstEmptyRequiredRow() const;
+    // The first present required row left empty (a companion filled counts); rows named in
+    // exempt are not looked at. -1 when none.
+    int FirstEmptyRequiredRow(const QStringList& exempt = {}) const;
 
 signals:
     void RowEntered(const QString& fieldName);

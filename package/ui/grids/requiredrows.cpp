@@ -3,8 +3,8 @@
 #include "package/ui/animatecontrol.h"
 #include "package/ui/grids/editorgrid.h"
 
-bool FrameFirstEmptyRequiredRow(TQnEditorGrid& grid, TAnimateControl* marker) {
-    const int empty = grid.FirstEmptyRequiredRow();
+bool FrameFirstEmptyRequiredRow(TQnEditorGrid& grid, TAnimateControl* marker, const QStringList& exempt) {
+    const int empty = grid.FirstEmptyRequiredRow(exempt);
     if (empty < 0)
         return true;
     grid.FocusItem(empty);

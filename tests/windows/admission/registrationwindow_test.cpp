@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -124,6 +125,56 @@ TEST_P(RegistrationWindowTest, ANewPatientsStayIsRegisteredThroughFunction305) {
     EXPECT_EQ(visits.Value(0, "VAA04").toString(), QStringLiteral("1"));
     EXPECT_EQ(visits.Value(0, "BCK01B").toInt(), 4);
     EXPECT_EQ(visits.Value(0, "BCK01A").toInt(), 9);
+}
+
+// What the clerk sees of the mode: an observation window has no search row and starts at the
+// name; a booking's admission time is its booking time; the mode stays in view whatever row the
+// cursor is on; the age row's empty unit does not hold the save up.
+TEST_P(RegistrationWindowTest, WhatTheClerkSeesOfTheMode) {
+    const auto shown = [](Tfrm_QNPatient_VAE1New& window, const char* field) {
+        return window.Grid()->IsShown(window.Grid()->RowOf(QString::fromLatin1(field)));
+    };
+    bool observed = false;
+    WhenModal<Tfrm_QNPatient_VAE1New>([&](Tfrm_QNPatient_VAE1New& window) {
+        observed = true;
+        EXPECT_FALSE(shown(window, "search"));
+        EXPECT_EQ(window.ModeText(), QStringLiteral("新增"));
+        window.SetModalResult(qn::mrCancel);
+    });
+    int visit = 0;
+    QString number;
+    Tfrm_QNPatient_VAE1New::RegisterVisit(QStringLiteral("Append"), 0, TRegistrationKind::Admission,
+                                          TVisitKind::InpatientObservation, visit, number);
+    EXPECT_TRUE(observed);
+
+    bool booked = false;
+    WhenModal<Tfrm_QNPatient_VAE1New>([&](Tfrm_QNPatient_VAE1New& window) {
+        booked = true;
+        EXPECT_TRUE(shown(window, "search"));
+        EXPECT_EQ(window.Grid()->CaptionLabel(QStringLiteral("VAE11"))->text(), QStringLiteral("预约时间"));
+        // The hint of the row the cursor is on does not take the mode's place.
+        window.Grid()->FocusRow(QStringLiteral("VAA05"));
+        QApplication::processEvents();
+        EXPECT_EQ(window.ModeText(), QStringLiteral("新增"));
+        window.SetModalResult(qn::mrCancel);
+    });
+    Tfrm_QNPatient_VAE1New::RegisterVisit(QStringLiteral("Append"), 0, TRegistrationKind::Booking,
+                                          TVisitKind::Inpatient, visit, number);
+    EXPECT_TRUE(booked);
+
+    WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+        Type(QStringLiteral("VAA05"), QStringLiteral("周一鸣"));
+        Type(QStringLiteral("VAE46"), QStringLiteral("40"));
+        CompleteStay();
+        window.Record().Row().Edit();
+        window.Record().Row().FieldByName(QStringLiteral("AAU01")).SetValue(QVariant());
+        window.Record().Row().Post();
+        Answer(qn::mrOk);
+        EXPECT_TRUE(window.Save());
+    });
+    QString data = QStringLiteral(";;4");
+    Execute(305, 0, data);
+    EXPECT_EQ(texts.value(0), QStringLiteral("保存成功 , 病人住院号为[1]."));
 }
 
 TEST_P(RegistrationWindowTest, AKnownPatientsStayAndThePictureOfTheWindow) {

@@ -58,33 +58,6 @@ protected:
         return ids;
     }
     QVariant Scalar(const QString& sql) { return dm->MainConnection().Run(sql).Value(0, 0); }
-    // Runs the steps once a T is the modal window (looking every few milliseconds); a window that
-    // never comes, or steps that leave it open, do not leave the test waiting.
-    template <typename T> static void WhenModal(std::function<void(T&)> steps) {
-        auto* timer = new QTimer;
-        auto* waited = new QElapsedTimer;
-        waited->start();
-        QObject::connect(timer, &QTimer::timeout, [timer, waited, steps] {
-            QWidget* modal = QApplication::activeModalWidget();
-            T* window = qobject_cast<T*>(modal);
-            if (!window && waited->elapsed() < 10000)
-                return;
-            timer->stop();
-            timer->deleteLater();
-            delete waited;
-            if (!window) {
-                ADD_FAILURE() << "the window did not come";
-                if (modal)
-                    modal->close();
-                return;
-            }
-            steps(*window);
-            if (window->isVisible())
-                window->close();
-        });
-        timer->start(10);
-    }
-
     QnRef<fakehost::FakePrivileges> rights;
 };
 

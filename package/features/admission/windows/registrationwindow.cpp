@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -55,8 +56,13 @@ Tfrm_QNPatient_VAE1New::Tfrm_QNPatient_VAE1New(QWidget* parent) : TDForm(parent)
     layout->setContentsMargins(4, 4, 4, 4);
     BuildCommands();
     layout->addWidget(grid_, 1);
+    // The mode ("新增", "修改") stays in view beside the hint of the row the cursor is on.
+    auto* statusBar = new QHBoxLayout;
+    modeStatus_ = new QLabel(this);
     status_ = new QLabel(this);
-    layout->addWidget(status_);
+    statusBar->addWidget(modeStatus_);
+    statusBar->addWidget(status_, 1);
+    layout->addLayout(statusBar);
     ConnectGrid();
     ConnectListKeys();
     resize(560, 720);
@@ -206,6 +212,10 @@ QString Tfrm_QNPatient_VAE1New::StatusText() const {
     return status_->text();
 }
 
+QString Tfrm_QNPatient_VAE1New::ModeText() const {
+    return modeStatus_->text();
+}
+
 int Tfrm_QNPatient_VAE1New::SettingsModule() const {
     return TFieldSettings::AdmissionModule;
 }
@@ -248,7 +258,11 @@ void Tfrm_QNPatient_VAE1New::Start() {
     if (patientToLoad_ > 0)
         record_.LoadPatient(patientToLoad_);
     setWindowTitle(mode.Caption.isEmpty() ? mode.KindCaption() : mode.Caption);
-    status_->setText(mode.Status);
+    modeStatus_->setText(mode.Status);
+    // A booking is admitted at the time it books.
+    if (mode.Kind == TRegistrationKind::Booking)
+        if (QLabel* caption = grid_->CaptionLabel(QStringLiteral("VAE11")))
+            caption->setText(QStringLiteral("预约时间"));
     if (admission::Parameter(108) == QLatin1String("1")) {
         cursorRequired_->setChecked(true);
         cursorAll_->setChecked(false);
@@ -260,15 +274,22 @@ void Tfrm_QNPatient_VAE1New::Start() {
     ApplyCursorMode();
     ApplyShowMode();
     ApplyModeToRows();
-    grid_->FocusRow(mode.Appending() ? QStringLiteral("search") : QStringLiteral("VAA05"));
+    grid_->FocusRow(mode.Appending() && !Observation() ? QStringLiteral("search") : QStringLiteral("VAA05"));
+}
+
+bool Tfrm_QNPatient_VAE1New::Observation() const {
+    return record_.Mode().VisitKind != TVisitKind::Inpatient;
 }
 
 void Tfrm_QNPatient_VAE1New::ApplyModeToRows() {
     const TRegistrationMode& mode = record_.Mode();
     // The inpatient number is typed by hand only where parameter 107 allows it.
     const bool typedNumber = admission::Parameter(107) == QLatin1String("1");
-    grid_->SetRowVisible(QStringLiteral("VAA04"), !mode.Appending() || typedNumber);
-    grid_->SetRowVisible(QStringLiteral("search"), mode.Appending());
+    // Observation stays: no search row; the inpatient number shown with parameter 129.
+    grid_->SetRowVisible(QStringLiteral("VAA04"), Observation()
+                                                      ? admission::Parameter(129) == QLatin1String("1")
+                                                      : !mode.Appending() || typedNumber);
+    grid_->SetRowVisible(QStringLiteral("search"), mode.Appending() && !Observation());
     continuous_->setVisible(mode.Appending() && mode.CallType != TCallType::HostModify);
     grid_->SetRowRequired(QStringLiteral("search"), false);
     if (mode.BrowseOnly) {
@@ -436,7 +457,8 @@ void Tfrm_QNPatient_VAE1New::OnRowLeft(const QString& field) {
 // --- Saving ---
 
 bool Tfrm_QNPatient_VAE1New::CheckBeforeSave() {
-    if (!FrameFirstEmptyRequiredRow(*grid_, AttentionMarker())) {
+    // The age row is not looked at: the age is checked as it is typed, and its unit may be empty.
+    if (!FrameFirstEmptyRequiredRow(*grid_, AttentionMarker(), {QStringLiteral("VAE46")})) {
         ShowMsg(QStringLiteral("必输项目不能为空."), QStringLiteral("提示"), qn::mb::IconError);
         return false;
     }

@@ -38,6 +38,8 @@ public:
     TRegistrationRecord& Record() { return record_; }
     TQnEditorGrid* Grid() const { return grid_; }
     QString StatusText() const;
+    // The mode shown beside the row's hint ("新增", "修改").
+    QString ModeText() const;
     const TRegistrationGroups& Groups() const { return groups_; }
     QAction* SaveAction() const { return save_; }
     QAction* ContinuousAction() const { return continuous_; }
@@ -86,6 +88,8 @@ private:
     bool SiteCheckAllows(const std::function<TSiteCheck()>& run);
     void OfferDuplicatePatients();
     void AfterAppend();
+    // An observation stay (outpatient or inpatient), not an admission.
+    bool Observation() const;
     void PrintFrontPageIfAsked();
 
     TRegistrationRecord record_;
@@ -107,6 +111,7 @@ private:
     QAction* showRequired_ = nullptr;
     QAction* cursorAll_ = nullptr;
     QAction* cursorRequired_ = nullptr;
+    QLabel* modeStatus_ = nullptr;
     QLabel* status_ = nullptr;
 };
 
