@@ -256,6 +256,10 @@ bool TPrepayBill::ChargeTerminal(TTerminalPayment& payment, qn::Money& amount, Q
     return ok;
 }
 
+bool TPrepayBill::HasCharge() const {
+    return TerminalTransId > 0 && TTerminalPayment::Read(TerminalTransId).State == terminal::Charged;
+}
+
 std::optional<qn::Money> TPrepayBill::AdoptOpenCharge(TTerminalPayment& payment) {
     if (VisitId <= 0 || methods_.Terminal.isEmpty())
         return std::nullopt;

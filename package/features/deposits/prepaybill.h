@@ -137,6 +137,8 @@ public:
     // The bank-card step: the amount charged on the terminal (once for this deposit, whatever was
     // tried before); the terminal's method is chosen and the confirmed amount answered.
     bool ChargeTerminal(TTerminalPayment& payment, qn::Money& amount, QString& error);
+    // Whether the bill holds a terminal charge taken and not booked yet.
+    bool HasCharge() const;
 
     // A charge of this stay taken on the terminal and never booked (by this cashier or another,
     // in this bill or one closed or cut off), asked about first where its answer never came and

@@ -141,6 +141,9 @@ protected:
             .value<qn::Money>();
     }
     int Count(const char* sql) { return Scalar(QString::fromUtf8(sql)).toInt(); }
+    QVariant Bound(const QString& sql, qint64 value) {
+        return dm->MainConnection().Run(sql, {value}).Value(0, 0);
+    }
 
     void ChargeCase(Fault fault, Way way);
     void RefundCase(Fault fault, Way way);
@@ -235,7 +238,7 @@ void MoneyPathTest::RefundCase(Fault fault, Way way) {
     const qint64 deposit = CompleteInNewBill();
     const qint64 charge =
         TTerminalPayment::Read(
-            Scalar(QStringLiteral("SELECT FAF01 FROM VBL1 WHERE VBL01 = %1").arg(deposit)).toLongLong())
+            Bound(QStringLiteral("SELECT FAF01 FROM VBL1 WHERE VBL01 = ?"), deposit).toLongLong())
             .Id;
     std::unique_ptr<TPrepayBill> bill = Bill();
     auto refund = std::make_unique<TPrepayRefund>(*bill);
@@ -271,9 +274,9 @@ void MoneyPathTest::RefundCase(Fault fault, Way way) {
         break;
     }
     RefundAgain(way, deposit, refund.get());
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM VBL1 WHERE VBL05 = 1 AND VBL01A = %1").arg(deposit))
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        Bound(QStringLiteral("SELECT COUNT(*) FROM VBL1 WHERE VBL05 = 1 AND VBL01A = ?"), deposit).toInt(),
+        1);
 }
 
 TEST_P(MoneyPathTest, EveryFaultTakenUpEveryWayBooksOneMovement) {

@@ -617,10 +617,9 @@ bool Tfrm_QNpatient_VALYj_Edit::Confirm() {
     record.FieldByName(QStringLiteral("VBL12")).SetValue(memo_->text());
     record.FieldByName(QStringLiteral("VBL18")).SetValue(time_->dateTime());
     if (bill_.Settings().AutoTerminal && bill_.Methods().KindOf(entry.Method) == QLatin1String("02") &&
-        !bill_.Methods().Terminal.isEmpty() &&
-        TTerminalPayment::Read(bill_.TerminalTransId).State != terminal::Charged) {
+        !bill_.Methods().Terminal.isEmpty() && !bill_.HasCharge()) {
         ChargeCard();
-        if (TTerminalPayment::Read(bill_.TerminalTransId).State != terminal::Charged)
+        if (!bill_.HasCharge())
             return false;
     }
     TPrepayBill::TOutcome out;
