@@ -23,8 +23,9 @@ struct Moved {
     const char* table;
     const char* key;
 };
-const Moved kMoved[] = {{"VAE1", "VAE01"}, {"VBM1", "VAE01"}, {"VBL1", "VBL01"}, {"IAR1", "IAR01"},
-                        {"FAF1", "FAF01"}, {"FHN1", "FHN01"}, {"VDF1", "VDF01"}, {"VAB1", "VAA01"}};
+const Moved kMoved[] = {{"VAE1", "VAE01"}, {"VBM1", "VAE01"}, {"VBL1", "VBL01"},
+                        {"IAR1", "IAR01"}, {"FAF1", "FAF01"}, {"FHN1", "FHN01"},
+                        {"VDF1", "VDF01"}, {"VAB1", "VAA01"}, {"VAC1", "VAC01"}};
 
 // The moved records that name their stay (VAA07): one naming a stay the merge moved, which the
 // merge did not move itself, was added since.
@@ -168,7 +169,8 @@ QString KeyOf(const QString& table) {
 
 // QNPatient_VAA1_Merage :VAA01, :XML — folds the ticked patients of /Root/VAA1 (Ie VAA01,
 // selected 1) into the kept patient: their stays, deposits and accounts, insurance registrations,
-// terminal and network payments, black-list marks and identity card move to him; each is marked
+// terminal and network payments, black-list marks, identity card and outpatient visits (with
+// their admission certificates) move to him; each is marked
 // merged into him. The merge and every moved row are kept. A merge that would make a chain or a
 // circle changes nothing: the kept patient merged away, a ticked patient merged already or kept
 // by an earlier merge, a patient merged with himself.

@@ -165,6 +165,28 @@ void CheckDepartment(ProcedureCall& call, const QVariant& id, const char* captio
         call.Raise(QStringLiteral("%1[%2]不存在.").arg(QString::fromUtf8(caption), id.toString()));
 }
 
+// The outpatient visit whose admission certificate a new stay registers: it must be the
+// patient's, and its certificate is used once. The patient's row is locked already, so two desks
+// registering the same certificate meet here one after the other.
+void UseCertificate(ProcedureCall& call, qint64 vaa01, qint64 vae01, const QVariant& vac01) {
+    if (vac01.isNull() || vac01.toLongLong() <= 0)
+        return;
+    Connection& db = call.Db();
+    const RowSet visit = db.Run(QStringLiteral("SELECT v.VAA01, c.VAE01 FROM VAC1 v "
+                                               "LEFT JOIN VAC1_Certificate c ON c.VAC01 = v.VAC01 "
+                                               "WHERE v.VAC01 = ?"),
+                                {vac01});
+    if (visit.IsEmpty())
+        call.Raise(QStringLiteral("门诊就诊记录[%1]不存在.").arg(vac01.toLongLong()));
+    if (visit.Value(0, 0).toLongLong() != vaa01)
+        call.Raise(QStringLiteral("门诊就诊记录[%1]不属于病人[%2].").arg(vac01.toLongLong()).arg(vaa01));
+    if (!visit.Value(0, 1).isNull())
+        call.Raise(QStringLiteral("门诊就诊记录[%1]的住院证已经登记(就诊记录[%2]).")
+                       .arg(vac01.toLongLong())
+                       .arg(visit.Value(0, 1).toLongLong()));
+    db.Run(QStringLiteral("UPDATE VAC1_Certificate SET VAE01 = ? WHERE VAC01 = ?"), {vae01, vac01});
+}
+
 // QNPatient_VAE1_Update :Xml, :PriKey out, :VBL01 out, :DiagId, :EmpId, :EmpDept, :FAA01, :EmpCode,
 // :EmpName, :WorkStation, :WardNoLen, :WarNoPre, :VAA01 out, :VAA04 out, :VBO01 out, :ATTRS,
 // :ATTRS_Patient — saves the first Item of /Root/VAE1: the patient (VAA01 0 or absent makes a new
@@ -252,6 +274,8 @@ void VisitUpdate(ProcedureCall& call) {
     visit.Add(QStringLiteral("VAA04"), number);
     if (!call.ArgText(15).isEmpty())
         visit.Add(QStringLiteral("ATTRS"), call.ArgText(15));
+    if (newVisit)
+        UseCertificate(call, vaa01, vae01, value("VAC01"));
     audit.append(WriteRecordAudited(db, QStringLiteral("VAE1"), QStringLiteral("VAE01"), vae01, visit,
                                     newVisit, user));
     WriteAudits(db, audit);

@@ -2,6 +2,7 @@
 // to the schema is a new migration.
 
 #include "database/schema/migration.h"
+#include "database/schema/steps/steps.h"
 
 namespace qndb {
 
@@ -1045,6 +1046,7 @@ const QList<Migration>& SchemaMigrations() {
         {22, QStringLiteral("audit functions"), QString(), QString(),
          QString::fromUtf8(kAuditFunctionsPostgreSQL)},
         {23, QStringLiteral("merge keeps the use"), QString::fromUtf8(kMergeKeepsUse)},
+        AdmissionCertificatesStep(),
     };
     return migrations;
 }

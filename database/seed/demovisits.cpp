@@ -6,6 +6,8 @@
 
 #include "database/engine/connection.h"
 
+#include "common/money.h"
+
 #include <QDateTime>
 
 namespace qndb {
@@ -54,11 +56,51 @@ bool SeedDemoVisits(Connection& db) {
     return seeded;
 }
 
+bool SeedDemoCertificates(Connection& db) {
+    struct Certificate {
+        int visit;
+        int patient;
+        int department;
+        const char* doctorCode;
+        const char* doctor;
+        const char* diagnosis;
+        const char* contact;
+        const char* phone;
+        int deposit;
+    };
+    static const Certificate kCertificates[] = {
+        {1, 3, 4, "1101", "陈伟", "2型糖尿病", "李明", "13800001111", 3000},
+        {2, 5, 5, "1102", "杨静", "腹股沟疝", "刘强", "13900002222", 5000},
+    };
+    bool seeded = false;
+    db.InTransaction([&] {
+        if (db.Run(QStringLiteral("SELECT COUNT(*) FROM VAC1")).Value(0, 0).toInt() > 0 ||
+            db.Run(QStringLiteral("SELECT COUNT(*) FROM VAA1 WHERE VAA01 IN (3, 5)")).Value(0, 0).toInt() < 2)
+            return;
+        const QDateTime seen = QDateTime(QDate::currentDate(), QTime(8, 15));
+        for (const Certificate& c : kCertificates) {
+            db.Run(QStringLiteral("INSERT INTO VAC1(VAC01, VAA01, VAC11, BCK01, BCE02, BCE03) "
+                                  "VALUES(?, ?, ?, ?, ?, ?)"),
+                   {c.visit, c.patient, seen, c.department, QString::fromLatin1(c.doctorCode),
+                    QString::fromUtf8(c.doctor)});
+            db.Run(QStringLiteral("INSERT INTO VAC1_Certificate(VAC01, IssuedAt, BCE02, BCE03, BCK01, VAO15, "
+                                  "ABK02, VBN07, VBN08, VBN09) VALUES(?, ?, ?, ?, ?, ?, '治疗', ?, ?, ?)"),
+                   {c.visit, seen.addSecs(600), QString::fromLatin1(c.doctorCode),
+                    QString::fromUtf8(c.doctor), c.department, QString::fromUtf8(c.diagnosis),
+                    QString::fromUtf8(c.contact), QString::fromLatin1(c.phone),
+                    QVariant::fromValue(qn::Money::FromInteger(c.deposit))});
+        }
+        seeded = true;
+    });
+    return seeded;
+}
+
 void SeedDemoHospital(Connection& db) {
     SeedDemoOrganisation(db);
     SeedDictionaries(db);
     SeedDemoPatients(db);
     SeedDemoVisits(db);
+    SeedDemoCertificates(db);
 }
 
 } // namespace qndb

@@ -9,6 +9,9 @@ class Connection;
 // Adds the demo stays when there are no visits yet and the demo patients are there; answers
 // whether it did.
 bool SeedDemoVisits(Connection& db);
+// Two demo outpatient visits with admission certificates not yet registered (demo patients 3 and
+// 5), when there are no outpatient visits yet; answers whether it added them.
+bool SeedDemoCertificates(Connection& db);
 // The demo hospital at once: departments and wards, dictionaries, patients and their stays.
 void SeedDemoHospital(Connection& db);
 

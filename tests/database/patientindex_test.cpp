@@ -33,6 +33,8 @@ protected:
         BlackList(101, QStringLiteral("欠费未结"), 0);
         db->Run(QStringLiteral("INSERT INTO VAB1(VAA01, VAB03, ChangedAt) VALUES(101, '公安局', ?)"),
                 {QDateTime::currentDateTime()});
+        db->Run(QStringLiteral("INSERT INTO VAC1(VAC01, VAA01, VAC11) VALUES(801, 101, ?)"),
+                {QDateTime::currentDateTime()});
     }
     void Exec(const QString& sql, const QList<std::pair<const char*, QVariant>>& values) {
         Exec(*db, sql, values);
@@ -111,7 +113,8 @@ protected:
         for (const char* sql :
              {"SELECT VAA01, VAA61, MergedInto FROM VAA1 ORDER BY VAA01",
               "SELECT VAE01, VAA01 FROM VAE1 ORDER BY VAE01", "SELECT VBL01, VAA01 FROM VBL1 ORDER BY VBL01",
-              "SELECT VDF01, VAA01 FROM VDF1 ORDER BY VDF01", "SELECT VAA01, VAB03 FROM VAB1 ORDER BY VAA01"})
+              "SELECT VDF01, VAA01 FROM VDF1 ORDER BY VDF01", "SELECT VAA01, VAB03 FROM VAB1 ORDER BY VAA01",
+              "SELECT VAC01, VAA01 FROM VAC1 ORDER BY VAC01"})
             for (const QVariantList& r : db->Run(QString::fromLatin1(sql)).rows) {
                 for (const QVariant& v : r)
                     text += v.toString() + u',';
@@ -131,6 +134,7 @@ TEST_P(PatientIndexTest, AMergeMovesTheDuplicatesRecordsAndAnUndoPutsThemBack) {
     EXPECT_EQ(Scalar(QStringLiteral("SELECT VAA01 FROM VBL1 WHERE VBL01 = 7001")), 1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM VDF1 WHERE VAA01 = 1")), 1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM VAB1 WHERE VAA01 = 1")), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT VAA01 FROM VAC1 WHERE VAC01 = 801")), 1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT VAA61 FROM VAA1 WHERE VAA01 = 101")), 2);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT MergedInto FROM VAA1 WHERE VAA01 = 101")), 1);
     // The kept patient's history tells who merged whom.
@@ -138,9 +142,10 @@ TEST_P(PatientIndexTest, AMergeMovesTheDuplicatesRecordsAndAnUndoPutsThemBack) {
         QStringLiteral("SELECT UserName, Workstation FROM VAA1_Merge WHERE VAA01 = 1 AND UndoneAt IS NULL"));
     ASSERT_EQ(merges.RowCount(), 1);
     EXPECT_EQ(merges.Value(0, 0).toString(), QStringLiteral("王芳"));
-    // One audit row for each moved record (stay, deposit, black-list mark, identity card).
+    // One audit row for each moved record (stay, deposit, black-list mark, identity card,
+    // outpatient visit).
     EXPECT_EQ(
-        Scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_Audit WHERE VAA01 = 1 AND Operation = 'update'")), 4);
+        Scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_Audit WHERE VAA01 = 1 AND Operation = 'update'")), 5);
 
     Undo(1);
     EXPECT_EQ(Snapshot(), before);

@@ -214,6 +214,38 @@ TEST_P(VisitSaveTest, RefusalsSayWhyAndWriteNothing) {
         QStringLiteral("病人[%1]已经合并到病人[%2]，不能登记.").arg(held.patient).arg(held.patient + 1000));
 }
 
+// An admission certificate is registered once, and only into a stay of the patient it was issued
+// to; a refused save leaves it open.
+TEST_P(VisitSaveTest, ACertificateIsUsedOnceByItsOwnPatient) {
+    ASSERT_TRUE(SeedDemoCertificates(*db)); // outpatient visit 1 is patient 3's
+    const auto stayOf = [](int patient, int outpatientVisit) {
+        auto fields = NewPatient(QStringLiteral("李晓燕"));
+        fields[0].second = QString::number(patient);
+        fields.append({QStringLiteral("VAC01"), QString::number(outpatientVisit)});
+        return Xml(fields);
+    };
+    ExpectRefused(stayOf(4, 1), QStringLiteral("门诊就诊记录[1]不属于病人[4]."));
+    ExpectRefused(stayOf(3, 99), QStringLiteral("门诊就诊记录[99]不存在."));
+    const auto usedBy = [&] {
+        return db->Run(QStringLiteral("SELECT VAE01 FROM VAC1_Certificate WHERE VAC01 = 1")).Value(0, 0);
+    };
+    EXPECT_TRUE(usedBy().isNull());
+
+    const Saved saved = Save(stayOf(3, 1));
+    EXPECT_EQ(usedBy().toLongLong(), saved.visit);
+    EXPECT_EQ(
+        db->Run(QStringLiteral("SELECT VAC01 FROM VAE1 WHERE VAE01 = ?"), {saved.visit}).Value(0, 0).toInt(),
+        1);
+    ExpectRefused(stayOf(3, 1),
+                  QStringLiteral("门诊就诊记录[1]的住院证已经登记(就诊记录[%1]).").arg(saved.visit));
+    // Changing the stay later does not use the certificate again.
+    auto change = NewPatient(QStringLiteral("李晓燕"));
+    change[0].second = QStringLiteral("3");
+    change[1].second = QString::number(saved.visit);
+    change.append({QStringLiteral("VAC01"), QStringLiteral("1")});
+    EXPECT_EQ(Save(Xml(change)).visit, saved.visit);
+}
+
 TEST_P(VisitSaveTest, TheSiteHooksPassByDefault) {
     Query before(db.get(), true);
     before.SetSql(

@@ -37,8 +37,10 @@ FirstStartResult FirstStart::Run(HostSession& session,
     // Each seed fills only its own empty tables, so a later start adds what a newer schema brought.
     qndb::SeedDictionaries(db);
     // Demo stays only beside demo patients just added: a hospital's own patients get none.
-    if (qndb::SeedDemoPatients(db) && qndb::SeedDemoVisits(db))
+    if (qndb::SeedDemoPatients(db) && qndb::SeedDemoVisits(db)) {
         qndb::SeedDemoDeposits(db);
+        qndb::SeedDemoCertificates(db);
+    }
     qndb::SeedDemoReceiptBatches(db);
     qndb::SeedDemoRoles(db);
     qndb::SeedReports(db);

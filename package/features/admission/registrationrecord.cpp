@@ -13,6 +13,8 @@
 #include "package/features/admission/duplicatefilter.h"
 
 #include <QDir>
+#include <QSet>
+#include <vector>
 
 namespace {
 
@@ -137,13 +139,21 @@ void TRegistrationRecord::LoadPatient(int vaa01) {
     const auto from = [&](const char* name) -> TMemField& {
         return patient.FieldByName(QString::fromLatin1(name));
     };
+    // A certificate belongs to the patient it was issued to: another patient's is never kept.
+    outpatientVisitId_ = from("VAA07").AsInteger() > 0 ? from("VAA07").AsInteger() : 0;
+    const QSet<QString> fromCertificate = TakeCertificate();
+    // A value the certificate gave is not emptied by the patient's own empty one.
+    const auto copy = [&](const QString& field, const TMemField& source) {
+        if (!(source.IsNull() && fromCertificate.contains(field)))
+            SetValue(field, source.Value());
+    };
     SetValue(QStringLiteral("VAA01"), vaa01);
     const QString number = from("VAA04").AsString().trimmed();
     SetValue(QStringLiteral("VAA04"), number.isEmpty() ? QVariant() : QVariant(number));
     for (const char* name : kSameCode) {
         if (!patient.FindField(QString::fromLatin1(name)))
             continue;
-        SetValue(QString::fromLatin1(name), from(name).Value());
+        copy(QString::fromLatin1(name), from(name));
     }
     if (!from("BAQ01").IsNull())
         SetValue(QStringLiteral("BAQ01"), from("BAQ01").Value());
@@ -157,11 +167,51 @@ void TRegistrationRecord::LoadPatient(int vaa01) {
     }
     for (const auto& [source, target] : kOtherCode) {
         if (patient.FindField(QString::fromLatin1(source)))
-            SetValue(QString::fromLatin1(target), from(source).Value());
+            copy(QString::fromLatin1(target), from(source));
     }
     if (mode_.Appending())
         SetValue(QStringLiteral("VAE19"), NextStayNumber());
     row_.Post();
+}
+
+// The admission certificate of the outpatient visit: its doctor, department, diagnosis (also as
+// the admission diagnosis when parameter 139 says so) and contact (script 7231), and whatever
+// else it holds under the record's own column names (script 17436). Answers the fields it set.
+QSet<QString> TRegistrationRecord::TakeCertificate() {
+    QSet<QString> set;
+    if (outpatientVisitId_ <= 0)
+        return set;
+    TCoreDM& dm = RequireCoreDM();
+    TMemTable certificate;
+    dm.OpenScriptFmtToTable(certificate, {outpatientVisitId_}, 7231, false, true, false);
+    if (!certificate.IsEmpty()) {
+        std::vector<std::pair<const char*, const char*>> columns = {
+            {"BCE02", "BCE02A"},  {"BCE03", "BCE03A"}, {"BCK01", "BCK01B"}, {"BCK03", "InDept"},
+            {"BAK01A", "BAK01A"}, {"VAO15", "BAK05A"}, {"VBN07", "VAE68"},  {"VBN08", "VAE71"}};
+        if (admission::Parameter(139) == QLatin1String("1")) {
+            columns.emplace_back("BAK01A", "BAK01C");
+            columns.emplace_back("VAO15", "BAK05C");
+        }
+        for (const auto& [source, target] : columns) {
+            const TMemField* field = certificate.FindField(QString::fromLatin1(source));
+            if (!field || field->IsNull())
+                continue;
+            SetValue(QString::fromLatin1(target), field->Value());
+            set.insert(QString::fromLatin1(target));
+        }
+    }
+    TMemTable more;
+    dm.OpenScriptFmtToTable(more, {outpatientVisitId_}, 17436, false, true, false);
+    if (more.IsEmpty())
+        return set;
+    for (int i = 0; i < more.FieldCount(); ++i) {
+        const TMemField& field = more.Field(i);
+        if (field.IsNull() || !row_.FindField(field.FieldName()))
+            continue;
+        SetValue(field.FieldName(), field.Value());
+        set.insert(field.FieldName());
+    }
+    return set;
 }
 
 // The hospital counts stays its own way (named query "QN.HospitalizationTimes"); 1 without a row.

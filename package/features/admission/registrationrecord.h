@@ -10,6 +10,7 @@
 #include "package/features/admission/sitecheck.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -111,6 +112,7 @@ private:
     void BeforePost();
     void SetValue(const QString& field, const QVariant& value);
     QVariant DictionaryDefault(const QString& column, const QString& table) const;
+    QSet<QString> TakeCertificate();
     // The number of the patient's next stay of the record's kind ("QN.HospitalizationTimes").
     int NextStayNumber() const;
 

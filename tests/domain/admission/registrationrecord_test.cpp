@@ -1,6 +1,7 @@
 // The visit record of admission registration without a window: a new record's defaults, a
 // patient loaded into it, and the save of a new and of a known patient's stay.
 #include "database/seed/demopatients.h"
+#include "database/seed/demovisits.h"
 #include "database/seed/dictionaries.h"
 #include "database/seed/organisation.h"
 #include "package/core/qnapplication.h"
@@ -141,6 +142,36 @@ TEST_P(RegistrationRecordTest, AKnownPatientIsLoadedAndKeepsHisNumber) {
     record.LoadPatient(3);
     EXPECT_EQ(record.NumberHeldBy(first.InpatientNumber), 2);
     EXPECT_EQ(record.NumberHeldBy(QStringLiteral("X' OR '1'='1")), 0);
+}
+
+// A patient with an admission certificate brings its doctor, department, diagnosis and contact;
+// the saved stay names the outpatient visit, whose certificate is then used. Another patient
+// loaded into the same record does not keep the certificate.
+TEST_P(RegistrationRecordTest, ThePatientsAdmissionCertificateFillsTheStay) {
+    ASSERT_TRUE(qndb::SeedDemoCertificates(dm->MainConnection())); // patient 3: outpatient visit 1
+    state.Parameters.insert({admission::ProductId, admission::ModuleId, 139, 1}, QStringLiteral("1"));
+    record.NewVisitRecord();
+    record.LoadPatient(3);
+    EXPECT_EQ(record.OutpatientVisitId(), 1);
+    EXPECT_EQ(Field("BCE02A").AsString(), QStringLiteral("1101"));
+    EXPECT_EQ(Field("BCE03A").AsString(), QStringLiteral("陈伟"));
+    EXPECT_EQ(Field("BCK01B").AsInteger(), 4);
+    EXPECT_EQ(Field("InDept").AsString(), QStringLiteral("内科"));
+    EXPECT_EQ(Field("BAK05A").AsString(), QStringLiteral("2型糖尿病"));
+    EXPECT_EQ(Field("BAK05C").AsString(), QStringLiteral("2型糖尿病")); // parameter 139
+    EXPECT_EQ(Field("VAE68").AsString(), QStringLiteral("李明"));       // the patient has no contact
+    EXPECT_EQ(Field("VAE71").AsString(), QStringLiteral("13800001111"));
+    EXPECT_EQ(Field("ABK02").AsString(), QStringLiteral("治疗"));
+
+    record.LoadPatient(4); // the search row, another patient
+    EXPECT_EQ(record.OutpatientVisitId(), 0);
+    record.LoadPatient(3);
+    const int vae01 = record.Save().VisitId;
+    EXPECT_EQ(Visit(vae01).Value(0, "VAC01").toInt(), 1);
+
+    record.NewVisitRecord();
+    record.LoadPatient(3); // the certificate is used
+    EXPECT_EQ(record.OutpatientVisitId(), 0);
 }
 
 TEST_P(RegistrationRecordTest, AVisitIsChangedInModeModifyAndACodeWithoutItsNameIsCleared) {

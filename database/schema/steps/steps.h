@@ -1,0 +1,12 @@
+#pragma once
+// The schema's later steps, one file each, numbered as they are applied. The earlier ones are
+// written out in migrations.cpp.
+
+#include "database/schema/migration.h"
+
+namespace qndb {
+
+// 24: outpatient visits and the admission certificates issued at them.
+Migration AdmissionCertificatesStep();
+
+} // namespace qndb
