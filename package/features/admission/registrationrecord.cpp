@@ -244,11 +244,21 @@ void TRegistrationRecord::StampAdmissionTime() {
     row_.Post();
 }
 
+namespace {
+QString NumberHeldText(const QString& number) {
+    return QStringLiteral("住院号[%1]已经使用，请重新生成！").arg(number);
+}
+} // namespace
+
+void TRegistrationRecord::RefuseNumberHeld(const QString& number) const {
+    if (NumberHeldBy(number.trimmed()) > 0)
+        throw EQnError(NumberHeldText(number.trimmed()));
+}
+
 std::optional<TRegistrationRefusal> TRegistrationRecord::SaveRefusal() const {
     const QString number = row_.FieldByName(QStringLiteral("VAA04")).AsString().trimmed();
     if (NumberHeldBy(number) > 0)
-        return TRegistrationRefusal{QStringLiteral("search"),
-                                    QStringLiteral("住院号[%1]已经使用，请重新生成！").arg(number)};
+        return TRegistrationRefusal{QStringLiteral("search"), NumberHeldText(number)};
     if (mode_.Kind == TRegistrationKind::Booking &&
         RequireCoreDM().ServerNow() > row_.FieldByName(QStringLiteral("VAE11")).AsDateTime())
         return TRegistrationRefusal{QString(), QStringLiteral("预约登记，预约日期不能小于当前日期！")};

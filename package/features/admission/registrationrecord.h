@@ -85,6 +85,8 @@ public:
 
     // The patient (other than the record's) who holds the inpatient number; 0 when nobody does.
     int NumberHeldBy(const QString& number) const;
+    // Raises "住院号[..]已经使用，请重新生成！" when another patient holds the number.
+    void RefuseNumberHeld(const QString& number) const;
 
     // The record XML of the save: /Root/VAE1/Item with the record's fields (empty ones empty),
     // then VAC01 and SCF01.

@@ -365,6 +365,61 @@ TEST_P(RegistrationWindowTest, AnIdentityCardFillsThePatientAndIsKept) {
     }
 }
 
+// The settings make the name and identity number not editable: a new patient is typed whole, a
+// known patient's rows stay as they are; the next record is typed whole again. An inpatient number
+// another patient holds does not stay in its row.
+TEST_P(RegistrationWindowTest, AKnownPatientKeepsTheRowsTheSettingsLock) {
+    qndb::Connection& db = dm->MainConnection();
+    for (const auto& [no, row, value] : {std::tuple{1, "col_VAA05", "1;0;1;"}, {2, "col_VAA15", "0;0;1;"}})
+        db.Run(
+            QStringLiteral("INSERT INTO Sys_UserParameters(ProductID, ProgramID, ParamNo, Privilege, UserID, "
+                           "PName, PValue) VALUES(100, 104004, ?, 1, ?, ?, ?)"),
+            {no, state.User.UserId, QString::fromLatin1(row), QString::fromLatin1(value)});
+    db.Run(QStringLiteral("UPDATE VAA1 SET VAA04 = 'ZY0002' WHERE VAA01 = 2"));
+    state.Parameters.insert({admission::ProductId, admission::ModuleId, 107, 1}, QStringLiteral("1"));
+    QnRef<fakehost::FakeIDCard> reader(new fakehost::FakeIDCard);
+    state.Providers.insert(QStringLiteral("IQNIDCard"),
+                           QnRef<IQNExtention>(new fakehost::FakeProvider(reader)));
+    IQNIDCardInfo card =
+        reader->Card(QStringLiteral("王建国"), QStringLiteral("110105197803152038"), QStringLiteral("汉"));
+    card.PatientId = 1; // the reader service knows him by the number
+    reader->Cards.enqueue(card);
+    WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+        TQnEditorGrid& grid = *window.Grid();
+        const auto readOnly = [&](const char* field) {
+            return grid.RowState(grid.RowOf(QString::fromLatin1(field))).ReadOnly;
+        };
+        EXPECT_FALSE(readOnly("VAA05"));
+        EXPECT_FALSE(readOnly("VAA15"));
+
+        Answer(qn::mrOk);
+        Type(QStringLiteral("VAA04"), QStringLiteral(" ZY0002"));
+        EXPECT_EQ(texts, QStringList{QStringLiteral("住院号[ZY0002]已经使用，请重新生成！")});
+        EXPECT_TRUE(window.Record().Row().FieldByName(QStringLiteral("VAA04")).AsString().isEmpty());
+        Type(QStringLiteral("VAA04"), QStringLiteral("ZY0099"));
+        EXPECT_EQ(window.Record().Row().FieldByName(QStringLiteral("VAA04")).AsString(),
+                  QStringLiteral("ZY0099"));
+
+        window.ReadIdentityCard(); // demo patient 1
+        EXPECT_EQ(window.Record().PatientId(), 1);
+        EXPECT_TRUE(readOnly("VAA05"));
+        EXPECT_TRUE(readOnly("VAA15"));
+        EXPECT_FALSE(readOnly("VAE68"));
+
+        window.ContinuousAction()->setChecked(true);
+        Type(QStringLiteral("VAA04"), QStringLiteral("ZY0099"));
+        CompleteStay();
+        Answer(qn::mrOk);
+        EXPECT_TRUE(window.Save()) << texts.join(u'|').toStdString();
+        EXPECT_EQ(window.Record().PatientId(), 0); // the next record
+        EXPECT_FALSE(readOnly("VAA05"));
+        EXPECT_FALSE(readOnly("VAA15"));
+    });
+    QString data = QStringLiteral(";;4");
+    Execute(305, 0, data);
+    EXPECT_EQ(Visits().RowCount(), 1);
+}
+
 // An insured patient: the card fills the record, the save registers the stay at the centre. When
 // the centre refuses, the clerk is told the stay is saved, stays with it, and saving again
 // changes that stay instead of registering it twice.

@@ -165,6 +165,9 @@ bool Tfrm_QNPatient_VAE1New::eventFilter(QObject* watched, QEvent* event) {
 void Tfrm_QNPatient_VAE1New::ConnectGrid() {
     connect(grid_, &TQnEditorGrid::ButtonClicked, this, &Tfrm_QNPatient_VAE1New::PickFor);
     connect(grid_, &TQnEditorGrid::RowLeft, this, &Tfrm_QNPatient_VAE1New::OnRowLeft);
+    // A number another patient holds does not stay in the row.
+    grid_->SetValidator(QStringLiteral("VAA04"),
+                        [this](const QVariant& value) { record_.RefuseNumberHeld(value.toString()); });
     connect(grid_, &TQnEditorGrid::EditRejected, this,
             [](const QString&, const QString& message) { ShowMsgApp(message, qn::mb::IconWarning); });
     connect(grid_, &TQnEditorGrid::ValueChanged, this, [this](const QString&) {
@@ -250,13 +253,13 @@ void Tfrm_QNPatient_VAE1New::Start() {
     insuranceCard_->setVisible(insuranceOn_);
     for (const char* field : {"IAR33", "IAR25", "IAR47", "IAR48"})
         grid_->SetRowReadOnly(QString::fromLatin1(field), true);
-    ReloadFieldSettings();
     if (mode.VisitId > 0)
         record_.Load(mode.VisitId);
     else
         record_.NewVisitRecord();
     if (patientToLoad_ > 0)
         record_.LoadPatient(patientToLoad_);
+    ReloadFieldSettings();
     setWindowTitle(mode.Caption.isEmpty() ? mode.KindCaption() : mode.Caption);
     modeStatus_->setText(mode.Status);
     // A booking is admitted at the time it books.
@@ -330,10 +333,24 @@ void Tfrm_QNPatient_VAE1New::ApplyFieldSettings() {
         if (!layout)
             continue;
         grid_->SetRowRequired(field, layout->Required);
-        grid_->SetRowReadOnly(field, !layout->Editable && !record_.Mode().Appending());
+        grid_->SetRowReadOnly(field, !layout->Editable && !AllEditable());
         if (layout->Visible)
             grid_->SetRowVisible(field, *layout->Visible);
     }
+}
+
+// A new record is typed whole; a known patient's, or a stay being changed, keeps the rows the
+// settings do not let the clerk edit.
+bool Tfrm_QNPatient_VAE1New::AllEditable() const {
+    return record_.Mode().Appending() && record_.PatientId() == 0;
+}
+
+// After a patient came into the record, or the record was started afresh: the rows' editability
+// again, and the mode's own read-only rows over it.
+void Tfrm_QNPatient_VAE1New::ApplyEditability() {
+    ApplyFieldSettings();
+    if (started_)
+        ApplyModeToRows();
 }
 
 void Tfrm_QNPatient_VAE1New::ApplyShowMode() {
@@ -389,6 +406,7 @@ void Tfrm_QNPatient_VAE1New::ReadIdentityCard() {
             return;
         }
         record_.TakeIdentityCard(card, true);
+        ApplyEditability();
     } catch (const std::exception& e) {
         ShowMsg(QString::fromUtf8(e.what()), QStringLiteral("提示"), qn::mb::IconError);
     }
@@ -435,8 +453,10 @@ void Tfrm_QNPatient_VAE1New::DecodeTypedIdNumber() {
         return;
     try {
         IQNIDCardInfo info;
-        if (Reader()->DecodeIdNumber(number, 0, info) == qn::QN_OK)
+        if (Reader()->DecodeIdNumber(number, 0, info) == qn::QN_OK) {
             record_.TakeIdentityCard(info, false);
+            ApplyEditability();
+        }
     } catch (const std::exception&) {
         // Without a reader service the number stays as typed.
     }
@@ -445,10 +465,6 @@ void Tfrm_QNPatient_VAE1New::DecodeTypedIdNumber() {
 void Tfrm_QNPatient_VAE1New::OnRowLeft(const QString& field) {
     if (field == QLatin1String("VAA15")) {
         DecodeTypedIdNumber();
-    } else if (field == QLatin1String("VAA04")) {
-        const QString number = record_.Row().FieldByName(field).AsString().trimmed();
-        if (record_.NumberHeldBy(number) > 0)
-            ShowMsgApp(QStringLiteral("住院号[%1]已经使用，请重新生成！").arg(number), qn::mb::IconWarning);
     } else if (field == QLatin1String("VAA05") || field == QLatin1String("InDept")) {
         record_.StampAdmissionTime();
     }
@@ -515,8 +531,10 @@ void Tfrm_QNPatient_VAE1New::OfferDuplicatePatients() {
         return;
     QString picked;
     DataPicker().PickedField(QStringLiteral("VAA01"))->GetAsWideString(picked);
-    if (picked.toInt() > 0)
+    if (picked.toInt() > 0) {
         record_.LoadPatient(picked.toInt());
+        ApplyEditability();
+    }
 }
 
 bool Tfrm_QNPatient_VAE1New::Save() {
@@ -590,6 +608,7 @@ void Tfrm_QNPatient_VAE1New::AfterAppend() {
     // The next registration starts afresh: no current visit is carried into it (it would be the
     // next stay's diagnosis visit).
     record_.NewVisitRecord();
+    ApplyEditability();
     grid_->FocusRow(QStringLiteral("VAA05"));
 }
 

@@ -78,6 +78,8 @@ private:
     void ConnectGrid();
     void ConnectListKeys();
     void ApplyFieldSettings();
+    bool AllEditable() const;
+    void ApplyEditability();
     void ApplyModeToRows();
     void OnRowLeft(const QString& field);
     IQNIDCard* Reader();
