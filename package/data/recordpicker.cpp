@@ -17,3 +17,12 @@ void CopyPickedRow(TMemTable& record, const TRecordPicker& picker,
     if (record.Editing())
         record.Post();
 }
+
+TArgList PickerArguments(const TRecordPicker& picker, const TMemTable& record) {
+    if (picker.arguments)
+        return picker.arguments(record);
+    TArgList list;
+    for (int item : picker.listB)
+        list.append(item);
+    return list;
+}

@@ -2,6 +2,8 @@
 // A look-up that fills a record's row: the host's picker by number with its options and list B,
 // and the fields it copies from the picked row into the record.
 
+#include "package/core/varrec.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -21,7 +23,13 @@ struct TRecordPicker {
     int mode = 0;
     QList<int> listB;
     QList<TPickerCopy> copies;
+    // List B taken from the record as the look-up opens, in place of listB: a parent's name or the
+    // typed text, quoted as the script expects.
+    std::function<TArgList(const TMemTable& record)> arguments = {};
 };
+
+// The look-up's list B for the record: its arguments, or its fixed numbers.
+TArgList PickerArguments(const TRecordPicker& picker, const TMemTable& record);
 
 // The picked row's fields (as text, as the picker hands them) into the record's current row, as
 // the picker's copies say; the row is edited and posted.

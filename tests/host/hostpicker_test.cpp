@@ -79,6 +79,37 @@ TEST_P(HostPickerTest, ScriptFormattedWithListBAndRowPicked) {
     EXPECT_EQ(Picked("bck01"), "2");
 }
 
+// What the clerk typed reaches the script as one literal, whether the script quotes it or the
+// package did: a name with a quote finds itself, and text made to look like SQL finds nothing.
+TEST_P(HostPickerTest, ATypedTextWithAQuoteFindsItself) {
+    session->Db().Run(QStringLiteral("INSERT INTO BCK1(BCK01, BCK02, BCK03, BCK04) VALUES (4, '1003', "
+                                     "'O''Neil科', 1)"));
+    WriteScript(9001, "-- departments by name (the script's own quotes)\n"
+                      "select BCK01, BCK03 from BCK1 where BCK03 like '%s%%' order by BCK01");
+    WriteScript(9002, "select BCK01, BCK03 from BCK1 where BCK03 = %s order by BCK01");
+    struct Case {
+        int script;
+        QString argument;
+        int found; // the department picked, 0 for none
+    } cases[] = {
+        {9001, QStringLiteral("O'Neil"), 4},
+        {9001, QStringLiteral("x' or '1'='1"), 0},
+        {9002, QStringLiteral("'O''Neil科'"), 4}, // quoted by the package
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument.toStdString());
+        SetListB({c.argument});
+        chosen = 0;
+        shownRows = -1;
+        bool picked = false;
+        EXPECT_EQ(service->Execute(0, c.script, 1, QString(), picked), qn::QN_OK);
+        EXPECT_EQ(picked, c.found > 0);
+        if (c.found > 0)
+            EXPECT_EQ(Picked("BCK01"), QString::number(c.found));
+    }
+    EXPECT_TRUE(complaints.isEmpty()) << complaints.join(u'|').toStdString();
+}
+
 TEST_P(HostPickerTest, OneMatchPicksWithoutTheWindow) {
     SetListB({1});
     bool picked = false;
@@ -239,6 +270,16 @@ TEST(ScriptFormatTest, ConversionsAndFailures) {
         {"%1:s-%0:s %%", {"a", "b"}, "b-a %"},
         {"%.3d|%5s|%-3s|", {7, "ab", "c"}, "007|   ab|c  |"},
         {"%g %.2f %x", {1500.0, 2.5, 255}, "1500 2.50 FF"},
+        // A text between the script's quotes stays that one literal; outside them it is the
+        // caller's (already quoted) text. Quotes in comments do not count.
+        {"where n = '%s'", {QStringLiteral("O'Neil")}, "where n = 'O''Neil'"},
+        {"where n = '%s' or m = %s",
+         {QStringLiteral("a' OR '1'='1"), QStringLiteral("'x'")},
+         "where n = 'a'' OR ''1''=''1' or m = 'x'"},
+        {"-- the patient's name\nwhere n = %s",
+         {QStringLiteral("'b'")},
+         "-- the patient's name\nwhere n = 'b'"},
+        {"/* it's */ where n = '%s'", {QStringLiteral("c'd")}, "/* it's */ where n = 'c''d'"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatScript(QString::fromUtf8(c.pattern), c.args).value_or("<failed>"),

@@ -47,13 +47,44 @@ std::optional<QString> Convert(const Conversion& conv, const QVariant& v) {
     }
 }
 
+// Where the pattern stands in its SQL: inside a string literal or a comment, as far as the
+// pattern's own characters tell (inserted values never change it).
+class SqlPosition {
+public:
+    // Takes the pattern's character at i (and looks ahead for comment openers).
+    void Step(const QString& pattern, int i) {
+        const QChar c = pattern[i];
+        const QChar next = i + 1 < pattern.size() ? pattern[i + 1] : QChar();
+        if (lineComment_) {
+            lineComment_ = c != u'\n';
+        } else if (blockComment_) {
+            if (c == u'/' && i > 0 && pattern[i - 1] == u'*')
+                blockComment_ = false;
+        } else if (c == u'\'') {
+            quoted_ = !quoted_;
+        } else if (!quoted_ && c == u'-' && next == u'-') {
+            lineComment_ = true;
+        } else if (!quoted_ && c == u'/' && next == u'*') {
+            blockComment_ = true;
+        }
+    }
+    bool Quoted() const { return quoted_; }
+
+private:
+    bool quoted_ = false;
+    bool lineComment_ = false;
+    bool blockComment_ = false;
+};
+
 } // namespace
 
 std::optional<QString> FormatScript(const QString& pattern, const QVariantList& args, QString* error) {
     QString out;
     int next = 0;
+    SqlPosition position;
     for (int i = 0; i < pattern.size(); ++i) {
         if (pattern[i] != u'%') {
+            position.Step(pattern, i);
             out += pattern[i];
             continue;
         }
@@ -99,7 +130,10 @@ std::optional<QString> FormatScript(const QString& pattern, const QVariantList& 
             return std::nullopt;
         }
         next = argIndex + 1;
-        const std::optional<QString> text = Convert(conv, args[argIndex]);
+        std::optional<QString> text = Convert(conv, args[argIndex]);
+        // A text between the script's own quotes stays one literal: its quotes are doubled.
+        if (text && position.Quoted() && conv.type.toLower() == u's')
+            text->replace(u'\'', QStringLiteral("''"));
         if (!text) {
             if (error)
                 *error = QStringLiteral("格式[%1]的第%2个参数不符合%%%3")

@@ -1,7 +1,8 @@
 #pragma once
 // Formatting a server script with the values of a parameter list, as the package formats its
 // scripts: %s text, %d whole number, %g and %f numbers, %x hexadecimal, %% a percent sign, with an
-// optional index ("%1:s"), left alignment, width and precision.
+// optional index ("%1:s"), left alignment, width and precision. A text put between the script's
+// own quotes ('%s') has its quotes doubled, so that it stays the one literal the script wrote.
 
 #include <QString>
 #include <QVariantList>

@@ -1,9 +1,29 @@
 #include "package/features/admission/registrationpickers.h"
 
+#include "package/core/helpers.h"
+#include "package/data/memtable.h"
+
 namespace {
 
 constexpr int Listed = 0x180001; // a list to choose from, searched by code and name
 constexpr int Searched = 0x90001;
+
+QString Text(const TMemTable& record, const char* field) {
+    return record.FieldByName(QString::fromLatin1(field)).AsString().trimmed();
+}
+
+// The regions one level under the region named in the parent row (script 8040): 1 the cities of
+// a province, 2 the districts of a city.
+TRecordPicker RegionUnder(const char* row, const char* parent, int level) {
+    return {QString::fromLatin1(row),
+            8040,
+            Searched,
+            {},
+            {{"ABU02", row}},
+            [parent, level](const TMemTable& record) {
+                return TArgList{qn::QuotedStr(Text(record, parent)), level};
+            }};
+}
 
 } // namespace
 
@@ -11,7 +31,12 @@ const QList<TRecordPicker>& RegistrationPickers() {
     static const QList<TRecordPicker> pickers = {
         {QStringLiteral("InDept"), 622, Listed, {}, {{"BCK01", "BCK01B", true}, {"BCK03", "InDept"}}},
         {QStringLiteral("InWard"), 2026, Listed, {}, {{"BCK01", "BCK01A", true}, {"BCK03", "InWard"}}},
-        {QStringLiteral("BBY05"), 621, 1, {}, {{"BBY01", "AAG01", true}, {"BBY05", "BBY05"}}},
+        {QStringLiteral("BBY05"),
+         621,
+         1,
+         {},
+         {{"BBY01", "AAG01", true}, {"BBY05", "BBY05"}},
+         [](const TMemTable& record) { return TArgList{qn::QuotedStr(Text(record, "BBY05") + u'%')}; }},
         {QStringLiteral("BCE03A"), 623, Listed, {}, {{"BCE02", "BCE02A"}, {"BCE03", "BCE03A"}}},
         {QStringLiteral("BCE03B"), 623, Listed, {}, {{"BCE03", "BCE03B"}}},
         {QStringLiteral("BCE03C"), 623, 0x80001, {}, {{"BCE02", "BCE02C"}, {"BCE03", "BCE03C"}}},
@@ -32,6 +57,13 @@ const QList<TRecordPicker>& RegistrationPickers() {
         {QStringLiteral("VCT37"), 207, Searched, {}, {{"ABU02", "VCT37"}}},
         {QStringLiteral("VCT32"), 207, Searched, {}, {{"ABU02", "VCT32"}}},
         {QStringLiteral("VCT35"), 207, Searched, {}, {{"ABU02", "VCT35"}}},
+        RegionUnder("VAE61", "VAE60", 1),
+        RegionUnder("VCT41", "VAE61", 2),
+        RegionUnder("VCT38", "VCT37", 1),
+        RegionUnder("VCT39", "VCT38", 2),
+        RegionUnder("VCT33", "VCT32", 1),
+        RegionUnder("VCT34", "VCT33", 2),
+        RegionUnder("VCT36", "VCT35", 1),
         {QStringLiteral("VAE62"),
          598,
          Searched,

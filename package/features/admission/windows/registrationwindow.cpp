@@ -369,9 +369,7 @@ void Tfrm_QNPatient_VAE1New::PickFor(const QString& field) {
     if (!picker)
         return;
     const QString search = record_.Row().FieldByName(field).AsString().trimmed();
-    TArgList listB;
-    for (int item : picker->listB)
-        listB.append(item);
+    const TArgList listB = PickerArguments(*picker, record_.Row());
     QWidget* control = grid_->Editor(field);
     const bool picked =
         listB.isEmpty()
