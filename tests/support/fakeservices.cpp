@@ -87,7 +87,7 @@ qn::HResult FakePrivileges::IsActionDefined(const QString& actionName, bool& def
 }
 
 qn::HResult FakePrivileges::ActionRight(const QString& actionName, bool& allowed) noexcept {
-    allowed = ActionRights.value(actionName, false);
+    allowed = ActionRights.value(actionName, OtherActionRights);
     return qn::QN_OK;
 }
 

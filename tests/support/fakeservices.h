@@ -66,6 +66,7 @@ public:
     QHash<QString, int> ModuleRights;  // "module;kind" → right
     int OtherModuleRights = 0;         // the right to any function not listed
     QHash<QString, bool> ActionRights; // defined actions and their verdicts
+    bool OtherActionRights = false;    // the verdict on an action not defined
     QStringList ModuleQuestions;
 };
 

@@ -80,6 +80,13 @@ TEST_P(PatientRegisterWindowTest, TheRegisterListsPatientsByCategoryAndWard) {
     // The demo patients were registered at the seeding, within the last week.
     EXPECT_EQ(reg.List().RowCount(), Scalar(QStringLiteral("SELECT COUNT(*) FROM VAA1")).toInt());
 
+    // The footer counts the patients listed, under the id and the inpatient number.
+    TQnDataGrid* grid = window->Grid();
+    const QString count = QString::number(reg.List().RowCount());
+    EXPECT_TRUE(grid->FooterVisible());
+    EXPECT_EQ(grid->FooterText(grid->ColumnOf(QStringLiteral("VAA01"))), QStringLiteral("共有病人:"));
+    EXPECT_EQ(grid->FooterText(grid->ColumnOf(QStringLiteral("VAA04"))), count + QStringLiteral("位"));
+
     window->Tabs()->setCurrentIndex(TPatientRegister::InHospital);
     const int ward = int(Scalar(QStringLiteral("SELECT MIN(BCK01A) FROM VAE1")).toLongLong());
     window->ChooseWard(ward);
@@ -90,6 +97,41 @@ TEST_P(PatientRegisterWindowTest, TheRegisterListsPatientsByCategoryAndWard) {
     window->Tabs()->setCurrentIndex(TPatientRegister::Outpatients);
     EXPECT_EQ(reg.Ward(), -1); // a new tab clears the ward
     window->close();
+}
+
+// A page's own actions still need their rights; the black-list actions need theirs defined.
+TEST_P(PatientRegisterWindowTest, ThePagesActionsFollowTheRights) {
+    rights->ActionRights.insert(QStringLiteral("Action_InHos"), false);
+    rights->ActionRights.remove(QStringLiteral("Act_BlackList_Cancel")); // not defined at all
+    rights->OtherActionRights = true; // every other action, defined or not, is granted
+    ASSERT_EQ(Execute(300), qn::ResultDone);
+    auto* window = qobject_cast<TFrmQNPatient_VAA1*>(
+        CasePackage()->FindWindowByClass(QStringLiteral("TFrmQNPatient_VAA1")));
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    window->Tabs()->setCurrentIndex(TPatientRegister::Discharged);
+    EXPECT_FALSE(window->Action(QStringLiteral("Action_InHos"))->isVisible());
+    window->Tabs()->setCurrentIndex(TPatientRegister::Observation);
+    EXPECT_TRUE(window->Action(QStringLiteral("Action_ZylgToZy"))->isVisible());
+    EXPECT_TRUE(window->Action(QStringLiteral("Act_BlackList"))->isVisible());
+    EXPECT_FALSE(window->Action(QStringLiteral("Act_BlackList_Cancel"))->isVisible());
+    window->close();
+}
+
+// The selection dialog lists nothing until the clerk chooses a category, though its category
+// list has the focus when it opens.
+TEST_P(PatientRegisterWindowTest, TheSelectionListsNothingBeforeACategoryIsChosen) {
+    TFrm_QNPatient_SelPat dialog;
+    dialog.SetCondition(QStringLiteral(" and 1=1"));
+    dialog.show();
+    QApplication::processEvents();
+    QListWidget* categories = dialog.findChild<QListWidget*>();
+    ASSERT_NE(categories, nullptr);
+    categories->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.List().RowCount(), 0);
+    categories->setCurrentRow(TPatientRegister::AllPatients);
+    EXPECT_GT(dialog.List().RowCount(), 0);
 }
 
 // The black list through the host's prompt (cancelled, empty, then a remark), and an

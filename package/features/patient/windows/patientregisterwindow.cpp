@@ -91,6 +91,9 @@ TFrmQNPatient_VAA1::TFrmQNPatient_VAA1(QWidget* parent) : TCForm(parent) {
     for (const auto& c : shown)
         columns.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
     grid_->SetColumns(columns);
+    grid_->SetFooterVisible(true);
+    grid_->AddFooter({QStringLiteral("VAA01"), TFooterKind::Count, QStringLiteral("共有病人:")});
+    grid_->AddFooter({QStringLiteral("VAA04"), TFooterKind::Count, QStringLiteral("0位")});
     // A record merged away is shown as such: grey, its commands disabled.
     grid_->RowColors().Add({[](const TMemTable& t, int row) {
                                 const TMemField* use = t.FindField(QStringLiteral("VAA61"));
@@ -140,9 +143,12 @@ void TFrmQNPatient_VAA1::AfterConstruction() {
     TCForm::AfterConstruction();
     // The function's right is checked where every function is opened (the package's registry).
     Privileges().ApplyRights(actions_);
+    for (QAction* a : actions_)
+        if (a->isVisible())
+            granted_.insert(a->objectName());
     for (const char* right : {"Act_BlackList", "Act_BlackList_Cancel"})
         if (QAction* a = Action(QString::fromLatin1(right)))
-            a->setVisible(Privileges().HasRight(QString::fromLatin1(right)));
+            a->setVisible(Privileges().HasRight(QString::fromLatin1(right), true));
 }
 
 void TFrmQNPatient_VAA1::FirstShow() {
@@ -188,8 +194,13 @@ void TFrmQNPatient_VAA1::ChangeCategory(int category) {
     for (int i = 0; i < grid_->ColumnCount(); ++i)
         grid_->SetColumnVisible(i, TPatientRegister::ColumnVisible(grid_->Column(i).FieldName, category));
     wards_->setVisible(TPatientRegister::HasWardFilter(category));
-    Action(QStringLiteral("Action_InHos"))->setVisible(category == TPatientRegister::Discharged);
-    Action(QStringLiteral("Action_ZylgToZy"))->setVisible(category == TPatientRegister::Observation);
+    // Shown on their category's page, and only to a clerk who holds their right.
+    Action(QStringLiteral("Action_InHos"))
+        ->setVisible(category == TPatientRegister::Discharged &&
+                     granted_.contains(QStringLiteral("Action_InHos")));
+    Action(QStringLiteral("Action_ZylgToZy"))
+        ->setVisible(category == TPatientRegister::Observation &&
+                     granted_.contains(QStringLiteral("Action_ZylgToZy")));
     grid_->EndUpdate();
     RowChanged();
 }

@@ -7,6 +7,8 @@
 #include "package/features/patient/patientregister.h"
 #include "package/ui/cform.h"
 
+#include <QSet>
+
 class QAction;
 class QLabel;
 class QTabBar;
@@ -54,4 +56,5 @@ private:
     QTreeWidget* wards_ = nullptr;
     QLabel* status_ = nullptr;
     QList<QAction*> actions_;
+    QSet<QString> granted_; // the actions the clerk holds the right to
 };

@@ -60,7 +60,13 @@ TFrm_QNPatient_SelPat::TFrm_QNPatient_SelPat(QWidget* parent) : TDForm(parent) {
     count_ = new QLabel(this);
     layout->addWidget(count_);
     connect(grid_, &TQnDataGrid::EndReached, this, [this] { LoadMore(); });
-    connect(categories_, &QListWidget::currentRowChanged, this, [this](int row) { ChooseCategory(row); });
+    // A category is chosen when the clerk selects it: the focus coming to the list on opening
+    // makes its first row current without choosing it, and the list stays empty until then.
+    connect(categories_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = categories_->selectedItems();
+        if (!chosen.isEmpty())
+            ChooseCategory(categories_->row(chosen.first()));
+    });
     connect(grid_->View(), &QTableView::doubleClicked, this, [this] { accept(); });
     resize(900, 520);
 }
