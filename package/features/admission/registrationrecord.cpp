@@ -225,6 +225,13 @@ int TRegistrationRecord::NextStayNumber() const {
     return stays.FieldByName(QStringLiteral("VAE19")).AsInteger();
 }
 
+void TRegistrationRecord::CheckTypedBirthDate(const QDate& typed) const {
+    const bool hasNumber = !row_.FieldByName(QStringLiteral("VAA15")).AsString().trimmed().isEmpty();
+    if (patientId_ == 0 && hasNumber && card_ && card_->BirthDate.isValid() && typed.isValid() &&
+        card_->BirthDate != typed)
+        throw EQnError(QStringLiteral("出生日期与身份证上出生日期不符，请检查！"));
+}
+
 void TRegistrationRecord::SetBirthDate(const QDateTime& birth) {
     int age = 0;
     QString unit;

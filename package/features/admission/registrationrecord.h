@@ -73,6 +73,9 @@ public:
     // The card read for this record (photo, authority, validity) kept with the patient.
     void SaveIdentityCard();
 
+    // A birth date typed for a new patient must agree with the one his identity number gives
+    // (a card read or the number decoded); raises "出生日期与身份证上出生日期不符，请检查！".
+    void CheckTypedBirthDate(const QDate& typed) const;
     // A birth date into the record with the age and unit it gives by the age rule (parameter 58).
     void SetBirthDate(const QDateTime& birth);
     // Leaving the name or the department of a new record: the admission time is now.

@@ -263,6 +263,12 @@ void TQnEditorGrid::SetValidator(const QString& fieldName,
         items_[row]->Def.Validate = std::move(validate);
 }
 
+void TQnEditorGrid::SetMaskMessage(const QString& fieldName, const QString& message) {
+    const int row = RowOf(fieldName);
+    if (row >= 0)
+        items_[row]->Def.MaskMessage = message;
+}
+
 void TQnEditorGrid::SetValueList(const QString& fieldName, const TValueList& values) {
     const int row = RowOf(fieldName);
     if (row < 0)
@@ -450,7 +456,9 @@ void TQnEditorGrid::WriteField(int index, const QVariant& value) {
     const QString text = items_[index]->Editor->Text();
     if (!def.Mask.isEmpty() && !text.isEmpty() &&
         !QRegularExpression(QRegularExpression::anchoredPattern(def.Mask)).match(text).hasMatch())
-        throw EQnError(QStringLiteral("[%1]的格式不正确.").arg(def.Caption));
+        throw EQnError(def.MaskMessage.isEmpty()
+                           ? QStringLiteral("[%1]的格式不正确.").arg(def.Caption)
+                           : QString(def.MaskMessage).replace(QStringLiteral("%1"), text));
     if (def.Validate)
         def.Validate(value);
     if (table_->State() == dsBrowse)

@@ -59,6 +59,7 @@ public:
     void SetItems(const QString& fieldName, const QStringList& items);
     void SetValidator(const QString& fieldName, std::function<void(const QVariant& value)> validate);
     void SetValueList(const QString& fieldName, const TValueList& values);
+    void SetMaskMessage(const QString& fieldName, const QString& message);
 
     void SetCursorMode(TEditorCursorMode mode) { rules_.CursorMode = mode; }
     TEditorCursorMode CursorMode() const { return rules_.CursorMode; }

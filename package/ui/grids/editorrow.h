@@ -30,6 +30,9 @@ struct TEditorRowDef {
     bool Required = false;
     bool Visible = true;
     QString Mask;
+    // The refusal of a text the mask does not match, "%1" standing for the text; empty: the
+    // caption's "[..]的格式不正确.".
+    QString MaskMessage;
     int MaxLength = 0; // 0: no limit
     QStringList Items;
     TValueList Values;

@@ -420,6 +420,49 @@ TEST_P(RegistrationWindowTest, AKnownPatientKeepsTheRowsTheSettingsLock) {
     EXPECT_EQ(Visits().RowCount(), 1);
 }
 
+// Rows refuse what is not in their form with the registration's own texts and keep what they
+// had; an accepted birth date gives the age.
+TEST_P(RegistrationWindowTest, RowsRefuseWhatIsNotInTheirForm) {
+    WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+        TMemTable& row = window.Record().Row();
+        struct Case {
+            const char* field;
+            const char* typed;
+            const char* text; // the refusal, empty when the value is taken
+        } cases[] = {
+            {"VAE46", "200", "年龄[200]超出有效范围.范围1～150."},
+            {"VAE46", "0", "年龄[0]超出有效范围.范围1～150."},
+            {"VAE46", "150", ""},
+            {"VAE64", "1390000abcd", "移动电话[1390000abcd]格式有误."},
+            {"VAE63", "123", "电话号码[123]格式有误。"},
+            {"VAE71", "0571-87654321", ""},
+            {"VAE65", "no-mail", "电子邮箱[no-mail]格式有误。"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.field);
+            const QString field = QString::fromLatin1(c.field);
+            const QVariant before = row.FieldByName(field).Value();
+            texts.clear();
+            if (*c.text)
+                Answer(qn::mrOk);
+            Type(field, QString::fromUtf8(c.typed));
+            if (*c.text) {
+                EXPECT_EQ(texts, QStringList{QString::fromUtf8(c.text)});
+                EXPECT_EQ(row.FieldByName(field).Value(), before);
+            } else {
+                EXPECT_TRUE(texts.isEmpty());
+                EXPECT_EQ(row.FieldByName(field).AsString(), QString::fromUtf8(c.typed));
+            }
+        }
+        Type(QStringLiteral("VAA12"), QStringLiteral("1980-01-15"));
+        EXPECT_EQ(row.FieldByName(QStringLiteral("VAA12")).AsDateTime().date(), QDate(1980, 1, 15));
+        EXPECT_GE(row.FieldByName(QStringLiteral("VAE46")).AsInteger(), 45);
+        EXPECT_EQ(row.FieldByName(QStringLiteral("AAU01")).AsString(), QStringLiteral("Y"));
+    });
+    QString data = QStringLiteral(";;4");
+    Execute(305, 0, data);
+}
+
 // An insured patient: the card fills the record, the save registers the stay at the centre. When
 // the centre refuses, the clerk is told the stay is saved, stays with it, and saving again
 // changes that stay instead of registering it twice.

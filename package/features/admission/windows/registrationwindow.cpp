@@ -8,6 +8,7 @@
 #include "package/features/admission/insuranceregistration.h"
 #include "package/features/admission/listkeys.h"
 #include "package/features/admission/registrationpickers.h"
+#include "package/features/admission/rowchecks.h"
 #include "package/features/deposits/windows/prepaybillwindow.h"
 #include "package/features/insurance/siadapter.h"
 #include "package/features/printing/printpackage.h"
@@ -170,10 +171,24 @@ void Tfrm_QNPatient_VAE1New::ConnectGrid() {
                         [this](const QVariant& value) { record_.RefuseNumberHeld(value.toString()); });
     connect(grid_, &TQnEditorGrid::EditRejected, this,
             [](const QString&, const QString& message) { ShowMsgApp(message, qn::mb::IconWarning); });
-    connect(grid_, &TQnEditorGrid::ValueChanged, this, [this](const QString&) {
+    connect(grid_, &TQnEditorGrid::ValueChanged, this, [this](const QString& field) {
         if (AttentionMarker())
             AttentionMarker()->SetActive(false);
+        // An accepted birth date gives the age and its unit.
+        if (field == QLatin1String("VAA12")) {
+            const QDateTime birth = record_.Row().FieldByName(field).AsDateTime();
+            if (birth.isValid()) {
+                record_.SetBirthDate(birth);
+                grid_->Reload();
+            }
+        }
     });
+    grid_->SetValidator(QStringLiteral("VAE46"), [](const QVariant& value) { CheckRegistrationAge(value); });
+    grid_->SetValidator(QStringLiteral("VAA12"), [this](const QVariant& value) {
+        record_.CheckTypedBirthDate(value.toDateTime().date());
+    });
+    for (const auto& [field, message] : RegistrationFormMessages())
+        grid_->SetMaskMessage(field, message);
 }
 
 void Tfrm_QNPatient_VAE1New::SetParams(const QString& param) {
@@ -585,6 +600,8 @@ bool Tfrm_QNPatient_VAE1New::Save() {
 }
 
 void Tfrm_QNPatient_VAE1New::AfterAppend() {
+    // The front page first, then the deposit and the hospital's hook.
+    PrintFrontPageIfAsked();
     // Parameter 122: the deposit of the new stay is taken at the registration desk.
     if (admission::Parameter(122) == QLatin1String("1") &&
         ShowMsg(QStringLiteral("是否进行预交款收取？"), QStringLiteral("提示"),
@@ -598,7 +615,6 @@ void Tfrm_QNPatient_VAE1New::AfterAppend() {
         ShowMsg(QStringLiteral("入院登记已保存.") + QString::fromUtf8(e.what()), QStringLiteral("提示"),
                 qn::mb::IconWarning);
     }
-    PrintFrontPageIfAsked();
     if (!continuous_->isChecked()) {
         SetModalResult(qn::mrOk);
         return;
