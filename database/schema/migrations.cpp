@@ -1047,6 +1047,7 @@ const QList<Migration>& SchemaMigrations() {
          QString::fromUtf8(kAuditFunctionsPostgreSQL)},
         {23, QStringLiteral("merge keeps the use"), QString::fromUtf8(kMergeKeepsUse)},
         AdmissionCertificatesStep(),
+        PatientListNamesStep(),
     };
     return migrations;
 }

@@ -8,5 +8,7 @@ namespace qndb {
 
 // 24: outpatient visits and the admission certificates issued at them.
 Migration AdmissionCertificatesStep();
+// 25: the patient list's named query names the payment method and the outpatient remark.
+Migration PatientListNamesStep();
 
 } // namespace qndb

@@ -80,6 +80,14 @@ TEST_P(PatientRegisterWindowTest, TheRegisterListsPatientsByCategoryAndWard) {
     // The demo patients were registered at the seeding, within the last week.
     EXPECT_EQ(reg.List().RowCount(), Scalar(QStringLiteral("SELECT COUNT(*) FROM VAA1")).toInt());
 
+    // The payment method by its name, on every way the list is loaded.
+    const QString payment =
+        Scalar(QStringLiteral("SELECT j.ABJ02 FROM VAA1 a JOIN ABJ1 j ON j.ABJ01 = a.ABJ01 "
+                              "WHERE a.VAA01 = 1"))
+            .toString();
+    ASSERT_FALSE(payment.isEmpty());
+    ASSERT_TRUE(reg.List().Locate(QStringLiteral("VAA01"), 1));
+    EXPECT_EQ(reg.List().FieldByName(QStringLiteral("ABJ02")).AsString(), payment);
     // The footer counts the patients listed, under the id and the inpatient number.
     TQnDataGrid* grid = window->Grid();
     const QString count = QString::number(reg.List().RowCount());
@@ -94,6 +102,7 @@ TEST_P(PatientRegisterWindowTest, TheRegisterListsPatientsByCategoryAndWard) {
     EXPECT_FALSE(Ids(reg.List()).isEmpty());
     for (const qint64 id : Ids(reg.List()))
         EXPECT_TRUE(admitted.contains(id));
+    EXPECT_NE(reg.List().FindField(QStringLiteral("ABJ02")), nullptr); // the named query's list too
     window->Tabs()->setCurrentIndex(TPatientRegister::Outpatients);
     EXPECT_EQ(reg.Ward(), -1); // a new tab clears the ward
     window->close();
