@@ -326,6 +326,17 @@ void TRegistrationRecord::SaveIdentityCard() {
     RequireCoreDM().ExecQuery(*query, false, 0, QStringLiteral("身份证信息"), false, true, false);
 }
 
+bool TRegistrationRecord::HasFees() const {
+    const int vae01 = row_.FieldByName(QStringLiteral("VAE01")).AsInteger();
+    if (vae01 <= 0)
+        return false;
+    TCoreDM& dm = RequireCoreDM();
+    QString fees;
+    dm.QueryValue(dm.GetScriptFmt(4166, {patientId_, vae01}), QStringLiteral("FeeNum"), false, QString(),
+                  fees);
+    return fees.toInt() > 0;
+}
+
 int TRegistrationRecord::NumberHeldBy(const QString& number) const {
     if (number.trimmed().isEmpty())
         return 0;

@@ -86,6 +86,8 @@ public:
     // The hospital's hook after a new registration (QNInterface_HpRegistration_After, status 0).
     void AfterRegistration();
 
+    // Whether fees are booked on the record's stay (script 4166): its admission time then stays.
+    bool HasFees() const;
     // The patient (other than the record's) who holds the inpatient number; 0 when nobody does.
     int NumberHeldBy(const QString& number) const;
     // Raises "住院号[..]已经使用，请重新生成！" when another patient holds the number.

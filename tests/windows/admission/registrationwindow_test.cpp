@@ -3,6 +3,7 @@
 // window's picture is kept.
 
 #include "database/seed/demopatients.h"
+#include "database/seed/demovisits.h"
 #include "database/seed/dictionaries.h"
 #include "database/seed/organisation.h"
 #include "database/seed/reports.h"
@@ -32,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 using fakehost::PickRequest;
 
@@ -175,6 +177,61 @@ TEST_P(RegistrationWindowTest, WhatTheClerkSeesOfTheMode) {
     QString data = QStringLiteral(";;4");
     Execute(305, 0, data);
     EXPECT_EQ(texts.value(0), QStringLiteral("保存成功 , 病人住院号为[1]."));
+}
+
+// A stay changed by the host keeps its place and its patient's name; one its ward took in keeps
+// ward, department and nursing level, one with fees its admission time; a stay only shown has
+// no commands.
+TEST_P(RegistrationWindowTest, WhatAStayBeingChangedKeeps) {
+    qndb::Connection& db = dm->MainConnection();
+    ASSERT_TRUE(qndb::SeedDemoVisits(db));
+    const auto readOnly = [](Tfrm_QNPatient_VAE1New& window, const char* field) {
+        return window.Grid()->RowState(window.Grid()->RowOf(QString::fromLatin1(field))).ReadOnly;
+    };
+    const auto shown = [](Tfrm_QNPatient_VAE1New& window, const char* field) {
+        return window.Grid()->IsShown(window.Grid()->RowOf(QString::fromLatin1(field)));
+    };
+    struct Case {
+        const char* params;
+        bool restricted, browse;
+    } cases[] = {{"1;1;2", true, false}, {"1;1;3", false, false}, {"1;0;2", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.params);
+        bool seen = false;
+        WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+            seen = true;
+            EXPECT_EQ(readOnly(window, "VAA05"), c.restricted || c.browse);
+            EXPECT_EQ(shown(window, "BCQ04B"), c.restricted);
+            EXPECT_EQ(shown(window, "InWard"), !c.restricted);
+            EXPECT_FALSE(readOnly(window, "InWard") && !c.restricted && !c.browse); // VAE44 1
+            EXPECT_EQ(window.Bar()->isVisibleTo(&window), !c.browse);
+        });
+        QString data = QString::fromLatin1(c.params);
+        Execute(305, 0, data);
+        EXPECT_TRUE(seen);
+    }
+    db.Run(QStringLiteral("UPDATE VAE1 SET VAE44 = 2 WHERE VAE01 = 1"));
+    db.Run(QStringLiteral("INSERT INTO VBM1(VAA01, VAE01, VBM05) VALUES(1, 1, 1500000)"));
+    WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+        for (const char* field : {"InWard", "InDept", "BBY05", "VAE11"})
+            EXPECT_TRUE(readOnly(window, field)) << field;
+        EXPECT_FALSE(readOnly(window, "VAE68"));
+    });
+    QString data = QStringLiteral("1;1;3");
+    Execute(305, 0, data);
+}
+
+// Opened from another window, the registration needs the admission office's function.
+TEST_P(RegistrationWindowTest, AnotherWindowOpensItOnlyWithTheRightTo301) {
+    QnRef<fakehost::FakePrivileges> rights(new fakehost::FakePrivileges);
+    rights->ModuleRights.insert(QnApplication().ModuleName() + QStringLiteral(";305"), 1);
+    state.Providers.insert(QStringLiteral("IQNPrivileges"),
+                           QnRef<IQNExtention>(new fakehost::FakeProvider(rights)));
+    EXPECT_THROW(Tfrm_QNPatient_VAE1New::RegisterPatient(1, 0, QStringLiteral("Append")), EQnError);
+    rights->ModuleRights.insert(QnApplication().ModuleName() + QStringLiteral(";301"), 1);
+    WhenModal<Tfrm_QNPatient_VAE1New>(
+        [](Tfrm_QNPatient_VAE1New& window) { window.SetModalResult(qn::mrCancel); });
+    EXPECT_EQ(Tfrm_QNPatient_VAE1New::RegisterPatient(1, 0, QStringLiteral("Append")), qn::mrCancel);
 }
 
 TEST_P(RegistrationWindowTest, AKnownPatientsStayAndThePictureOfTheWindow) {

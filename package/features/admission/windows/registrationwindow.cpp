@@ -1,8 +1,10 @@
 #include "package/features/admission/windows/registrationwindow.h"
 
 #include "host/api/messageflags.h"
+#include "package/core/format.h"
 #include "package/core/qnapplication.h"
 #include "package/core/qnerror.h"
+#include "package/core/qnuserinfo.h"
 #include "package/db/coredm.h"
 #include "package/db/valuelist.h"
 #include "package/features/admission/insuranceregistration.h"
@@ -17,6 +19,7 @@
 #include "package/ui/grids/editorgrid.h"
 #include "package/ui/grids/requiredrows.h"
 #include "package/ui/pairmenu.h"
+#include "package/ui/privileges.h"
 #include "package/ui/showmsg.h"
 
 #include <QAction>
@@ -75,6 +78,7 @@ Tfrm_QNPatient_VAE1New::~Tfrm_QNPatient_VAE1New() {
 
 void Tfrm_QNPatient_VAE1New::BuildCommands() {
     auto* bar = new QToolBar(this);
+    bar_ = bar;
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     save_ = bar->addAction(QStringLiteral("保存(F5)"), this, [this] { Save(); });
@@ -196,8 +200,17 @@ void Tfrm_QNPatient_VAE1New::SetParams(const QString& param) {
     record_.Mode() = ModeFromHost(ParseRegistrationParams(param));
 }
 
+// Opened from another window, the registration is the admission office's: it needs the right to
+// function 301, as the function tree's way needs its own.
+static void RequireAdmissionRight() {
+    if (Privileges().HasModuleRight(301) <= 0)
+        throw EQnError(Format(QStringLiteral("[%s]:没有权限操作[%s]."),
+                              {QNUserInfo::EmpName(), QStringLiteral("病人入院登记")}));
+}
+
 int Tfrm_QNPatient_VAE1New::RegisterPatient(int vaa01, int defaultWard, const QString& mode,
                                             QWidget* parent) {
+    RequireAdmissionRight();
     auto window = std::make_unique<Tfrm_QNPatient_VAE1New>(parent);
     window->AfterConstruction();
     window->record_.Mode() = ModeForPackage(mode, TRegistrationKind::Admission, TVisitKind::Inpatient, 0);
@@ -209,6 +222,7 @@ int Tfrm_QNPatient_VAE1New::RegisterPatient(int vaa01, int defaultWard, const QS
 bool Tfrm_QNPatient_VAE1New::RegisterVisit(const QString& mode, int defaultWard, TRegistrationKind kind,
                                            TVisitKind visitKind, int& visitId, QString& number,
                                            QWidget* parent) {
+    RequireAdmissionRight();
     std::unique_ptr<Tfrm_QNPatient_VAE1New> window;
     if (visitKind == TVisitKind::OutpatientObservation)
         window = std::make_unique<Tfrm_QNPatient_VAE1Mzlg>(parent);
@@ -310,11 +324,27 @@ void Tfrm_QNPatient_VAE1New::ApplyModeToRows() {
     grid_->SetRowVisible(QStringLiteral("search"), mode.Appending() && !Observation());
     continuous_->setVisible(mode.Appending() && mode.CallType != TCallType::HostModify);
     grid_->SetRowRequired(QStringLiteral("search"), false);
+    // Changed by the host (not only shown): the stay's place and who registered are the ward's.
+    if (mode.CallType == TCallType::HostModify && !mode.BrowseOnly) {
+        for (const char* field : {"BCQ04B", "BCK03C", "BCE03B", "VAM31", "VAM27"})
+            grid_->SetRowVisible(QString::fromLatin1(field), true);
+        for (const char* field : {"InWard", "InDept", "IAR45"})
+            grid_->SetRowVisible(QString::fromLatin1(field), false);
+        for (const char* field : {"search", "VAA05", "ABW01", "BBY05", "VAE11", "BCQ04B", "BCK03C"})
+            grid_->SetRowReadOnly(QString::fromLatin1(field), true);
+    }
+    // A stay its ward has taken in keeps its ward, department and nursing level; one with fees
+    // keeps its admission time.
+    if (record_.Row().FieldByName(QStringLiteral("VAE44")).AsInteger() >= 2)
+        for (const char* field : {"InWard", "InDept", "BBY05"})
+            grid_->SetRowReadOnly(QString::fromLatin1(field), true);
+    if (!mode.Appending() && record_.HasFees())
+        grid_->SetRowReadOnly(QStringLiteral("VAE11"), true);
     if (mode.BrowseOnly) {
         for (int i = 0; i < grid_->ItemCount(); ++i)
             if (!grid_->RowState(i).Category)
                 grid_->SetRowReadOnly(grid_->RowDef(i).FieldName, true);
-        save_->setVisible(false);
+        bar_->setVisible(false);
     }
     if (admission::Parameter(116) == QLatin1String("1")) {
         grid_->SetRowRequired(QStringLiteral("BCE03A"), true);

@@ -14,6 +14,7 @@
 
 class QAction;
 class QLabel;
+class QToolBar;
 class QToolButton;
 class TQnEditorGrid;
 
@@ -43,6 +44,7 @@ public:
     const TRegistrationGroups& Groups() const { return groups_; }
     QAction* SaveAction() const { return save_; }
     QAction* ContinuousAction() const { return continuous_; }
+    QToolBar* Bar() const { return bar_; }
     QAction* ShowRequiredAction() const { return showRequired_; }
     QAction* CursorRequiredAction() const { return cursorRequired_; }
     const TFieldSettings& FieldSettings() const { return settings_; }
@@ -78,6 +80,7 @@ private:
     void ConnectGrid();
     void ConnectListKeys();
     void ApplyFieldSettings();
+    QToolBar* bar_ = nullptr;
     bool AllEditable() const;
     void ApplyEditability();
     void ApplyModeToRows();
