@@ -326,6 +326,31 @@ void TRegistrationRecord::SaveIdentityCard() {
     RequireCoreDM().ExecQuery(*query, false, 0, QStringLiteral("身份证信息"), false, true, false);
 }
 
+bool TRegistrationRecord::IsRegistered(int vaa01) {
+    TMemTable open;
+    RequireCoreDM().OpenScriptFmtToTable(open, {vaa01}, 1135, false, true, false);
+    return !open.IsEmpty();
+}
+
+std::optional<TBlackListMark> TRegistrationRecord::BlackListMark(int vaa01) {
+    if (vaa01 <= 0)
+        return std::nullopt;
+    TMemTable mark;
+    RequireCoreDM().OpenScriptFmtToTable(mark, {vaa01}, 5282, false, true, false);
+    if (mark.IsEmpty())
+        return std::nullopt;
+    return TBlackListMark{mark.FieldByName(QStringLiteral("VFD10")).AsString(),
+                          mark.FieldByName(QStringLiteral("DoStyle")).AsInteger() == 2};
+}
+
+void TRegistrationRecord::TakeOverBooking(int vae01) {
+    currentVisitId_ = vae01;
+    if (row_.State() == dsBrowse)
+        row_.Edit();
+    SetValue(QStringLiteral("VAE01"), vae01);
+    row_.Post();
+}
+
 bool TRegistrationRecord::HasFees() const {
     const int vae01 = row_.FieldByName(QStringLiteral("VAE01")).AsInteger();
     if (vae01 <= 0)

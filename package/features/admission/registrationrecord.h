@@ -24,6 +24,13 @@ inline constexpr int ModuleId = 104004;
 QString Parameter(int no, const QString& def = QString());
 } // namespace admission
 
+// A patient's standing black-list mark: why, and whether it refuses the registration (DoStyle 2)
+// or only warns.
+struct TBlackListMark {
+    QString Reason;
+    bool Refuses = false;
+};
+
 // A save the record's rules refuse: the row to put the cursor on and the text.
 struct TRegistrationRefusal {
     QString Field;
@@ -86,6 +93,13 @@ public:
     // The hospital's hook after a new registration (QNInterface_HpRegistration_After, status 0).
     void AfterRegistration();
 
+    // Whether the patient has a registration not yet discharged (script 1135).
+    static bool IsRegistered(int vaa01);
+    // The patient's standing black-list mark (script 5282); none for no mark or no patient.
+    static std::optional<TBlackListMark> BlackListMark(int vaa01);
+    // The booking the search row found becomes this registration: its stay is the record's, so the
+    // save turns it into the admission.
+    void TakeOverBooking(int vae01);
     // Whether fees are booked on the record's stay (script 4166): its admission time then stays.
     bool HasFees() const;
     // The patient (other than the record's) who holds the inpatient number; 0 when nobody does.

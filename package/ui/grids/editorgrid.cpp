@@ -263,6 +263,21 @@ void TQnEditorGrid::SetValidator(const QString& fieldName,
         items_[row]->Def.Validate = std::move(validate);
 }
 
+void TQnEditorGrid::AddSecondButton(const QString& fieldName, const QString& text) {
+    const int row = RowOf(fieldName);
+    if (row < 0 || !items_[row]->Editor)
+        return;
+    QToolButton* button = items_[row]->Editor->AddSecondButton(text);
+    if (!button)
+        return;
+    connect(button, &QToolButton::clicked, this, [this, row, fieldName] {
+        if (RowState(row).ReadOnly)
+            return;
+        FocusItem(row);
+        emit SecondButtonClicked(fieldName);
+    });
+}
+
 void TQnEditorGrid::SetMaskMessage(const QString& fieldName, const QString& message) {
     const int row = RowOf(fieldName);
     if (row >= 0)

@@ -60,6 +60,8 @@ public:
     void SetValidator(const QString& fieldName, std::function<void(const QVariant& value)> validate);
     void SetValueList(const QString& fieldName, const TValueList& values);
     void SetMaskMessage(const QString& fieldName, const QString& message);
+    // Gives a button row a second button; a click is told by SecondButtonClicked.
+    void AddSecondButton(const QString& fieldName, const QString& text);
 
     void SetCursorMode(TEditorCursorMode mode) { rules_.CursorMode = mode; }
     TEditorCursorMode CursorMode() const { return rules_.CursorMode; }
@@ -95,6 +97,7 @@ signals:
     void RowLeft(const QString& fieldName);
     void ValueChanged(const QString& fieldName);
     void ButtonClicked(const QString& fieldName);
+    void SecondButtonClicked(const QString& fieldName);
     void EditRejected(const QString& fieldName, const QString& message);
     // Enter on the last row the cursor stops on.
     void LastRowPassed();

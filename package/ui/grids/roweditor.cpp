@@ -96,6 +96,16 @@ void TRowEditor::CreateButton(const TEditorRowDef& def, QWidget* parent) {
     layout->addWidget(button_);
 }
 
+QToolButton* TRowEditor::AddSecondButton(const QString& text) {
+    if (!button_ || second_)
+        return second_;
+    second_ = new QToolButton(widget_);
+    second_->setText(text);
+    second_->setFocusPolicy(Qt::NoFocus);
+    widget_->layout()->addWidget(second_);
+    return second_;
+}
+
 void TRowEditor::CreateCombo(QWidget* parent) {
     combo_ = new QComboBox(parent);
     combo_->setEditable(false);
@@ -117,6 +127,8 @@ void TRowEditor::SetReadOnly(bool readOnly) {
         line_->setReadOnly(readOnly || (button_ && !buttonTextEditable_));
         if (button_)
             button_->setEnabled(!readOnly);
+        if (second_)
+            second_->setEnabled(!readOnly);
     } else if (memo_) {
         memo_->setReadOnly(readOnly);
     } else {

@@ -25,6 +25,9 @@ public:
     QComboBox* Combo() const { return combo_; }
     QCheckBox* Check() const { return check_; }
     QToolButton* Button() const { return button_; }
+    // A button row's second button (a new record, a clear), after the first; null for others.
+    QToolButton* AddSecondButton(const QString& text);
+    QToolButton* SecondButton() const { return second_; }
     QPlainTextEdit* Memo() const { return memo_; }
 
     void SetReadOnly(bool readOnly);
@@ -57,5 +60,6 @@ private:
     QComboBox* combo_ = nullptr;
     QCheckBox* check_ = nullptr;
     QToolButton* button_ = nullptr;
+    QToolButton* second_ = nullptr;
     QPlainTextEdit* memo_ = nullptr;
 };

@@ -174,6 +174,41 @@ TEST_P(RegistrationRecordTest, ThePatientsAdmissionCertificateFillsTheStay) {
     EXPECT_EQ(record.OutpatientVisitId(), 0);
 }
 
+// What the search row lists of a patient: his open stay and whether it is a booking; records
+// merged away are not listed. The black-list mark and the open registration of a patient.
+TEST_P(RegistrationRecordTest, WhatTheSearchRowAndTheChecksSeeOfAPatient) {
+    qndb::Connection& db = dm->MainConnection();
+    const QDateTime now = QDateTime(QDate(2024, 6, 1), QTime(10, 0));
+    db.Run(QStringLiteral("INSERT INTO VAE1(VAE01, VAA01, VAE04, VAE08, VAE11, VAE19, VAE44) VALUES"
+                          "(60, 2, 0, 0, ?, 1, 0), (61, 4, 0, 0, ?, 1, 1)"),
+           {now, now});
+    db.Run(QStringLiteral("UPDATE VAA1 SET VAA61 = 2, MergedInto = 1 WHERE VAA01 = 7"));
+    db.Run(QStringLiteral("INSERT INTO VDF1(VDF01, VAA01, VDF02, VFD10, DoStyle, VDF07) VALUES"
+                          "(1, 5, 0, '欠费', 2, ?), (2, 6, 0, '吵闹', 1, ?), (3, 6, 1, '已结清', 1, ?)"),
+           {now, now, now});
+    TMemTable found;
+    dm->OpenScriptToTable(found, 872, false, true, false);
+    QHash<int, std::pair<int, QString>> stays;
+    for (found.First(); !found.Eof(); found.Next())
+        stays.insert(found.FieldByName(QStringLiteral("VAA01")).AsInteger(),
+                     {found.FieldByName(QStringLiteral("VAE01")).AsInteger(),
+                      found.FieldByName(QStringLiteral("VAE44")).AsString()});
+    EXPECT_EQ(stays.value(2), std::pair(60, QStringLiteral("预订")));
+    EXPECT_EQ(stays.value(4), std::pair(61, QStringLiteral("已登记")));
+    EXPECT_EQ(stays.value(3), std::pair(0, QString()));
+    EXPECT_FALSE(stays.contains(7));
+
+    EXPECT_TRUE(TRegistrationRecord::IsRegistered(4));
+    EXPECT_TRUE(TRegistrationRecord::IsRegistered(2)); // a booking is open too
+    EXPECT_FALSE(TRegistrationRecord::IsRegistered(3));
+    const std::optional<TBlackListMark> refused = TRegistrationRecord::BlackListMark(5);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->Reason, QStringLiteral("欠费"));
+    EXPECT_TRUE(refused->Refuses);
+    EXPECT_FALSE(TRegistrationRecord::BlackListMark(6)); // the mark was taken away
+    EXPECT_FALSE(TRegistrationRecord::BlackListMark(0));
+}
+
 TEST_P(RegistrationRecordTest, AVisitIsChangedInModeModifyAndACodeWithoutItsNameIsCleared) {
     record.NewVisitRecord();
     record.LoadPatient(1);

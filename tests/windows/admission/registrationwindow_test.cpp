@@ -221,6 +221,69 @@ TEST_P(RegistrationWindowTest, WhatAStayBeingChangedKeeps) {
     Execute(305, 0, data);
 }
 
+// The search row finds a patient; his booking becomes this admission. A black-list mark that
+// refuses stops the search, one that warns is told; a patient with a registration open is not
+// registered again, whichever way he is found; the second button starts a new patient.
+TEST_P(RegistrationWindowTest, TheSearchRowAndTheOutpatientNumberFindThePatient) {
+    qndb::Connection& db = dm->MainConnection();
+    db.Run(QStringLiteral("INSERT INTO VAE1(VAE01, VAA01, VAE04, VAE08, VAE11, VAE19, VAE44, BCK01A, BCK01B) "
+                          "VALUES(50, 2, 0, 0, ?, 1, 0, 8, 4)"),
+           {QDateTime::currentDateTime().addDays(1)});
+    db.Run(QStringLiteral("INSERT INTO VAE1(VAE01, VAA01, VAE04, VAE08, VAE11, VAE19, VAE44, BCK01A, BCK01B) "
+                          "VALUES(51, 4, 0, 0, ?, 1, 1, 8, 4)"),
+           {QDateTime::currentDateTime()});
+    for (const auto& [patient, style] : {std::pair{5, 2}, std::pair{6, 1}})
+        db.Run(QStringLiteral("INSERT INTO VDF1(VDF01, VAA01, VDF02, VFD10, DoStyle, VDF07) "
+                              "VALUES(?, ?, 0, '欠费', ?, ?)"),
+               {patient, patient, style, QDateTime::currentDateTime()});
+    db.Run(QStringLiteral("UPDATE VAA1 SET VAA03 = 'MZ0003' WHERE VAA01 = 3"));
+    WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+        TRegistrationRecord& record = window.Record();
+        window.ContinuousAction()->setChecked(false);
+        // A refusing mark: nothing is loaded.
+        picker->QueuePick({{"VAA01", 5}, {"VAE01", QVariant()}, {"VAE44", QVariant()}});
+        Answer(qn::mrOk);
+        window.PickFor(QStringLiteral("search"));
+        EXPECT_EQ(record.PatientId(), 0);
+        EXPECT_EQ(picker->Requests.last().PickerNo, 872);
+        // A registration open: not again.
+        picker->QueuePick({{"VAA01", 4}, {"VAE01", 51}, {"VAE44", QStringLiteral("已登记")}});
+        Answer(qn::mrOk);
+        window.PickFor(QStringLiteral("search"));
+        EXPECT_EQ(record.PatientId(), 0);
+        // A warning mark is told, and the patient loaded.
+        picker->QueuePick({{"VAA01", 6}, {"VAE01", QVariant()}, {"VAE44", QVariant()}});
+        Answer(qn::mrOk);
+        window.PickFor(QStringLiteral("search"));
+        EXPECT_EQ(record.PatientId(), 6);
+        // The outpatient number finds patient 3.
+        window.OutpatientNumberBox()->setText(QStringLiteral("MZ0003"));
+        picker->QueuePick({{"VAA01", 3}});
+        window.FindByOutpatientNumber();
+        EXPECT_EQ(picker->Requests.last().PickerNo, 873);
+        EXPECT_EQ(picker->Requests.last().SearchText, QStringLiteral("MZ0003"));
+        EXPECT_EQ(record.PatientId(), 3);
+        // The second button: a new patient.
+        window.StartNewRecord();
+        EXPECT_EQ(record.PatientId(), 0);
+        // The booked patient: his booking is this admission.
+        picker->QueuePick({{"VAA01", 2}, {"VAE01", 50}, {"VAE44", QStringLiteral("预订")}});
+        window.PickFor(QStringLiteral("search"));
+        EXPECT_EQ(record.PatientId(), 2);
+        EXPECT_EQ(record.CurrentVisitId(), 50);
+        CompleteStay();
+        Answer(qn::mrOk);
+        EXPECT_TRUE(window.Save()) << texts.join(u'|').toStdString();
+    });
+    QString data = QStringLiteral(";;4");
+    Execute(305, 0, data);
+    EXPECT_EQ(texts.mid(0, 3),
+              (QStringList{QStringLiteral("当前病人为黑名单病人：欠费"), QStringLiteral("该病人已经登记！"),
+                           QStringLiteral("当前病人为黑名单病人：欠费")}));
+    EXPECT_EQ(db.Run(QStringLiteral("SELECT COUNT(*) FROM VAE1 WHERE VAA01 = 2")).Value(0, 0).toInt(), 1);
+    EXPECT_EQ(db.Run(QStringLiteral("SELECT VAE44 FROM VAE1 WHERE VAE01 = 50")).Value(0, 0).toInt(), 1);
+}
+
 // Opened from another window, the registration needs the admission office's function.
 TEST_P(RegistrationWindowTest, AnotherWindowOpensItOnlyWithTheRightTo301) {
     QnRef<fakehost::FakePrivileges> rights(new fakehost::FakePrivileges);

@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QToolBar>
@@ -96,6 +97,20 @@ void Tfrm_QNPatient_VAE1New::BuildCommands() {
     cardButton->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(cardButton);
     insuranceCard_ = bar->addAction(QStringLiteral("医保刷卡"), this, [this] { ReadInsuranceCard(); });
+    auto* box = new QWidget(bar);
+    auto* boxLayout = new QHBoxLayout(box);
+    boxLayout->setContentsMargins(4, 0, 0, 0);
+    boxLayout->addWidget(new QLabel(QStringLiteral("门诊号:"), box));
+    outpatientNumber_ = new QLineEdit(box);
+    outpatientNumber_->setMaximumWidth(120);
+    boxLayout->addWidget(outpatientNumber_);
+    outpatientBox_ = bar->addWidget(box);
+    connect(outpatientNumber_, &QLineEdit::returnPressed, this, [this] { FindByOutpatientNumber(); });
+    // The box is for one look-up: its text goes when the cursor leaves it.
+    connect(outpatientNumber_, &QLineEdit::editingFinished, this, [this] {
+        if (!outpatientNumber_->hasFocus())
+            outpatientNumber_->clear();
+    });
     continuous_ = bar->addAction(QStringLiteral("连续增加"));
     continuous_->setCheckable(true);
     continuous_->setChecked(true);
@@ -169,6 +184,11 @@ bool Tfrm_QNPatient_VAE1New::eventFilter(QObject* watched, QEvent* event) {
 
 void Tfrm_QNPatient_VAE1New::ConnectGrid() {
     connect(grid_, &TQnEditorGrid::ButtonClicked, this, &Tfrm_QNPatient_VAE1New::PickFor);
+    grid_->AddSecondButton(QStringLiteral("search"), QStringLiteral("新"));
+    connect(grid_, &TQnEditorGrid::SecondButtonClicked, this, [this](const QString& field) {
+        if (field == QLatin1String("search"))
+            StartNewRecord();
+    });
     connect(grid_, &TQnEditorGrid::RowLeft, this, &Tfrm_QNPatient_VAE1New::OnRowLeft);
     // A number another patient holds does not stay in the row.
     grid_->SetValidator(QStringLiteral("VAA04"),
@@ -322,6 +342,7 @@ void Tfrm_QNPatient_VAE1New::ApplyModeToRows() {
                                                       ? admission::Parameter(129) == QLatin1String("1")
                                                       : !mode.Appending() || typedNumber);
     grid_->SetRowVisible(QStringLiteral("search"), mode.Appending() && !Observation());
+    outpatientBox_->setVisible(mode.Appending());
     continuous_->setVisible(mode.Appending() && mode.CallType != TCallType::HostModify);
     grid_->SetRowRequired(QStringLiteral("search"), false);
     // Changed by the host (not only shown): the stay's place and who registered are the ward's.
@@ -410,6 +431,10 @@ void Tfrm_QNPatient_VAE1New::ApplyCursorMode() {
 // --- Rows ---
 
 void Tfrm_QNPatient_VAE1New::PickFor(const QString& field) {
+    if (field == QLatin1String("search")) {
+        SearchPatient();
+        return;
+    }
     const TRecordPicker* picker = RegistrationPickerOf(field);
     if (!picker)
         return;
@@ -429,6 +454,93 @@ void Tfrm_QNPatient_VAE1New::PickFor(const QString& field) {
     grid_->FocusRow(field);
 }
 
+bool Tfrm_QNPatient_VAE1New::CheckBlackList(int vaa01) {
+    const std::optional<TBlackListMark> mark = TRegistrationRecord::BlackListMark(vaa01);
+    if (!mark)
+        return false;
+    ShowMsg(QStringLiteral("当前病人为黑名单病人：") + mark->Reason, QStringLiteral("提示"),
+            qn::mb::IconWarning);
+    return mark->Refuses;
+}
+
+bool Tfrm_QNPatient_VAE1New::LoadUnlessRegistered(int vaa01) {
+    if (TRegistrationRecord::IsRegistered(vaa01)) {
+        ShowMsg(QStringLiteral("该病人已经登记！"), QStringLiteral("提示信息"), qn::mb::IconWarning);
+        return false;
+    }
+    record_.LoadPatient(vaa01);
+    ApplyEditability();
+    return true;
+}
+
+void Tfrm_QNPatient_VAE1New::SearchPatient() {
+    const QString search = record_.Row().FieldByName(QStringLiteral("search")).AsString().trimmed();
+    // Each search starts from what a card left: its state goes, and the customer's fields.
+    record_.ForgetIdentityCard();
+    grid_->SetItemVisible(groups_.crm, false);
+    try {
+        if (!DataPicker().PickSimple(grid_->Editor(QStringLiteral("search")), 872, search, 0x180001)) {
+            record_.SetCurrentVisitId(0);
+            grid_->FocusRow(QStringLiteral("search"));
+            return;
+        }
+        const auto picked = [](const char* name) {
+            QString text;
+            DataPicker().PickedField(QString::fromLatin1(name))->GetAsWideString(text);
+            return text.trimmed();
+        };
+        const int vaa01 = picked("VAA01").toInt();
+        const int vae01 = picked("VAE01").toInt();
+        if (CheckBlackList(vaa01))
+            return;
+        if (vae01 > 0 && picked("VAE44") == QStringLiteral("预订")) {
+            record_.TakeOverBooking(vae01);
+        } else {
+            // A registration still open is not registered again beside it.
+            if (vae01 > 0) {
+                ShowMsg(QStringLiteral("该病人已经登记！"), QStringLiteral("提示信息"), qn::mb::IconWarning);
+                return;
+            }
+            record_.SetCurrentVisitId(0);
+        }
+        record_.LoadPatient(vaa01);
+        ApplyEditability();
+        grid_->FocusRow(QStringLiteral("VAA05"));
+    } catch (const std::exception& e) {
+        ShowMsg(QString::fromUtf8(e.what()), QStringLiteral("提示"), qn::mb::IconError);
+    }
+}
+
+void Tfrm_QNPatient_VAE1New::FindByOutpatientNumber() {
+    const QString number = outpatientNumber_->text().trimmed();
+    if (number.isEmpty())
+        return;
+    try {
+        if (!DataPicker().PickSimple(outpatientNumber_, 873, number, 0x180001)) {
+            outpatientNumber_->clear();
+            return;
+        }
+        QString picked;
+        DataPicker().PickedField(QStringLiteral("VAA01"))->GetAsWideString(picked);
+        const int vaa01 = picked.trimmed().toInt();
+        if (!CheckBlackList(vaa01))
+            LoadUnlessRegistered(vaa01);
+    } catch (const std::exception& e) {
+        ShowMsg(QString::fromUtf8(e.what()), QStringLiteral("提示"), qn::mb::IconError);
+    }
+    grid_->FocusRow(QStringLiteral("VAA05"));
+}
+
+void Tfrm_QNPatient_VAE1New::StartNewRecord() {
+    try {
+        record_.NewVisitRecord();
+        ApplyEditability();
+    } catch (const std::exception& e) {
+        ShowMsg(QString::fromUtf8(e.what()), QStringLiteral("提示"), qn::mb::IconError);
+    }
+    grid_->FocusRow(QStringLiteral("VAA05"));
+}
+
 IQNIDCard* Tfrm_QNPatient_VAE1New::Reader() {
     if (!reader_) {
         reader_ = QnApplication().GetIDCard();
@@ -446,6 +558,12 @@ void Tfrm_QNPatient_VAE1New::ReadIdentityCard() {
             reader->GetLastError(error);
             if (!error.isEmpty())
                 ShowMsg(error, QStringLiteral("提示"), qn::mb::IconWarning);
+            return;
+        }
+        // A card of a patient with a registration open loads nothing.
+        if (card.PatientId > 0 && record_.Mode().Appending() &&
+            TRegistrationRecord::IsRegistered(card.PatientId)) {
+            ShowMsg(QStringLiteral("该病人已经登记！"), QStringLiteral("提示信息"), qn::mb::IconWarning);
             return;
         }
         record_.TakeIdentityCard(card, true);

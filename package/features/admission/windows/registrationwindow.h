@@ -14,6 +14,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QToolBar;
 class QToolButton;
 class TQnEditorGrid;
@@ -63,6 +64,13 @@ public:
     void ReadIdentityCard();
     // The look-up of a picker row.
     void PickFor(const QString& field);
+    // The search row's look-up: a patient by pinyin code, numbers or name, his booking taken over.
+    void SearchPatient();
+    // "门诊号": a patient by his outpatient number.
+    void FindByOutpatientNumber();
+    // The search row's second button: a new record for a new patient.
+    void StartNewRecord();
+    QLineEdit* OutpatientNumberBox() const { return outpatientNumber_; }
     // The display and cursor modes, as their buttons set them.
     void ApplyShowMode();
     void ApplyCursorMode();
@@ -81,6 +89,12 @@ private:
     void ConnectListKeys();
     void ApplyFieldSettings();
     QToolBar* bar_ = nullptr;
+    QLineEdit* outpatientNumber_ = nullptr;
+    QAction* outpatientBox_ = nullptr;
+    // The patient's black-list mark told; true when it refuses his registration.
+    bool CheckBlackList(int vaa01);
+    // A known patient into the record unless he has a registration open; false when refused.
+    bool LoadUnlessRegistered(int vaa01);
     bool AllEditable() const;
     void ApplyEditability();
     void ApplyModeToRows();
