@@ -403,6 +403,10 @@ bool TQnEditorGrid::HandleKey(int index, QKeyEvent* event) {
         return true;
     }
     EnterItem(index);
+    if (entryKeys_ && key == Qt::Key_Escape)
+        return true;
+    if (enter && entryKeys_ && EntryEnter(index))
+        return true;
     if (enter || (key == Qt::Key_Tab && event->modifiers() == Qt::NoModifier)) {
         MoveNext();
         return true;
@@ -412,6 +416,36 @@ bool TQnEditorGrid::HandleKey(int index, QKeyEvent* event) {
         return true;
     }
     return false;
+}
+
+void TQnEditorGrid::SetEntryKeys(const QStringList& lookupRows, const QStringList& freeTextRows,
+                                 const QStringList& exempt) {
+    entryKeys_ = true;
+    lookupRows_ = lookupRows;
+    freeTextRows_ = freeTextRows;
+    enterExempt_ = exempt;
+}
+
+bool TQnEditorGrid::EntryEnter(int index) {
+    TItem& item = *items_[index];
+    const TEditorRowState& state = rules_.Items[index];
+    if (!item.Editor || state.ReadOnly)
+        return false;
+    const QString field = item.Def.FieldName;
+    const QString typed = item.Editor->Text().trimmed();
+    if (item.Editor->Button() && lookupRows_.contains(field, Qt::CaseInsensitive)) {
+        const TMemField* stored = table_ && table_->Active() ? table_->FindField(field) : nullptr;
+        const bool differs = !stored || typed != stored->AsString().trimmed();
+        const bool open = freeTextRows_.contains(field, Qt::CaseInsensitive) ? differs && !typed.isEmpty()
+                                                                             : differs || typed.isEmpty();
+        if (open) {
+            OnButton(index);
+            return true;
+        }
+    }
+    // A required row left empty keeps the cursor.
+    return item.Editor->Line() && state.Required && typed.isEmpty() &&
+           !enterExempt_.contains(field, Qt::CaseInsensitive);
 }
 
 int TQnEditorGrid::IndexOfWidget(QObject* object) const {

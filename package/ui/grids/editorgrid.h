@@ -60,6 +60,12 @@ public:
     void SetValidator(const QString& fieldName, std::function<void(const QVariant& value)> validate);
     void SetValueList(const QString& fieldName, const TValueList& values);
     void SetMaskMessage(const QString& fieldName, const QString& message);
+    // The keyboard of a data-entry grid: Enter on an editable look-up row opens its look-up (a
+    // free-text row only for a typed text that differs from the value, any other when the text
+    // differs or is empty), Enter stays on a required text row left empty (rows in `exempt`
+    // excepted), Esc does nothing.
+    void SetEntryKeys(const QStringList& lookupRows, const QStringList& freeTextRows,
+                      const QStringList& exempt);
     // Gives a button row a second button; a click is told by SecondButtonClicked.
     void AddSecondButton(const QString& fieldName, const QString& text);
 
@@ -113,6 +119,8 @@ private:
     void CreateEditor(int index, int line, int column, int span);
     void WatchEditor(int index);
     bool HandleKey(int index, QKeyEvent* event);
+    // The entry keys' Enter: true when it opened the look-up or stayed.
+    bool EntryEnter(int index);
     void EnterItem(int index);
     bool CommitItem(int index);
     void WriteField(int index, const QVariant& value);
@@ -131,4 +139,8 @@ private:
     TEditorRowRules rules_;
     int current_ = -1;
     bool committing_ = false;
+    bool entryKeys_ = false;
+    QStringList lookupRows_;
+    QStringList freeTextRows_;
+    QStringList enterExempt_;
 };

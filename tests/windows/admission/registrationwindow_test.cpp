@@ -284,6 +284,44 @@ TEST_P(RegistrationWindowTest, TheSearchRowAndTheOutpatientNumberFindThePatient)
     EXPECT_EQ(db.Run(QStringLiteral("SELECT VAE44 FROM VAE1 WHERE VAE01 = 50")).Value(0, 0).toInt(), 1);
 }
 
+// Enter opens a row's look-up: an empty or changed department, a changed free-text nationality;
+// it stays on an empty required row and moves on from a filled one.
+TEST_P(RegistrationWindowTest, EnterOpensTheLookUpWhereThereIsSomethingToLookUp) {
+    WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+        TQnEditorGrid& grid = *window.Grid();
+        const auto enterOn = [&](const char* field) {
+            grid.FocusRow(QString::fromLatin1(field));
+            QApplication::processEvents();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+        };
+        enterOn("VAA05"); // required and empty: the cursor stays
+        EXPECT_EQ(grid.CurrentField(), QStringLiteral("VAA05"));
+        EXPECT_TRUE(picker->Requests.isEmpty());
+
+        picker->QueuePick({{"BCK01", 4}, {"BCK03", QStringLiteral("内科")}});
+        enterOn("InDept"); // empty: its look-up
+        ASSERT_EQ(picker->Requests.size(), 1);
+        EXPECT_EQ(picker->Requests.last().PickerNo, 622);
+        EXPECT_EQ(window.Record().Row().FieldByName(QStringLiteral("InDept")).AsString(),
+                  QStringLiteral("内科"));
+        enterOn("InDept"); // filled: on to the next row
+        EXPECT_EQ(picker->Requests.size(), 1);
+        EXPECT_NE(grid.CurrentField(), QStringLiteral("InDept"));
+
+        const QString nation = window.Record().Row().FieldByName(QStringLiteral("ACC02")).AsString();
+        enterOn("ACC02"); // a free-text row as it stands: on
+        EXPECT_EQ(picker->Requests.size(), 1);
+        grid.FocusRow(QStringLiteral("ACC02"));
+        qobject_cast<QLineEdit*>(QApplication::focusWidget())->setText(nation + QStringLiteral("x"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(picker->Requests.size(), 2);
+        EXPECT_EQ(picker->Requests.last().PickerNo, 596);
+    });
+    QString data = QStringLiteral(";;4");
+    Execute(305, 0, data);
+}
+
 // Opened from another window, the registration needs the admission office's function.
 TEST_P(RegistrationWindowTest, AnotherWindowOpensItOnlyWithTheRightTo301) {
     QnRef<fakehost::FakePrivileges> rights(new fakehost::FakePrivileges);

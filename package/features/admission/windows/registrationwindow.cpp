@@ -185,6 +185,15 @@ bool Tfrm_QNPatient_VAE1New::eventFilter(QObject* watched, QEvent* event) {
 void Tfrm_QNPatient_VAE1New::ConnectGrid() {
     connect(grid_, &TQnEditorGrid::ButtonClicked, this, &Tfrm_QNPatient_VAE1New::PickFor);
     grid_->AddSecondButton(QStringLiteral("search"), QStringLiteral("新"));
+    // Enter opens a row's look-up; the free-text rows only for a text typed.
+    QStringList lookups{QStringLiteral("search")};
+    for (const TRecordPicker& picker : RegistrationPickers())
+        lookups.append(picker.row);
+    QStringList freeText;
+    for (const char* field : {"search", "ACC02", "AAY02", "ACM02", "AAT02", "VAE42", "VAE60", "VAE62",
+                              "VAE57", "BAQ03", "VAE70", "BBY05", "BAK05A", "BAK05B", "BAK05C"})
+        freeText.append(QString::fromLatin1(field));
+    grid_->SetEntryKeys(lookups, freeText, {QStringLiteral("search")});
     connect(grid_, &TQnEditorGrid::SecondButtonClicked, this, [this](const QString& field) {
         if (field == QLatin1String("search"))
             StartNewRecord();
