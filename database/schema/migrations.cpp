@@ -1048,6 +1048,7 @@ const QList<Migration>& SchemaMigrations() {
         {23, QStringLiteral("merge keeps the use"), QString::fromUtf8(kMergeKeepsUse)},
         AdmissionCertificatesStep(),
         PatientListNamesStep(),
+        DocumentKindCodesStep(),
     };
     return migrations;
 }

@@ -78,7 +78,7 @@ bool SeedDemoPatients(Connection& db) {
                     "INSERT INTO VAA1(VAA01, VAA02, VAA03, VAA05, VAA10, AAU01, VAA12, VAA14, VAA15, ABW01, "
                     "ACK01, ACC02, ABQ02, BDP02, ABC02, ABJ01, VAA33, VAA28, VAA31, VAA35, BAQ01, BAQ02, "
                     "VAA47, VAA48, VAA49, VAA50, VAA55, VAA75, ABBRP) "
-                    "VALUES(?, ?, ?, ?, ?, 'Y', ?, '居民身份证', ?, ?, ?, '中国', ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                    "VALUES(?, ?, ?, ?, ?, 'Y', ?, '01', ?, ?, ?, '中国', ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                     "?, ?, ?, ?, ?, 0, ?, ?)"),
                 {p.id,
                  p.memberCard ? QVariant(QString::fromLatin1(p.memberCard)) : QVariant(),

@@ -143,7 +143,7 @@ DemoDataCounts DemoDataWriter::Write(const DemoDataCounts& wanted) {
                                  age,
                                  QStringLiteral("Y"),
                                  p.Birth.startOfDay(),
-                                 QStringLiteral("居民身份证"),
+                                 QStringLiteral("01"), // 居民身份证
                                  p.IdNumber,
                                  QString::number(p.Sex),
                                  QStringLiteral("中国"),

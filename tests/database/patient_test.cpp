@@ -2,6 +2,7 @@
 // scripts and the save procedure, on every backend.
 
 #include "database/engine/query.h"
+#include "database/schema/steps/steps.h"
 #include "database/seed/demopatients.h"
 #include "database/seed/dictionaries.h"
 #include "database/seed/organisation.h"
@@ -93,6 +94,19 @@ TEST_P(PatientTest, CodeTablesHoldTheNationalSets) {
     // Seeding again adds nothing.
     EXPECT_EQ(SeedDictionaries(*db), 0);
     EXPECT_FALSE(SeedDemoPatients(*db));
+}
+
+// A patient's document kind is the dictionary's code; one held by its name takes its code.
+TEST_P(PatientTest, DocumentKindsAreCodes) {
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM VAA1 a WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM AAJ1 k WHERE k.AAJ01 = a.VAA14)")),
+              0);
+    db->Run(QStringLiteral("UPDATE VAA1 SET VAA14 = '护照' WHERE VAA01 = 1"));
+    db->Run(QStringLiteral("UPDATE VAA1 SET VAA14 = '未知证件' WHERE VAA01 = 2")); // not in the dictionary
+    db->Run(MigrationText(DocumentKindCodesStep().statements, db->GetBackend()));
+    EXPECT_EQ(db->Run(QStringLiteral("SELECT VAA14 FROM VAA1 WHERE VAA01 = 1")).Value(0, 0).toString(), "03");
+    EXPECT_EQ(db->Run(QStringLiteral("SELECT VAA14 FROM VAA1 WHERE VAA01 = 2")).Value(0, 0).toString(),
+              QStringLiteral("未知证件"));
 }
 
 TEST_P(PatientTest, DemoPatientsHaveValidIdentityNumbers) {

@@ -10,5 +10,7 @@ namespace qndb {
 Migration AdmissionCertificatesStep();
 // 25: the patient list's named query names the payment method and the outpatient remark.
 Migration PatientListNamesStep();
+// 26: identity-document kinds held by name take their codes.
+Migration DocumentKindCodesStep();
 
 } // namespace qndb
