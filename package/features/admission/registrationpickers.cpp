@@ -30,7 +30,14 @@ TRecordPicker RegionUnder(const char* row, const char* parent, int level) {
 const QList<TRecordPicker>& RegistrationPickers() {
     static const QList<TRecordPicker> pickers = {
         {QStringLiteral("InDept"), 622, Listed, {}, {{"BCK01", "BCK01B", true}, {"BCK03", "InDept"}}},
-        {QStringLiteral("InWard"), 2026, Listed, {}, {{"BCK01", "BCK01A", true}, {"BCK03", "InWard"}}},
+        {QStringLiteral("InWard"),
+         2026,
+         Listed,
+         {},
+         {{"BCK01", "BCK01A", true}, {"BCK03", "InWard"}},
+         [](const TMemTable& record) {
+             return TArgList{record.FieldByName(QStringLiteral("BCK01B")).AsInteger()};
+         }},
         {QStringLiteral("BBY05"),
          621,
          1,

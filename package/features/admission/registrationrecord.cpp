@@ -326,6 +326,32 @@ void TRegistrationRecord::SaveIdentityCard() {
     RequireCoreDM().ExecQuery(*query, false, 0, QStringLiteral("身份证信息"), false, true, false);
 }
 
+void TRegistrationRecord::DepartmentPicked(int previousDepartment) {
+    if (row_.FieldByName(QStringLiteral("BCK01B")).AsInteger() == previousDepartment)
+        return;
+    if (row_.State() == dsBrowse)
+        row_.Edit();
+    SetValue(QStringLiteral("BCK01A"), QVariant());
+    SetValue(QStringLiteral("InWard"), QVariant());
+    row_.Post();
+}
+
+bool TRegistrationRecord::CategoryPicked(bool socialInsurance) {
+    if (QnApplication().ReadUserParameter(9999, 9999, 18, 1).trimmed() == QLatin1String("1")) {
+        const QString category = row_.FieldByName(QStringLiteral("BDP02")).AsString().trimmed();
+        TCoreDM& dm = RequireCoreDM();
+        QString feeClass;
+        dm.QueryValue(dm.GetScriptFmt(5240, {qn::QuotedStr(category)}), QStringLiteral("ABC02"), false,
+                      QString(), feeClass);
+        if (row_.State() == dsBrowse)
+            row_.Edit();
+        SetValue(QStringLiteral("ABC02"), feeClass.isEmpty() ? QVariant() : QVariant(feeClass));
+        row_.Post();
+    }
+    const QString unlimited = admission::Parameter(132);
+    return socialInsurance && (unlimited.isEmpty() || unlimited == QLatin1String("0"));
+}
+
 bool TRegistrationRecord::IsRegistered(int vaa01) {
     TMemTable open;
     RequireCoreDM().OpenScriptFmtToTable(open, {vaa01}, 1135, false, true, false);

@@ -93,6 +93,12 @@ public:
     // The hospital's hook after a new registration (QNInterface_HpRegistration_After, status 0).
     void AfterRegistration();
 
+    // After the department's look-up: another department than before takes the ward away.
+    void DepartmentPicked(int previousDepartment);
+    // After the patient category's look-up (BDP07 1: a social-insurance category): whether the
+    // insurance number is then required (never with parameter 132); with the global rule of the
+    // category's fee class (parameter 18) the fee class is the category's (script 5240).
+    bool CategoryPicked(bool socialInsurance);
     // Whether the patient has a registration not yet discharged (script 1135).
     static bool IsRegistered(int vaa01);
     // The patient's standing black-list mark (script 5282); none for no mark or no patient.

@@ -322,6 +322,43 @@ TEST_P(RegistrationWindowTest, EnterOpensTheLookUpWhereThereIsSomethingToLookUp)
     Execute(305, 0, data);
 }
 
+// The ward is the department's: none is offered before a department, another department takes
+// the ward away, the same keeps it. A social-insurance category wants the insurance number, and
+// with the global rule brings its fee class.
+TEST_P(RegistrationWindowTest, DepartmentWardAndCategoryFollowEachOther) {
+    state.Parameters.insert({9999, 9999, 18, 1}, QStringLiteral("1"));
+    dm->MainConnection().Run(QStringLiteral("UPDATE BDP1 SET ABC02 = '医保' WHERE BDP02 = '城镇职工医保'"));
+    WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+        TMemTable& row = window.Record().Row();
+        const auto text = [&](const char* field) {
+            return row.FieldByName(QString::fromLatin1(field)).AsString();
+        };
+        const int asked = int(picker->Requests.size());
+        window.PickFor(QStringLiteral("InWard"));
+        EXPECT_EQ(picker->Requests.size(), asked);                 // no department yet: no wards
+        CompleteStay();                                            // 内科, 外科病区
+        EXPECT_EQ(picker->Requests.last().ListB, QVariantList{4}); // the department's wards
+        picker->QueuePick({{"BCK01", 4}, {"BCK03", QStringLiteral("内科")}});
+        window.PickFor(QStringLiteral("InDept"));
+        EXPECT_EQ(text("InWard"), QStringLiteral("外科病区")); // the same department keeps it
+        picker->QueuePick({{"BCK01", 5}, {"BCK03", QStringLiteral("外科")}});
+        window.PickFor(QStringLiteral("InDept"));
+        EXPECT_TRUE(text("InWard").isEmpty());
+        EXPECT_TRUE(row.FieldByName(QStringLiteral("BCK01A")).IsNull());
+
+        TQnEditorGrid& grid = *window.Grid();
+        picker->QueuePick({{"BDP02", QStringLiteral("城镇职工医保")}, {"BDP07", 1}});
+        window.PickFor(QStringLiteral("BDP02"));
+        EXPECT_TRUE(grid.RowState(grid.RowOf(QStringLiteral("IAK05"))).Required);
+        EXPECT_EQ(text("ABC02"), QStringLiteral("医保"));
+        picker->QueuePick({{"BDP02", QStringLiteral("普通病人")}, {"BDP07", 0}});
+        window.PickFor(QStringLiteral("BDP02"));
+        EXPECT_FALSE(grid.RowState(grid.RowOf(QStringLiteral("IAK05"))).Required);
+    });
+    QString data = QStringLiteral(";;4");
+    Execute(305, 0, data);
+}
+
 // Opened from another window, the registration needs the admission office's function.
 TEST_P(RegistrationWindowTest, AnotherWindowOpensItOnlyWithTheRightTo301) {
     QnRef<fakehost::FakePrivileges> rights(new fakehost::FakePrivileges);

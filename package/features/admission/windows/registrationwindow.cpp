@@ -448,18 +448,31 @@ void Tfrm_QNPatient_VAE1New::PickFor(const QString& field) {
     if (!picker)
         return;
     const QString search = record_.Row().FieldByName(field).AsString().trimmed();
+    const int department = record_.Row().FieldByName(QStringLiteral("BCK01B")).AsInteger();
+    // The wards are the department's: none before a department is chosen.
+    if (field == QLatin1String("InWard") && department <= 0)
+        return;
     const TArgList listB = PickerArguments(*picker, record_.Row());
     QWidget* control = grid_->Editor(field);
     const bool picked =
         listB.isEmpty()
             ? DataPicker().PickSimple(control, picker->pickerNo, search, picker->mode)
             : DataPicker().Pick(control, picker->pickerNo, search, picker->mode, QString(), {}, listB);
-    if (picked)
-        CopyPickedRow(record_.Row(), *picker, [](const QString& name) {
-            QString text;
-            DataPicker().PickedField(name)->GetAsWideString(text);
-            return text;
-        });
+    const auto pickedText = [](const QString& name) {
+        QString text;
+        if (QnRef<IQNField> f = DataPicker().PickedField(name))
+            f->GetAsWideString(text);
+        return text;
+    };
+    if (picked) {
+        CopyPickedRow(record_.Row(), *picker, pickedText);
+        if (field == QLatin1String("InDept"))
+            record_.DepartmentPicked(department);
+        else if (field == QLatin1String("BDP02"))
+            grid_->SetRowRequired(
+                QStringLiteral("IAK05"),
+                record_.CategoryPicked(pickedText(QStringLiteral("BDP07")).trimmed() == u"1"));
+    }
     grid_->FocusRow(field);
 }
 
