@@ -2,6 +2,7 @@
 
 #include "host/services/accounts/privilegesservice.h"
 #include "host/services/application/serviceprovider.h"
+#include "host/services/devices/commandservice.h"
 #include "host/services/devices/idcardservice.h"
 #include "host/services/devices/insurancecentre.h"
 #include "host/services/devices/posterminal.h"
@@ -106,6 +107,18 @@ void RegisterHostServices(qnhost::HostApplication& app, const std::shared_ptr<qn
     };
     app.RegisterPackage(QStringLiteral("QN.Rate"),
                         QnRef<IQNExtention>(new qnhost::RatePackage(session.get(), std::move(receiptHooks))));
+    // The simulated command services, where the settings offer them; each keeps what it was sent.
+    if (config->CommandsEnabled()) {
+        for (const char* name :
+             {"IQNCommonHttpCmd", "IQNCommandClient", "IQNPoorPeopleClient", "IQNBPQCInfoClient"}) {
+            auto state = std::make_shared<qnhost::CommandServiceState>(
+                QString::fromLatin1(name), config->CommandsAnswersFile(), config->CommandsJournalFile());
+            app.RegisterProvider(QString::fromLatin1(name),
+                                 QnRef<IQNExtention>(new ServiceProvider(QString::fromLatin1(name), [state] {
+                                     return QnRef<IQNUnknown>(new qnhost::CommandService(state));
+                                 })));
+        }
+    }
     // The simulated bank-card terminal, one device for the whole shell; its training window asks
     // the operator unless the settings say to approve everything.
     if (config->TerminalEnabled()) {

@@ -11,6 +11,7 @@
 #include "package/core/qnerror.h"
 #include "package/core/varrec.h"
 
+#include <QHash>
 #include <QList>
 #include <QVariant>
 #include <functional>
@@ -140,6 +141,10 @@ public:
                     const QVariant& icon = QVariant());
     void WriteLog(int level, const QString& category, const QString& action, const QString& detail);
 
+    // Objects kept for the life of the library (the command clients, say), by name; they go
+    // when the package unloads.
+    std::shared_ptr<void>& UnitObject(const QString& name) { return unitObjects_[name]; }
+
     // The user value "RateMode" is read once and kept for the life of the library.
     std::optional<int>& RateModeCache() { return rateMode_; }
 
@@ -168,6 +173,7 @@ private:
     TFormatSettings formats_;
     std::optional<int> rateMode_;
     std::unique_ptr<TMQServiceAdapter> mq_;
+    QHash<QString, std::shared_ptr<void>> unitObjects_;
 };
 
 // The gateway of the loaded package. It exists from library load to library unload.

@@ -223,6 +223,26 @@ QString HostConfig::InsuranceDataFile() const {
                           : file;
 }
 
+bool HostConfig::CommandsEnabled() const {
+    return Int(QStringLiteral("Commands"), QStringLiteral("Enabled"), 0) == 1;
+}
+
+QString HostConfig::CommandsAnswersFile() const {
+    const QString file =
+        ini_.Value(QStringLiteral("Commands"), QStringLiteral("AnswersFile"), QString()).trimmed();
+    return file.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+                                QStringLiteral("/commands.json")
+                          : file;
+}
+
+QString HostConfig::CommandsJournalFile() const {
+    const QString file =
+        ini_.Value(QStringLiteral("Commands"), QStringLiteral("JournalFile"), QString()).trimmed();
+    return file.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+                                QStringLiteral("/commands.log")
+                          : file;
+}
+
 bool HostConfig::TerminalEnabled() const {
     return Int(QStringLiteral("Terminal"), QStringLiteral("Enabled"), 1) == 1;
 }

@@ -93,6 +93,13 @@ public:
     bool TerminalEnabled() const;
     bool TerminalAsksOperator() const;
     QString TerminalLedgerFile() const;
+    // [Commands] Enabled=1 offers the simulated command services (HTTP commands, commands,
+    // poverty relief, quality control; default: absent, as at a hospital without them);
+    // [Commands] AnswersFile their answers (default commands.json in the data folder) and
+    // [Commands] JournalFile what they were sent (default commands.log there).
+    bool CommandsEnabled() const;
+    QString CommandsAnswersFile() const;
+    QString CommandsJournalFile() const;
 
 private:
     int Int(const QString& section, const QString& key, int fallback) const;

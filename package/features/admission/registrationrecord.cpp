@@ -11,6 +11,7 @@
 #include "package/db/coredm.h"
 #include "package/db/reportquery.h"
 #include "package/features/admission/duplicatefilter.h"
+#include "package/features/admission/registrationnotices.h"
 
 #include <QDir>
 #include <QSet>
@@ -302,6 +303,16 @@ void TRegistrationRecord::TakeIdentityCard(const IQNIDCardInfo& card, bool withN
     if (withName)
         SetValue(QStringLiteral("VAA05"), card.Name);
     SetValue(QStringLiteral("VAA15"), card.IdNumber);
+    // What the hospital's identity service knows of the number; the card's own data goes over it.
+    for (const auto& [field, value] : LookUpIdentityNumber(card.IdNumber)) {
+        if (field == QLatin1String("VAA12")) {
+            const QDate birth = QDate::fromString(value.left(10), QStringLiteral("yyyy-MM-dd"));
+            if (birth.isValid())
+                SetBirthDate(QDateTime(birth, QTime(0, 0)));
+        } else if (!value.isEmpty()) {
+            SetValue(field, value);
+        }
+    }
     if (card.BirthDate.isValid())
         SetBirthDate(QDateTime(card.BirthDate, QTime(0, 0)));
     SetValue(QStringLiteral("ABW01"), QString::number(card.Sex));
@@ -350,6 +361,21 @@ bool TRegistrationRecord::CategoryPicked(bool socialInsurance) {
     }
     const QString unlimited = admission::Parameter(132);
     return socialInsurance && (unlimited.isEmpty() || unlimited == QLatin1String("0"));
+}
+
+void TRegistrationRecord::TakePovertyReliefCategory() {
+    const QString category = PovertyReliefCategory(row_.FieldByName(QStringLiteral("VAA15")).AsString(),
+                                                   row_.FieldByName(QStringLiteral("VAA05")).AsString());
+    if (category.isEmpty())
+        return;
+    if (row_.State() == dsBrowse)
+        row_.Edit();
+    SetValue(QStringLiteral("BDP02"), category);
+    row_.Post();
+}
+
+TRegistrationNotice TRegistrationRecord::Notice() const {
+    return {patientId_, currentVisitId_, row_.FieldByName(QStringLiteral("VAA15")).AsString().trimmed()};
 }
 
 bool TRegistrationRecord::IsRegistered(int vaa01) {

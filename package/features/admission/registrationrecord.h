@@ -6,6 +6,7 @@
 
 #include "host/api/iqnidcard.h"
 #include "package/data/memtable.h"
+#include "package/features/admission/registrationnotices.h"
 #include "package/features/admission/registrationparams.h"
 #include "package/features/admission/sitecheck.h"
 
@@ -99,6 +100,11 @@ public:
     // insurance number is then required (never with parameter 132); with the global rule of the
     // category's fee class (parameter 18) the fee class is the category's (script 5240).
     bool CategoryPicked(bool socialInsurance);
+    // The poverty-relief service's category for the person, when it names one (the end of the
+    // save's checks).
+    void TakePovertyReliefCategory();
+    // The saved registration as the command services are told of it.
+    TRegistrationNotice Notice() const;
     // Whether the patient has a registration not yet discharged (script 1135).
     static bool IsRegistered(int vaa01);
     // The patient's standing black-list mark (script 5282); none for no mark or no patient.

@@ -7,6 +7,7 @@
 #include "database/seed/dictionaries.h"
 #include "database/seed/organisation.h"
 #include "database/seed/reports.h"
+#include "host/services/devices/commandservice.h"
 #include "host/services/devices/insurancecentre.h"
 #include "host/services/print/reportservice.h"
 #include "package/features/admission/registrationrecord.h"
@@ -90,6 +91,13 @@ protected:
     qndb::RowSet Visits() {
         return dm->MainConnection().Run(
             QStringLiteral("SELECT VAE01, VAA01, VAA04, BCK01A, BCK01B FROM VAE1 ORDER BY VAE01"));
+    }
+
+    // A simulated command service as the host's provider of that name.
+    void ProvideCommands(const char* name, std::shared_ptr<qnhost::CommandServiceState> service) {
+        state.Providers.insert(QString::fromLatin1(name),
+                               QnRef<IQNExtention>(new fakehost::FakeProvider(
+                                   QnRef<IQNUnknown>(new qnhost::CommandService(std::move(service))))));
     }
 
     QTemporaryDir work;
@@ -357,6 +365,73 @@ TEST_P(RegistrationWindowTest, DepartmentWardAndCategoryFollowEachOther) {
     });
     QString data = QStringLiteral(";;4");
     Execute(305, 0, data);
+}
+
+// The host's command services: the identity number looked up fills the contact rows, the
+// poverty-relief service gives the category, and the saved registration is told to the HTTP
+// command, command and quality-control services. A service not ready is not asked.
+TEST_P(RegistrationWindowTest, TheCommandServicesAreAskedAndTold) {
+    std::map<QString, std::shared_ptr<qnhost::CommandServiceState>> services;
+    for (const char* name :
+         {"IQNCommonHttpCmd", "IQNCommandClient", "IQNPoorPeopleClient", "IQNBPQCInfoClient"}) {
+        auto state =
+            std::make_shared<qnhost::CommandServiceState>(QString::fromLatin1(name), QString(), QString());
+        services[QString::fromLatin1(name)] = state;
+        ProvideCommands(name, state);
+    }
+    QTemporaryDir answersDir;
+    const QString answers = answersDir.filePath(QStringLiteral("a.json"));
+    QFile file(answers);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"200010": [{"when": "aMode=100001", "result": 1,
+        "reply": "<interface><data><mobile_number>13912345678</mobile_number><contact_name>周母</contact_name></data></interface>"}],
+        "1": [{"when": "VAA15=320102198808080023", "reply": "result=1
+bdp02=城乡居民医保"}]})");
+    file.close();
+    for (const char* name : {"IQNCommonHttpCmd", "IQNPoorPeopleClient"}) {
+        services[QString::fromLatin1(name)] =
+            std::make_shared<qnhost::CommandServiceState>(QString::fromLatin1(name), answers, QString());
+        ProvideCommands(name, services[QString::fromLatin1(name)]);
+    }
+    services[QStringLiteral("IQNCommandClient")]->ready = false;
+    QnRef<fakehost::FakeIDCard> reader(new fakehost::FakeIDCard);
+    state.Providers.insert(QStringLiteral("IQNIDCard"),
+                           QnRef<IQNExtention>(new fakehost::FakeProvider(reader)));
+    reader->Cards.enqueue(
+        reader->Card(QStringLiteral("周晓梅"), QStringLiteral("320102198808080023"), QStringLiteral("回")));
+    WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+        window.ContinuousAction()->setChecked(false);
+        window.ReadIdentityCard();
+        TMemTable& row = window.Record().Row();
+        EXPECT_EQ(row.FieldByName(QStringLiteral("VAE64")).AsString(), QStringLiteral("13912345678"));
+        EXPECT_EQ(row.FieldByName(QStringLiteral("VAE68")).AsString(), QStringLiteral("周母"));
+        EXPECT_EQ(row.FieldByName(QStringLiteral("VAA05")).AsString(),
+                  QStringLiteral("周晓梅")); // the card's
+        CompleteStay();
+        Answer(qn::mrOk);
+        EXPECT_TRUE(window.Save());
+    });
+    QString data = QStringLiteral(";;4");
+    Execute(305, 0, data);
+    const qndb::RowSet saved = dm->MainConnection().Run(
+        QStringLiteral("SELECT v.VAE01, v.VAA01, p.BDP02 FROM VAE1 v JOIN VAA1 p ON p.VAA01 = v.VAA01"));
+    ASSERT_EQ(saved.RowCount(), 1);
+    EXPECT_EQ(saved.Value(0, "BDP02").toString(), QStringLiteral("城乡居民医保"));
+    const QString ids = QStringLiteral("VAA01=%1").arg(saved.Value(0, "VAA01").toInt());
+    const QList<qnhost::SentCommand> http = services[QStringLiteral("IQNCommonHttpCmd")]->Sent();
+    ASSERT_EQ(http.size(), 2);
+    EXPECT_EQ(http[0].text, QStringLiteral("aMode=100001\r\nVAA15=320102198808080023"));
+    EXPECT_EQ(http[1].command, 200010);
+    EXPECT_EQ(http[1].text,
+              QStringLiteral("aMode=100002\r\n%1\r\nVAA15=320102198808080023\r\nVAA07=%2\r\nACF01=2")
+                  .arg(ids)
+                  .arg(saved.Value(0, "VAE01").toInt()));
+    EXPECT_TRUE(services[QStringLiteral("IQNCommandClient")]->Sent().isEmpty()); // not ready: not asked
+    const QList<qnhost::SentCommand> quality = services[QStringLiteral("IQNBPQCInfoClient")]->Sent();
+    ASSERT_EQ(quality.size(), 1);
+    EXPECT_EQ(quality[0].command, 10000025);
+    EXPECT_EQ(quality[0].text,
+              QStringLiteral("%1\r\nVAE01=%2").arg(ids).arg(saved.Value(0, "VAE01").toInt()));
 }
 
 // Opened from another window, the registration needs the admission office's function.

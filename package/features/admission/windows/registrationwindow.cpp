@@ -667,6 +667,8 @@ bool Tfrm_QNPatient_VAE1New::CheckBeforeSave() {
         ShowMsg(refusal->Text, QStringLiteral("提示"), qn::mb::IconError);
         return false;
     }
+    record_.TakePovertyReliefCategory();
+    grid_->Reload();
     return true;
 }
 
@@ -765,8 +767,23 @@ bool Tfrm_QNPatient_VAE1New::Save() {
     if (record_.Mode().Appending())
         AfterAppend();
     else
+        Notify(false);
+    if (!record_.Mode().Appending())
         SetModalResult(qn::mrOk);
     return true;
+}
+
+// The host's command services hear of the saved registration; none of them can undo it.
+void Tfrm_QNPatient_VAE1New::Notify(bool appended) {
+    const TRegistrationNotice notice = record_.Notice();
+    try {
+        if (appended)
+            NotifyRegistrationAppended(notice);
+        NotifyRegistrationSaved(notice, record_.Row().FieldByName(QStringLiteral("VEZ23")).AsString());
+    } catch (const std::exception& e) {
+        QnApplication().WriteLog(1, QStringLiteral("入院登记"), QStringLiteral("Notify"),
+                                 QString::fromUtf8(e.what()));
+    }
 }
 
 void Tfrm_QNPatient_VAE1New::AfterAppend() {
@@ -785,6 +802,7 @@ void Tfrm_QNPatient_VAE1New::AfterAppend() {
         ShowMsg(QStringLiteral("入院登记已保存.") + QString::fromUtf8(e.what()), QStringLiteral("提示"),
                 qn::mb::IconWarning);
     }
+    Notify(true);
     if (!continuous_->isChecked()) {
         SetModalResult(qn::mrOk);
         return;

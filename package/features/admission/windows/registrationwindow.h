@@ -93,6 +93,7 @@ private:
     QAction* outpatientBox_ = nullptr;
     // The patient's black-list mark told; true when it refuses his registration.
     bool CheckBlackList(int vaa01);
+    void Notify(bool appended);
     // A known patient into the record unless he has a registration open; false when refused.
     bool LoadUnlessRegistered(int vaa01);
     bool AllEditable() const;

@@ -1,0 +1,78 @@
+#include "package/features/commands/commandclients.h"
+
+#include "package/core/qnapplication.h"
+#include "package/core/qnerror.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// The clients kept for the package's life; a service the host lacks is remembered as absent, so
+// that it is logged once and not asked for again.
+struct TClientSlot {
+    std::unique_ptr<TCommandClient> client;
+};
+
+TCommandClient* ClientOf(const QString& service, const char* logCategory) {
+    std::shared_ptr<void>& object = QnApplication().UnitObject(QStringLiteral("CommandClient:") + service);
+    if (!object) {
+        auto slot = std::make_shared<TClientSlot>();
+        try {
+            slot->client = std::make_unique<TCommandClient>(service);
+        } catch (const std::exception& e) {
+            QnApplication().WriteLog(0, QString::fromLatin1(logCategory), QStringLiteral("Create"),
+                                     QString::fromUtf8(e.what()));
+        }
+        object = slot;
+    }
+    return std::static_pointer_cast<TClientSlot>(object)->client.get();
+}
+
+} // namespace
+
+TCommandClient::TCommandClient(const QString& service) {
+    service_ = QnApplication().GetTypedService<IQNCommandService>(service);
+    bool ready = false;
+    ready_ = qn::Succeeded(service_->Ready(ready)) && ready;
+}
+
+int TCommandClient::Execute(int command, QString& text) {
+    if (!service_ || !ready_)
+        return 0;
+    int result = 0;
+    if (!qn::Succeeded(service_->Execute(command, text, result)))
+        return 0;
+    return result;
+}
+
+TCommandClient* GetHttpCmdClient() {
+    return ClientOf(QStringLiteral("IQNCommonHttpCmd"), "QNCommHttpCMD");
+}
+
+TCommandClient* GetCommandClient() {
+    return ClientOf(QStringLiteral("IQNCommandClient"), "QNCommand");
+}
+
+TCommandClient* GetPoorPeopleClient() {
+    return ClientOf(QStringLiteral("IQNPoorPeopleClient"), "QNPoorPeople");
+}
+
+TCommandClient* GetBPQCClient() {
+    return ClientOf(QStringLiteral("IQNBPQCInfoClient"), "QNBPQCInfoCmd");
+}
+
+QString CommandText(const QList<std::pair<QString, QString>>& lines) {
+    QStringList joined;
+    for (const auto& [name, value] : lines)
+        joined.append(name + u'=' + value);
+    return joined.join(QStringLiteral("\r\n"));
+}
+
+QString CommandValue(const QString& reply, const QString& name) {
+    for (const QString& line : reply.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts)) {
+        const int eq = line.indexOf(u'=');
+        if (eq > 0 && line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1).trimmed();
+    }
+    return QString();
+}
