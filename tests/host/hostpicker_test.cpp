@@ -1,6 +1,7 @@
 // The host's look-up window as a service, its lists and the picked row; the find dialog's own
 // data-set search; formatting scripts with list items.
 
+#include "host/services/dialogs/columncaptions.h"
 #include "host/services/dialogs/datapickerservice.h"
 #include "host/services/dialogs/finddialogservice.h"
 #include "host/services/dialogs/pickerwindow.h"
@@ -10,6 +11,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -223,6 +225,15 @@ TEST(PickerWindowTest, TypingNarrowsAndEnterPicks) {
     QTest::keyClick(search, Qt::Key_Return);
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(window.PickedRow(), 2);
+    // The columns are headed by their captions, a column unknown by its name.
+    const auto* view = window.findChild<QTableView*>();
+    ASSERT_NE(view, nullptr);
+    QStringList headers;
+    for (int i = 0; i < view->model()->columnCount(); ++i)
+        headers.append(view->model()->headerData(i, Qt::Horizontal).toString());
+    EXPECT_EQ(headers,
+              (QStringList{QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("拼音码")}));
+    EXPECT_EQ(ColumnCaption(QStringLiteral("XYZ99")), QStringLiteral("XYZ99"));
 }
 
 TEST(RowSetDataSetTest, ReadsEveryRowWhileNotEof) {

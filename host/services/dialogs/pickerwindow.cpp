@@ -1,5 +1,7 @@
 #include "host/services/dialogs/pickerwindow.h"
 
+#include "host/services/dialogs/columncaptions.h"
+
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -54,7 +56,7 @@ PickerWindow::PickerWindow(const qndb::RowSet& rows, const QString& searchText, 
     table_->verticalHeader()->setDefaultSectionSize(22);
     QStringList headers;
     for (const qndb::Column& c : rows_.columns)
-        headers.append(c.name);
+        headers.append(ColumnCaption(c.name));
     model_->setHorizontalHeaderLabels(headers);
     search_->installEventFilter(this);
     connect(search_, &QLineEdit::textChanged, this, [this] {
