@@ -4,6 +4,7 @@
 #include "database/seed/demovisits.h"
 #include "database/seed/dictionaries.h"
 #include "database/seed/organisation.h"
+#include "package/core/helpers.h"
 #include "package/core/qnapplication.h"
 #include "package/features/admission/registrationrecord.h"
 #include "tests/support/datamodulefixture.h"
@@ -207,6 +208,38 @@ TEST_P(RegistrationRecordTest, WhatTheSearchRowAndTheChecksSeeOfAPatient) {
     EXPECT_TRUE(refused->Refuses);
     EXPECT_FALSE(TRegistrationRecord::BlackListMark(6)); // the mark was taken away
     EXPECT_FALSE(TRegistrationRecord::BlackListMark(0));
+}
+
+// The registration's scripts run on the database with the arguments the window gives them, and
+// answer the columns it reads.
+TEST_P(RegistrationRecordTest, TheRegistrationsScriptsAnswerWhatTheWindowReads) {
+    qndb::SeedDemoVisits(dm->MainConnection());
+    qndb::SeedDemoCertificates(dm->MainConnection());
+    struct Case {
+        int script;
+        TArgList args;
+        const char* column;
+        int rows; // at least
+    } cases[] = {
+        {2026, {4}, "BCK03", 1},
+        {621, {qn::QuotedStr(QStringLiteral("%"))}, "BBY05", 1},
+        {8040, {qn::QuotedStr(QStringLiteral("浙江省")), 1}, "ABU02", 2},
+        {8040, {qn::QuotedStr(QStringLiteral("O'Neil")), 1}, "ABU02", 0},
+        {5240, {qn::QuotedStr(QStringLiteral("普通病人"))}, "ABC02", 1},
+        {16824, {1}, "VAE19", 1},
+        {4166, {1, 1}, "FeeNum", 1},
+        {7231, {1}, "BCK03", 1},
+        {17436, {1}, "ABK02", 1},
+        {873, {}, "VAA03", 1},
+        {1014, {}, "BCE03", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TMemTable table;
+        ASSERT_NO_THROW(dm->OpenScriptFmtToTable(table, c.args, c.script, false, true, false));
+        EXPECT_NE(table.FindField(QString::fromLatin1(c.column)), nullptr);
+        EXPECT_GE(table.RowCount(), c.rows);
+    }
 }
 
 TEST_P(RegistrationRecordTest, AVisitIsChangedInModeModifyAndACodeWithoutItsNameIsCleared) {

@@ -434,6 +434,22 @@ bdp02=城乡居民医保"}]})");
               QStringLiteral("%1\r\nVAE01=%2").arg(ids).arg(saved.Value(0, "VAE01").toInt()));
 }
 
+// "入院次数" shows the patient's stays, and says so when there is no patient.
+TEST_P(RegistrationWindowTest, TheStayNumbersButtonShowsThePatientsStays) {
+    WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+        Answer(qn::mrOk);
+        window.PickFor(QStringLiteral("VAE19"));
+        EXPECT_EQ(texts, QStringList{QStringLiteral("当前病人没有入院记录。")});
+        window.Record().LoadPatient(2);
+        window.PickFor(QStringLiteral("VAE19"));
+        ASSERT_FALSE(picker->Requests.isEmpty());
+        EXPECT_EQ(picker->Requests.last().PickerNo, 16824);
+        EXPECT_EQ(picker->Requests.last().ListB, QVariantList{2});
+    });
+    QString data = QStringLiteral(";;4");
+    Execute(305, 0, data);
+}
+
 // Opened from another window, the registration needs the admission office's function.
 TEST_P(RegistrationWindowTest, AnotherWindowOpensItOnlyWithTheRightTo301) {
     QnRef<fakehost::FakePrivileges> rights(new fakehost::FakePrivileges);

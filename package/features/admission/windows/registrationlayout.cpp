@@ -135,7 +135,7 @@ void AddStayRows(TQnEditorGrid& grid, int group) {
                   {{"InDept", "入院科室", Button, RowRequired | RowNotTyped},
                    {"InWard", "入院病区", Button, RowNotTyped},
                    {"BCK03C", "住院科室", Text, RowHidden},
-                   {"VAE19", "入院次数", TEditorKind::Integer},
+                   {"VAE19", "入院次数", Button},
                    {"BCQ04B", "住院床位", Button, RowHidden},
                    {"BBY05", "护理等级", Button},
                    {"BCE03A", "门诊医师", Button},

@@ -444,6 +444,10 @@ void Tfrm_QNPatient_VAE1New::PickFor(const QString& field) {
         SearchPatient();
         return;
     }
+    if (field == QLatin1String("VAE19")) {
+        ShowStays();
+        return;
+    }
     const TRecordPicker* picker = RegistrationPickerOf(field);
     if (!picker)
         return;
@@ -551,6 +555,21 @@ void Tfrm_QNPatient_VAE1New::FindByOutpatientNumber() {
         ShowMsg(QString::fromUtf8(e.what()), QStringLiteral("提示"), qn::mb::IconError);
     }
     grid_->FocusRow(QStringLiteral("VAA05"));
+}
+
+// The patient's stays, to look at: nothing is taken from the list.
+void Tfrm_QNPatient_VAE1New::ShowStays() {
+    if (record_.PatientId() <= 0) {
+        ShowMsg(QStringLiteral("当前病人没有入院记录。"), QStringLiteral("提示"), qn::mb::IconInformation);
+        return;
+    }
+    try {
+        DataPicker().Pick(grid_->Editor(QStringLiteral("VAE19")), 16824, QString(), 1, QString(), {},
+                          {record_.PatientId()});
+    } catch (const std::exception& e) {
+        ShowMsg(QString::fromUtf8(e.what()), QStringLiteral("提示"), qn::mb::IconError);
+    }
+    grid_->FocusRow(QStringLiteral("VAE19"));
 }
 
 void Tfrm_QNPatient_VAE1New::StartNewRecord() {

@@ -70,6 +70,8 @@ public:
     void FindByOutpatientNumber();
     // The search row's second button: a new record for a new patient.
     void StartNewRecord();
+    // "入院次数"'s button: the patient's stays.
+    void ShowStays();
     QLineEdit* OutpatientNumberBox() const { return outpatientNumber_; }
     // The display and cursor modes, as their buttons set them.
     void ApplyShowMode();
