@@ -202,7 +202,10 @@ TEST_P(RegistrationWindowTest, WhatAStayBeingChangedKeeps) {
     struct Case {
         const char* params;
         bool restricted, browse;
-    } cases[] = {{"1;1;2", true, false}, {"1;1;3", false, false}, {"1;0;2", false, true}};
+    } cases[] = {{"1;1;2", true, false},
+                 {"1;1;3", false, false},
+                 {"1;0;2", false, true},
+                 {"", false, false}}; // the function opened without a stay: a new registration
     for (const Case& c : cases) {
         SCOPED_TRACE(c.params);
         bool seen = false;
@@ -213,6 +216,8 @@ TEST_P(RegistrationWindowTest, WhatAStayBeingChangedKeeps) {
             EXPECT_EQ(shown(window, "InWard"), !c.restricted);
             EXPECT_FALSE(readOnly(window, "InWard") && !c.restricted && !c.browse); // VAE44 1
             EXPECT_EQ(window.Bar()->isVisibleTo(&window), !c.browse);
+            EXPECT_EQ(readOnly(window, "ABW01"), c.restricted || c.browse);
+            EXPECT_EQ(window.ContinuousAction()->isVisible(), !*c.params);
         });
         QString data = QString::fromLatin1(c.params);
         Execute(305, 0, data);

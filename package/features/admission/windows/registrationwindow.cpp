@@ -352,10 +352,12 @@ void Tfrm_QNPatient_VAE1New::ApplyModeToRows() {
                                                       : !mode.Appending() || typedNumber);
     grid_->SetRowVisible(QStringLiteral("search"), mode.Appending() && !Observation());
     outpatientBox_->setVisible(mode.Appending());
-    continuous_->setVisible(mode.Appending() && mode.CallType != TCallType::HostModify);
+    // The host's change of a stay (not the function opened without a stay, which appends).
+    const bool hostChange = mode.CallType == TCallType::HostModify && !mode.Appending();
+    continuous_->setVisible(mode.Appending());
     grid_->SetRowRequired(QStringLiteral("search"), false);
     // Changed by the host (not only shown): the stay's place and who registered are the ward's.
-    if (mode.CallType == TCallType::HostModify && !mode.BrowseOnly) {
+    if (hostChange && !mode.BrowseOnly) {
         for (const char* field : {"BCQ04B", "BCK03C", "BCE03B", "VAM31", "VAM27"})
             grid_->SetRowVisible(QString::fromLatin1(field), true);
         for (const char* field : {"InWard", "InDept", "IAR45"})
