@@ -141,6 +141,14 @@ TEST_P(PatientRegisterWindowTest, TheSelectionListsNothingBeforeACategoryIsChose
     EXPECT_EQ(dialog.List().RowCount(), 0);
     categories->setCurrentRow(TPatientRegister::AllPatients);
     EXPECT_GT(dialog.List().RowCount(), 0);
+    // The person's nationality, nation, region, education, occupation and standing are listed;
+    // "定位" finds in the list.
+    for (const char* column : {"ACC02", "ABQ02", "VAA31", "VAA38", "AAT02", "ACM02"})
+        EXPECT_GE(dialog.Grid()->ColumnOf(QString::fromLatin1(column)), 0) << column;
+    QStringList commands;
+    for (QAction* a : dialog.findChildren<QAction*>())
+        commands.append(a->text());
+    EXPECT_TRUE(commands.contains(QStringLiteral("定位")));
 }
 
 // The black list through the host's prompt (cancelled, empty, then a remark), and an

@@ -4,6 +4,7 @@
 #include "package/features/patient/patientmerge.h"
 #include "package/features/patient/patientregister.h"
 #include "package/features/patient/windows/vaaquerydialog.h"
+#include "package/ui/findhelper.h"
 #include "package/ui/grids/datagrid.h"
 #include "package/ui/showmsg.h"
 
@@ -30,6 +31,8 @@ TFrm_QNPatient_SelPat::TFrm_QNPatient_SelPat(QWidget* parent) : TDForm(parent) {
         return a;
     };
     add(QStringLiteral("过滤"), QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { Filter(); });
+    add(QStringLiteral("定位"), QKeySequence(Qt::CTRL | Qt::Key_F),
+        [this] { ShowFind(grid_->View(), windowTitle()); });
     add(QStringLiteral("刷新"), QKeySequence(Qt::Key_F5), [this] { Refresh(); });
     add(QStringLiteral("确定"), QKeySequence(Qt::CTRL | Qt::Key_E), [this] { accept(); });
     add(QStringLiteral("取消"), QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { reject(); });
@@ -53,6 +56,12 @@ TFrm_QNPatient_SelPat::TFrm_QNPatient_SelPat(QWidget* parent) : TDForm(parent) {
                        {QStringLiteral("VAA73"), QStringLiteral("入院时间")},
                        {QStringLiteral("VAA74"), QStringLiteral("出院时间")},
                        {QStringLiteral("VAA56"), QStringLiteral("住院次数")},
+                       {QStringLiteral("ACC02"), QStringLiteral("国籍")},
+                       {QStringLiteral("ABQ02"), QStringLiteral("民族")},
+                       {QStringLiteral("VAA31"), QStringLiteral("区域")},
+                       {QStringLiteral("VAA38"), QStringLiteral("学历")},
+                       {QStringLiteral("AAT02"), QStringLiteral("职业")},
+                       {QStringLiteral("ACM02"), QStringLiteral("身份")},
                        {QStringLiteral("VAA15"), QStringLiteral("身份证号")},
                        {QStringLiteral("VAA75"), QStringLiteral("登记时间")}});
     split->setStretchFactor(1, 1);
