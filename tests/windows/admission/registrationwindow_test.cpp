@@ -455,6 +455,30 @@ TEST_P(RegistrationWindowTest, TheStayNumbersButtonShowsThePatientsStays) {
     Execute(305, 0, data);
 }
 
+// The workstation's settings file: continuous append as the clerk left it, the insurance rows'
+// captions; the window writes it back on close.
+TEST_P(RegistrationWindowTest, TheSettingsFileKeepsWhatTheClerkLeft) {
+    const QString path = QDir(work.path()).filePath(QStringLiteral("Config/ContinueSel.ini"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Patient]\nContinue=0\n[Caption]\nInsure_IAK05=社保卡号\n[Position]\nHeight=480\n");
+    file.close();
+    WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+        EXPECT_FALSE(window.ContinuousAction()->isChecked());
+        EXPECT_EQ(window.Grid()->CaptionLabel(QStringLiteral("IAK05"))->text(), QStringLiteral("社保卡号"));
+        EXPECT_EQ(window.Grid()->CaptionLabel(QStringLiteral("IAK04"))->text(), QStringLiteral("保险卡号"));
+        EXPECT_EQ(window.height(), 480);
+        window.ContinuousAction()->setChecked(true);
+    });
+    QString data = QStringLiteral(";;4");
+    Execute(305, 0, data);
+    const TRegistrationSettingsFile kept = TRegistrationSettingsFile::Read(path);
+    EXPECT_TRUE(kept.Continue);
+    EXPECT_EQ(kept.InsuranceNumberCaption, QStringLiteral("社保卡号")); // not the window's to change
+    EXPECT_GT(kept.Height, 0);
+}
+
 // Opened from another window, the registration needs the admission office's function.
 TEST_P(RegistrationWindowTest, AnotherWindowOpensItOnlyWithTheRightTo301) {
     QnRef<fakehost::FakePrivileges> rights(new fakehost::FakePrivileges);

@@ -320,6 +320,7 @@ void Tfrm_QNPatient_VAE1New::Start() {
     ReloadFieldSettings();
     setWindowTitle(mode.Caption.isEmpty() ? mode.KindCaption() : mode.Caption);
     modeStatus_->setText(mode.Status);
+    ApplySettingsFile();
     // A booking is admitted at the time it books.
     if (mode.Kind == TRegistrationKind::Booking)
         if (QLabel* caption = grid_->CaptionLabel(QStringLiteral("VAE11")))
@@ -794,6 +795,20 @@ bool Tfrm_QNPatient_VAE1New::Save() {
     return true;
 }
 
+// The workstation's settings file: continuous append as the clerk left it, the insurance rows'
+// captions, the window's height.
+void Tfrm_QNPatient_VAE1New::ApplySettingsFile() {
+    filePath_ = TRegistrationSettingsFile::DefaultPath();
+    file_ = TRegistrationSettingsFile::Read(filePath_);
+    continuous_->setChecked(file_.Continue);
+    if (QLabel* caption = grid_->CaptionLabel(QStringLiteral("IAK05")))
+        caption->setText(file_.InsuranceNumberCaption);
+    if (QLabel* caption = grid_->CaptionLabel(QStringLiteral("IAK04")))
+        caption->setText(file_.InsuranceCardCaption);
+    if (file_.Height > 0)
+        resize(width(), file_.Height);
+}
+
 // The host's command services hear of the saved registration; none of them can undo it.
 void Tfrm_QNPatient_VAE1New::Notify(bool appended) {
     const TRegistrationNotice notice = record_.Notice();
@@ -859,6 +874,12 @@ void Tfrm_QNPatient_VAE1New::done(int result) {
             return;
     }
     if (started_ && !record_.Mode().BrowseOnly) {
+        file_.Continue = continuous_->isChecked();
+        file_.Height = height();
+        file_.Width = width();
+        if (!file_.Write(filePath_))
+            QnApplication().WriteLog(1, QStringLiteral("入院登记"), QStringLiteral("ContinueSel.ini"),
+                                     QStringLiteral("设置文件[%1]不能写入").arg(filePath_));
         try {
             QnApplication().WriteUserParameter(
                 admission::ProductId, admission::ModuleId, 111, 1, QStringLiteral("显示项目"),

@@ -7,6 +7,7 @@
 #include "host/api/qnref.h"
 #include "package/features/admission/fieldsettings.h"
 #include "package/features/admission/registrationrecord.h"
+#include "package/features/admission/registrationsettingsfile.h"
 #include "package/features/admission/windows/registrationlayout.h"
 #include "package/ui/dform.h"
 
@@ -96,6 +97,9 @@ private:
     // The patient's black-list mark told; true when it refuses his registration.
     bool CheckBlackList(int vaa01);
     void Notify(bool appended);
+    void ApplySettingsFile();
+    TRegistrationSettingsFile file_;
+    QString filePath_;
     // A known patient into the record unless he has a registration open; false when refused.
     bool LoadUnlessRegistered(int vaa01);
     bool AllEditable() const;
