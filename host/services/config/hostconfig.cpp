@@ -211,16 +211,20 @@ ReportTarget HostConfig::PrintTarget() const {
                : ReportTarget::Pdf;
 }
 
+QString HostConfig::DataFile(const QString& section, const QString& key, const QString& name) const {
+    const QString file = ini_.Value(section, key, QString()).trimmed();
+    return file.isEmpty()
+               ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + u'/' + name
+               : file;
+}
+
 bool HostConfig::InsuranceEnabled() const {
     return Int(QStringLiteral("Insurance"), QStringLiteral("Enabled"), 0) == 1;
 }
 
 QString HostConfig::InsuranceDataFile() const {
-    const QString file =
-        ini_.Value(QStringLiteral("Insurance"), QStringLiteral("DataFile"), QString()).trimmed();
-    return file.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
-                                QStringLiteral("/insurance.json")
-                          : file;
+    return DataFile(QStringLiteral("Insurance"), QStringLiteral("DataFile"),
+                    QStringLiteral("insurance.json"));
 }
 
 bool HostConfig::CommandsEnabled() const {
@@ -228,19 +232,13 @@ bool HostConfig::CommandsEnabled() const {
 }
 
 QString HostConfig::CommandsAnswersFile() const {
-    const QString file =
-        ini_.Value(QStringLiteral("Commands"), QStringLiteral("AnswersFile"), QString()).trimmed();
-    return file.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
-                                QStringLiteral("/commands.json")
-                          : file;
+    return DataFile(QStringLiteral("Commands"), QStringLiteral("AnswersFile"),
+                    QStringLiteral("commands.json"));
 }
 
 QString HostConfig::CommandsJournalFile() const {
-    const QString file =
-        ini_.Value(QStringLiteral("Commands"), QStringLiteral("JournalFile"), QString()).trimmed();
-    return file.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
-                                QStringLiteral("/commands.log")
-                          : file;
+    return DataFile(QStringLiteral("Commands"), QStringLiteral("JournalFile"),
+                    QStringLiteral("commands.log"));
 }
 
 bool HostConfig::TerminalEnabled() const {
@@ -254,11 +252,7 @@ bool HostConfig::TerminalAsksOperator() const {
 }
 
 QString HostConfig::TerminalLedgerFile() const {
-    const QString file =
-        ini_.Value(QStringLiteral("Terminal"), QStringLiteral("LedgerFile"), QString()).trimmed();
-    return file.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
-                                QStringLiteral("/pos.json")
-                          : file;
+    return DataFile(QStringLiteral("Terminal"), QStringLiteral("LedgerFile"), QStringLiteral("pos.json"));
 }
 
 } // namespace qnhost

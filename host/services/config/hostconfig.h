@@ -103,6 +103,8 @@ public:
 
 private:
     int Int(const QString& section, const QString& key, int fallback) const;
+    // The file a key names, or the one of that name in the data folder.
+    QString DataFile(const QString& section, const QString& key, const QString& name) const;
     void SetInt(const QString& section, const QString& key, int value);
 
     IniFile ini_;
