@@ -12,6 +12,7 @@
 #include "host/services/print/reportservice.h"
 #include "package/features/admission/registrationrecord.h"
 #include "package/features/admission/windows/registrationwindow.h"
+#include "package/features/printing/printpackage.h"
 #include "package/plugin/casepackage.h"
 #include "package/ui/grids/editorgrid.h"
 #include "package/ui/msgboxanswers.h"
@@ -525,6 +526,11 @@ TEST_P(RegistrationWindowTest, TheFrontPageIsPrintedAfterTheRegistration) {
     state.Providers.insert(QStringLiteral("Qn.Print"),
                            QnRef<IQNExtention>(new fakehost::FakeProvider(reports)));
     WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+        // The front page's formats, the default one chosen.
+        EXPECT_GE(window.ReportFormatBox()->count(), 1);
+        int defaultId = 0;
+        TPrintPackage::ReportFormats(QStringLiteral("HIS.S.0000099"), defaultId);
+        EXPECT_EQ(window.ReportFormatBox()->currentData().toInt(), defaultId);
         window.Record().LoadPatient(2);
         window.ContinuousAction()->setChecked(false);
         CompleteStay();

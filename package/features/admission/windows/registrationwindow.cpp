@@ -105,6 +105,13 @@ void Tfrm_QNPatient_VAE1New::BuildCommands() {
     outpatientNumber_->setMaximumWidth(120);
     boxLayout->addWidget(outpatientNumber_);
     outpatientBox_ = bar->addWidget(box);
+    auto* formatBox = new QWidget(bar);
+    auto* formatLayout = new QHBoxLayout(formatBox);
+    formatLayout->setContentsMargins(4, 0, 0, 0);
+    formatLayout->addWidget(new QLabel(QStringLiteral("报表格式"), formatBox));
+    reportFormat_ = new QComboBox(formatBox);
+    formatLayout->addWidget(reportFormat_);
+    bar->addWidget(formatBox);
     connect(outpatientNumber_, &QLineEdit::returnPressed, this, [this] { FindByOutpatientNumber(); });
     // The box is for one look-up: its text goes when the cursor leaves it.
     connect(outpatientNumber_, &QLineEdit::editingFinished, this, [this] {
@@ -124,6 +131,24 @@ void Tfrm_QNPatient_VAE1New::BuildCommands() {
 void Tfrm_QNPatient_VAE1New::AfterConstruction() {
     TDForm::AfterConstruction();
     LoadCodeTables();
+    LoadReportFormats();
+}
+
+// The front page's formats, the default one chosen; without them the page prints on the default.
+void Tfrm_QNPatient_VAE1New::LoadReportFormats() {
+    int defaultId = 0;
+    QList<TReportFormat> formats;
+    try {
+        formats = TPrintPackage::ReportFormats(QStringLiteral("HIS.S.0000099"), defaultId);
+    } catch (const std::exception& e) {
+        QnApplication().WriteLog(1, QStringLiteral("入院登记"), QStringLiteral("报表格式"),
+                                 QString::fromUtf8(e.what()));
+    }
+    for (const TReportFormat& format : formats) {
+        reportFormat_->addItem(format.Name, format.Id);
+        if (format.Id == defaultId)
+            reportFormat_->setCurrentIndex(reportFormat_->count() - 1);
+    }
 }
 
 void Tfrm_QNPatient_VAE1New::LoadCodeTables() {
@@ -858,7 +883,7 @@ void Tfrm_QNPatient_VAE1New::PrintFrontPageIfAsked() {
                                                     qn::mb::YesNo | qn::mb::IconQuestion) != qn::mrYes))
         return;
     try {
-        PrintFrontPage(record_.CurrentVisitId(), 0);
+        PrintFrontPage(record_.CurrentVisitId(), reportFormat_->currentData().toInt());
     } catch (const std::exception& e) {
         // The stay is saved; only the page is missing, and the clerk can print it again.
         ShowMsg(QStringLiteral("入院登记已保存，首页打印失败：") + QString::fromUtf8(e.what()),

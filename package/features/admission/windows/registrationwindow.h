@@ -14,6 +14,7 @@
 #include <functional>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QToolBar;
@@ -74,6 +75,7 @@ public:
     // "入院次数"'s button: the patient's stays.
     void ShowStays();
     QLineEdit* OutpatientNumberBox() const { return outpatientNumber_; }
+    QComboBox* ReportFormatBox() const { return reportFormat_; }
     // The display and cursor modes, as their buttons set them.
     void ApplyShowMode();
     void ApplyCursorMode();
@@ -94,6 +96,8 @@ private:
     QToolBar* bar_ = nullptr;
     QLineEdit* outpatientNumber_ = nullptr;
     QAction* outpatientBox_ = nullptr;
+    QComboBox* reportFormat_ = nullptr;
+    void LoadReportFormats();
     // The patient's black-list mark told; true when it refuses his registration.
     bool CheckBlackList(int vaa01);
     void Notify(bool appended);
