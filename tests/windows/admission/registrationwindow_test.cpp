@@ -480,6 +480,25 @@ TEST_P(RegistrationWindowTest, TheSettingsFileKeepsWhatTheClerkLeft) {
     EXPECT_GT(kept.Height, 0);
 }
 
+// A stay shown from another window: "病人信息", only shown when asked so, changed otherwise.
+TEST_P(RegistrationWindowTest, AStayIsShownAsPatientInformation) {
+    ASSERT_TRUE(qndb::SeedDemoVisits(dm->MainConnection()));
+    for (const bool browse : {true, false}) {
+        bool seen = false;
+        WhenModal<Tfrm_QNPatient_VAE1New>([&](Tfrm_QNPatient_VAE1New& window) {
+            seen = true;
+            EXPECT_EQ(window.windowTitle(), QStringLiteral("病人信息"));
+            EXPECT_EQ(window.Record().Row().FieldByName(QStringLiteral("VAE01")).AsInteger(), 1);
+            EXPECT_EQ(window.Grid()->RowState(window.Grid()->RowOf(QStringLiteral("VAE68"))).ReadOnly,
+                      browse);
+            EXPECT_EQ(window.Bar()->isVisibleTo(&window), !browse);
+            window.SetModalResult(qn::mrCancel);
+        });
+        Tfrm_QNPatient_VAE1New::ShowVisit(1, QStringLiteral("Modify"), browse);
+        EXPECT_TRUE(seen);
+    }
+}
+
 // Opened from another window, the registration needs the admission office's function.
 TEST_P(RegistrationWindowTest, AnotherWindowOpensItOnlyWithTheRightTo301) {
     QnRef<fakehost::FakePrivileges> rights(new fakehost::FakePrivileges);

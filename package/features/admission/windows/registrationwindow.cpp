@@ -294,6 +294,18 @@ bool Tfrm_QNPatient_VAE1New::RegisterVisit(const QString& mode, int defaultWard,
     return true;
 }
 
+int Tfrm_QNPatient_VAE1New::ShowVisit(int visitId, const QString& mode, bool browseOnly, QWidget* parent) {
+    RequireAdmissionRight();
+    auto window = std::make_unique<Tfrm_QNPatient_VAE1New>(parent);
+    window->AfterConstruction();
+    TRegistrationMode shown =
+        ModeForPackage(mode, TRegistrationKind::Admission, TVisitKind::Inpatient, visitId);
+    shown.Caption = QStringLiteral("病人信息");
+    shown.BrowseOnly = browseOnly;
+    window->record_.Mode() = shown;
+    return window->ShowModalEx();
+}
+
 QString Tfrm_QNPatient_VAE1New::StatusText() const {
     return status_->text();
 }

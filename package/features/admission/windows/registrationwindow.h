@@ -38,6 +38,8 @@ public:
     // visit and number its inpatient number.
     static bool RegisterVisit(const QString& mode, int defaultWard, TRegistrationKind kind,
                               TVisitKind visitKind, int& visitId, QString& number, QWidget* parent = nullptr);
+    // A stay shown from admission management ("病人信息"): only shown, or to be changed.
+    static int ShowVisit(int visitId, const QString& mode, bool browseOnly, QWidget* parent = nullptr);
 
     TRegistrationRecord& Record() { return record_; }
     TQnEditorGrid* Grid() const { return grid_; }
