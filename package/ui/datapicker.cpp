@@ -134,6 +134,12 @@ bool TQNDataPicker::PickBySql(QWidget* control, int pickerNo, const QString& sql
     return Execute(control, pickerNo, 1, searchText);
 }
 
+QString TQNDataPicker::PickedText(const QString& name) {
+    QString text;
+    PickedField(name)->GetAsWideString(text);
+    return text;
+}
+
 QnRef<IQNField> TQNDataPicker::PickedField(const QString& name) {
     QnRef<IQNDataSet> row;
     QnRef<IQNField> field;

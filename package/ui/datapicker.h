@@ -18,6 +18,8 @@ public:
     bool PickBySql(QWidget* control, int pickerNo, const QString& sql, const QString& searchText);
     // Raises "字段名[X]不存在." when the picked row has no such field.
     QnRef<IQNField> PickedField(const QString& name);
+    // The picked row's field as text (raises as PickedField does).
+    QString PickedText(const QString& name);
 
     // The configuration that makes the look-up window list the rows of a statement.
     static QString SqlConfigXml(const QString& sql);

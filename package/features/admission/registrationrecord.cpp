@@ -61,6 +61,11 @@ void TRegistrationRecord::SetValue(const QString& field, const QVariant& value) 
         f->SetValue(value);
 }
 
+void TRegistrationRecord::BeginEdit() {
+    if (row_.State() == dsBrowse)
+        row_.Edit();
+}
+
 void TRegistrationRecord::BeforePost() {
     SetValue(QStringLiteral("VAE82"), RequireCoreDM().LocalNow());
     const QString name = row_.FieldByName(QStringLiteral("VAA05")).AsString().trimmed();
@@ -90,8 +95,7 @@ QVariant TRegistrationRecord::DictionaryDefault(const QString& column, const QSt
 }
 
 void TRegistrationRecord::ApplyNewDefaults() {
-    if (row_.State() == dsBrowse)
-        row_.Edit();
+    BeginEdit();
     for (const auto& [field, column, table] : kDefaults) {
         const QVariant value = DictionaryDefault(QString::fromLatin1(column), QString::fromLatin1(table));
         if (!value.isNull())
@@ -123,6 +127,8 @@ void TRegistrationRecord::NewVisitRecord() {
     SetValue(QStringLiteral("VAA01"), 0);
     ApplyNewDefaults();
     row_.Post();
+    if (PatientChanged)
+        PatientChanged();
 }
 
 void TRegistrationRecord::LoadPatient(int vaa01) {
@@ -173,6 +179,8 @@ void TRegistrationRecord::LoadPatient(int vaa01) {
     if (mode_.Appending())
         SetValue(QStringLiteral("VAE19"), NextStayNumber());
     row_.Post();
+    if (PatientChanged)
+        PatientChanged();
 }
 
 // The admission certificate of the outpatient visit: its doctor, department, diagnosis (also as
@@ -246,8 +254,7 @@ void TRegistrationRecord::SetBirthDate(const QDateTime& birth) {
 void TRegistrationRecord::StampAdmissionTime() {
     if (!mode_.Appending())
         return;
-    if (row_.State() == dsBrowse)
-        row_.Edit();
+    BeginEdit();
     SetValue(QStringLiteral("VAE11"), RequireCoreDM().ServerNow());
     row_.Post();
 }
@@ -298,8 +305,7 @@ void TRegistrationRecord::TakeIdentityCard(const IQNIDCardInfo& card, bool withN
         row_.Post();
         return;
     }
-    if (row_.State() == dsBrowse)
-        row_.Edit();
+    BeginEdit();
     if (withName)
         SetValue(QStringLiteral("VAA05"), card.Name);
     SetValue(QStringLiteral("VAA15"), card.IdNumber);
@@ -340,8 +346,7 @@ void TRegistrationRecord::SaveIdentityCard() {
 void TRegistrationRecord::DepartmentPicked(int previousDepartment) {
     if (row_.FieldByName(QStringLiteral("BCK01B")).AsInteger() == previousDepartment)
         return;
-    if (row_.State() == dsBrowse)
-        row_.Edit();
+    BeginEdit();
     SetValue(QStringLiteral("BCK01A"), QVariant());
     SetValue(QStringLiteral("InWard"), QVariant());
     row_.Post();
@@ -354,8 +359,7 @@ bool TRegistrationRecord::CategoryPicked(bool socialInsurance) {
         QString feeClass;
         dm.QueryValue(dm.GetScriptFmt(5240, {qn::QuotedStr(category)}), QStringLiteral("ABC02"), false,
                       QString(), feeClass);
-        if (row_.State() == dsBrowse)
-            row_.Edit();
+        BeginEdit();
         SetValue(QStringLiteral("ABC02"), feeClass.isEmpty() ? QVariant() : QVariant(feeClass));
         row_.Post();
     }
@@ -368,8 +372,7 @@ void TRegistrationRecord::TakePovertyReliefCategory() {
                                                    row_.FieldByName(QStringLiteral("VAA05")).AsString());
     if (category.isEmpty())
         return;
-    if (row_.State() == dsBrowse)
-        row_.Edit();
+    BeginEdit();
     SetValue(QStringLiteral("BDP02"), category);
     row_.Post();
 }
@@ -397,8 +400,7 @@ std::optional<TBlackListMark> TRegistrationRecord::BlackListMark(int vaa01) {
 
 void TRegistrationRecord::TakeOverBooking(int vae01) {
     currentVisitId_ = vae01;
-    if (row_.State() == dsBrowse)
-        row_.Edit();
+    BeginEdit();
     SetValue(QStringLiteral("VAE01"), vae01);
     row_.Post();
 }
@@ -494,8 +496,7 @@ QString admission::Parameter(int no, const QString& def) {
 }
 
 TRegistrationRecord::TSaved TRegistrationRecord::Save() {
-    if (row_.State() == dsBrowse)
-        row_.Edit();
+    BeginEdit();
     for (const auto& [code, name] : kCodeOfName) {
         const TMemField* text = row_.FindField(QString::fromLatin1(name));
         if (text && text->AsString().trimmed().isEmpty())

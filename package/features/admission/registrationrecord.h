@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class IQNXMLDocument;
@@ -50,6 +51,8 @@ public:
     TRegistrationRecord();
 
     TMemTable& Row() { return row_; }
+    // Told when a patient came into the record, or the record was started afresh.
+    std::function<void()> PatientChanged;
     TRegistrationMode& Mode() { return mode_; }
     const TRegistrationMode& Mode() const { return mode_; }
 
@@ -143,6 +146,8 @@ public:
 
 private:
     void BeforePost();
+    // The row into edit state when it is browsed.
+    void BeginEdit();
     void SetValue(const QString& field, const QVariant& value);
     QVariant DictionaryDefault(const QString& column, const QString& table) const;
     QSet<QString> TakeCertificate();

@@ -354,7 +354,10 @@ void Tfrm_QNPatient_VAE1New::Start() {
         record_.NewVisitRecord();
     if (patientToLoad_ > 0)
         record_.LoadPatient(patientToLoad_);
-    ReloadFieldSettings();
+    LoadFieldSettings();
+    ApplyFieldSettings();
+    // From here a patient coming into the record, or a fresh record, sets the rows' editability.
+    record_.PatientChanged = [this] { ApplyEditability(); };
     setWindowTitle(mode.Caption.isEmpty() ? mode.KindCaption() : mode.Caption);
     modeStatus_->setText(mode.Status);
     ApplySettingsFile();
@@ -425,15 +428,17 @@ void Tfrm_QNPatient_VAE1New::ApplyModeToRows() {
 
 // --- Field settings ---
 
-void Tfrm_QNPatient_VAE1New::ReloadFieldSettings() {
+void Tfrm_QNPatient_VAE1New::LoadFieldSettings() {
     TMemTable rows;
     RequireCoreDM().OpenScriptFmtToTable(
         rows, {QnApplication().GetUserInfo().UserId, admission::ProductId, SettingsModule()}, 854, false,
         true, false);
     settings_ = TFieldSettings::FromRows(rows);
-    ApplyFieldSettings();
-    if (started_)
-        ApplyModeToRows();
+}
+
+void Tfrm_QNPatient_VAE1New::ReloadFieldSettings() {
+    LoadFieldSettings();
+    ApplyEditability();
 }
 
 void Tfrm_QNPatient_VAE1New::ApplyFieldSettings() {
@@ -502,12 +507,7 @@ void Tfrm_QNPatient_VAE1New::PickFor(const QString& field) {
         listB.isEmpty()
             ? DataPicker().PickSimple(control, picker->pickerNo, search, picker->mode)
             : DataPicker().Pick(control, picker->pickerNo, search, picker->mode, QString(), {}, listB);
-    const auto pickedText = [](const QString& name) {
-        QString text;
-        if (QnRef<IQNField> f = DataPicker().PickedField(name))
-            f->GetAsWideString(text);
-        return text;
-    };
+    const auto pickedText = [](const QString& name) { return DataPicker().PickedText(name); };
     if (picked) {
         CopyPickedRow(record_.Row(), *picker, pickedText);
         if (field == QLatin1String("InDept"))
@@ -529,14 +529,15 @@ bool Tfrm_QNPatient_VAE1New::CheckBlackList(int vaa01) {
     return mark->Refuses;
 }
 
-bool Tfrm_QNPatient_VAE1New::LoadUnlessRegistered(int vaa01) {
-    if (TRegistrationRecord::IsRegistered(vaa01)) {
-        ShowMsg(QStringLiteral("该病人已经登记！"), QStringLiteral("提示信息"), qn::mb::IconWarning);
+bool Tfrm_QNPatient_VAE1New::RefusedAsRegistered(int vaa01) {
+    if (!TRegistrationRecord::IsRegistered(vaa01))
         return false;
-    }
-    record_.LoadPatient(vaa01);
-    ApplyEditability();
+    TellRegistered();
     return true;
+}
+
+void Tfrm_QNPatient_VAE1New::TellRegistered() {
+    ShowMsg(QStringLiteral("该病人已经登记！"), QStringLiteral("提示信息"), qn::mb::IconWarning);
 }
 
 void Tfrm_QNPatient_VAE1New::SearchPatient() {
@@ -551,9 +552,7 @@ void Tfrm_QNPatient_VAE1New::SearchPatient() {
             return;
         }
         const auto picked = [](const char* name) {
-            QString text;
-            DataPicker().PickedField(QString::fromLatin1(name))->GetAsWideString(text);
-            return text.trimmed();
+            return DataPicker().PickedText(QString::fromLatin1(name)).trimmed();
         };
         const int vaa01 = picked("VAA01").toInt();
         const int vae01 = picked("VAE01").toInt();
@@ -564,13 +563,12 @@ void Tfrm_QNPatient_VAE1New::SearchPatient() {
         } else {
             // A registration still open is not registered again beside it.
             if (vae01 > 0) {
-                ShowMsg(QStringLiteral("该病人已经登记！"), QStringLiteral("提示信息"), qn::mb::IconWarning);
+                TellRegistered();
                 return;
             }
             record_.SetCurrentVisitId(0);
         }
         record_.LoadPatient(vaa01);
-        ApplyEditability();
         grid_->FocusRow(QStringLiteral("VAA05"));
     } catch (const std::exception& e) {
         ShowMsg(QString::fromUtf8(e.what()), QStringLiteral("提示"), qn::mb::IconError);
@@ -586,11 +584,9 @@ void Tfrm_QNPatient_VAE1New::FindByOutpatientNumber() {
             outpatientNumber_->clear();
             return;
         }
-        QString picked;
-        DataPicker().PickedField(QStringLiteral("VAA01"))->GetAsWideString(picked);
-        const int vaa01 = picked.trimmed().toInt();
-        if (!CheckBlackList(vaa01))
-            LoadUnlessRegistered(vaa01);
+        const int vaa01 = DataPicker().PickedText(QStringLiteral("VAA01")).trimmed().toInt();
+        if (!CheckBlackList(vaa01) && !RefusedAsRegistered(vaa01))
+            record_.LoadPatient(vaa01);
     } catch (const std::exception& e) {
         ShowMsg(QString::fromUtf8(e.what()), QStringLiteral("提示"), qn::mb::IconError);
     }
@@ -615,7 +611,6 @@ void Tfrm_QNPatient_VAE1New::ShowStays() {
 void Tfrm_QNPatient_VAE1New::StartNewRecord() {
     try {
         record_.NewVisitRecord();
-        ApplyEditability();
     } catch (const std::exception& e) {
         ShowMsg(QString::fromUtf8(e.what()), QStringLiteral("提示"), qn::mb::IconError);
     }
@@ -642,13 +637,9 @@ void Tfrm_QNPatient_VAE1New::ReadIdentityCard() {
             return;
         }
         // A card of a patient with a registration open loads nothing.
-        if (card.PatientId > 0 && record_.Mode().Appending() &&
-            TRegistrationRecord::IsRegistered(card.PatientId)) {
-            ShowMsg(QStringLiteral("该病人已经登记！"), QStringLiteral("提示信息"), qn::mb::IconWarning);
+        if (card.PatientId > 0 && record_.Mode().Appending() && RefusedAsRegistered(card.PatientId))
             return;
-        }
         record_.TakeIdentityCard(card, true);
-        ApplyEditability();
     } catch (const std::exception& e) {
         ShowMsg(QString::fromUtf8(e.what()), QStringLiteral("提示"), qn::mb::IconError);
     }
@@ -695,10 +686,8 @@ void Tfrm_QNPatient_VAE1New::DecodeTypedIdNumber() {
         return;
     try {
         IQNIDCardInfo info;
-        if (Reader()->DecodeIdNumber(number, 0, info) == qn::QN_OK) {
+        if (Reader()->DecodeIdNumber(number, 0, info) == qn::QN_OK)
             record_.TakeIdentityCard(info, false);
-            ApplyEditability();
-        }
     } catch (const std::exception&) {
         // Without a reader service the number stays as typed.
     }
@@ -775,10 +764,8 @@ void Tfrm_QNPatient_VAE1New::OfferDuplicatePatients() {
         return;
     QString picked;
     DataPicker().PickedField(QStringLiteral("VAA01"))->GetAsWideString(picked);
-    if (picked.toInt() > 0) {
+    if (picked.toInt() > 0)
         record_.LoadPatient(picked.toInt());
-        ApplyEditability();
-    }
 }
 
 bool Tfrm_QNPatient_VAE1New::Save() {
@@ -823,12 +810,12 @@ bool Tfrm_QNPatient_VAE1New::Save() {
                 QStringLiteral("提示"), qn::mb::IconInformation);
     else
         ShowMsgApp(QStringLiteral("保存成功！"), qn::mb::IconInformation);
-    if (record_.Mode().Appending())
+    if (record_.Mode().Appending()) {
         AfterAppend();
-    else
+    } else {
         Notify(false);
-    if (!record_.Mode().Appending())
         SetModalResult(qn::mrOk);
+    }
     return true;
 }
 
@@ -883,7 +870,6 @@ void Tfrm_QNPatient_VAE1New::AfterAppend() {
     // The next registration starts afresh: no current visit is carried into it (it would be the
     // next stay's diagnosis visit).
     record_.NewVisitRecord();
-    ApplyEditability();
     grid_->FocusRow(QStringLiteral("VAA05"));
 }
 

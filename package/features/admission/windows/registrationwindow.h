@@ -106,8 +106,10 @@ private:
     void ApplySettingsFile();
     TRegistrationSettingsFile file_;
     QString filePath_;
-    // A known patient into the record unless he has a registration open; false when refused.
-    bool LoadUnlessRegistered(int vaa01);
+    // A patient with a registration open is told so (true) and not taken.
+    bool RefusedAsRegistered(int vaa01);
+    void TellRegistered();
+    void LoadFieldSettings();
     bool AllEditable() const;
     void ApplyEditability();
     void ApplyModeToRows();
