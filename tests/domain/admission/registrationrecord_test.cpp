@@ -163,6 +163,9 @@ TEST_P(RegistrationRecordTest, ThePatientsAdmissionCertificateFillsTheStay) {
     EXPECT_EQ(Field("VAE68").AsString(), QStringLiteral("李明"));       // the patient has no contact
     EXPECT_EQ(Field("VAE71").AsString(), QStringLiteral("13800001111"));
     EXPECT_EQ(Field("ABK02").AsString(), QStringLiteral("治疗"));
+    // The marital status with its own name, not the new record's default name.
+    EXPECT_EQ(Field("ACK01").AsString(), QStringLiteral("10"));
+    EXPECT_EQ(Field("ACK02").AsString(), QStringLiteral("未婚"));
 
     record.LoadPatient(4); // the search row, another patient
     EXPECT_EQ(record.OutpatientVisitId(), 0);
