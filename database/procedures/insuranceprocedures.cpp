@@ -60,6 +60,57 @@ void InsuranceUpdate(ProcedureCall& call) {
     call.SetOut(1, id);
 }
 
+// The centre's state of a registration given up for self-pay.
+constexpr int kTurnedSelfPay = 4;
+
+// Insure_IAR1_After :IAR01, :ShowInfo out, :DoStyle out — an insurance admission the centre did
+// not take, turned self-pay: the registration is marked given up, the stay loses it and takes the
+// hospital's self-pay category (the default category that is not social insurance) with its fee
+// class. Locks the patient, then the stay. Once turned, calling again only tells it again. A stay
+// the centre has admitted is never turned here.
+void InsuranceToSelfPay(ProcedureCall& call) {
+    Connection& db = call.Db();
+    const qint64 id = call.ArgInt(0);
+    const RowSet seen = db.Run(QStringLiteral("SELECT VAA01, VAA07 FROM IAR1 WHERE IAR01 = ?"), {id});
+    if (seen.IsEmpty())
+        call.Raise(QStringLiteral("医保登记[%1]不存在.").arg(id));
+    const qint64 vaa01 = seen.Value(0, 0).toLongLong();
+    const qint64 vae01 = seen.Value(0, 1).toLongLong();
+    db.Run(QStringLiteral("UPDATE VAA1 SET VAA01 = VAA01 WHERE VAA01 = ?"), {vaa01});
+    db.Run(QStringLiteral("UPDATE VAE1 SET VAE01 = VAE01 WHERE VAE01 = ?"), {vae01});
+    const int state =
+        db.Run(QStringLiteral("SELECT IAR32 FROM IAR1 WHERE IAR01 = ?"), {id}).Value(0, 0).toInt();
+    if (state == 1)
+        call.Raise(QStringLiteral("病人已在中心办理医保入院，不能转自费！"));
+    const RowSet category =
+        db.Run(QStringLiteral("SELECT BDP02, ABC02 FROM BDP1 WHERE COALESCE(BDP07, 0) = 0 "
+                              "ORDER BY ISDEF DESC, BDP01 LIMIT 1"));
+    if (category.IsEmpty())
+        call.Raise(QStringLiteral("没有非社保的病人类别，不能转自费."));
+    const QString name = category.Value(0, 0).toString();
+    if (state != kTurnedSelfPay) {
+        RecordColumns given;
+        given.Add(QStringLiteral("IAR32"), kTurnedSelfPay);
+        given.Add(QStringLiteral("Memo"), QStringLiteral("医保入院登记失败，转自费"));
+        AuditEntry registration = WriteRecordAudited(db, QStringLiteral("IAR1"), QStringLiteral("IAR01"), id,
+                                                     given, false, QString());
+        registration.patient = vaa01;
+        WriteAudit(db, registration);
+        if (vae01 > 0) {
+            RecordColumns stay;
+            stay.Add(QStringLiteral("IAR01"), QVariant());
+            stay.Add(QStringLiteral("BDP02"), name);
+            stay.Add(QStringLiteral("ABC02"), category.Value(0, 1));
+            AuditEntry entry = WriteRecordAudited(db, QStringLiteral("VAE1"), QStringLiteral("VAE01"), vae01,
+                                                  stay, false, QString());
+            entry.patient = vaa01;
+            WriteAudit(db, entry);
+        }
+    }
+    call.SetOut(1, QStringLiteral("医保入院登记失败，病人已转为自费（病人类别：%1）。").arg(name));
+    call.SetOut(2, 1);
+}
+
 } // namespace
 
 void RegisterInsuranceProcedures(ProcedureRegistry& registry) {
@@ -67,6 +118,11 @@ void RegisterInsuranceProcedures(ProcedureRegistry& registry) {
         QStringLiteral("Insure_IAR1_Update"),
         {{QStringLiteral("Xml"), FieldType::Text}, {QStringLiteral("IAR01"), FieldType::Integer, true}},
         InsuranceUpdate);
+    registry.AddProcedure(QStringLiteral("Insure_IAR1_After"),
+                          {{QStringLiteral("IAR01"), FieldType::Integer},
+                           {QStringLiteral("ShowInfo"), FieldType::Text, true},
+                           {QStringLiteral("DoStyle"), FieldType::Integer, true}},
+                          InsuranceToSelfPay);
 }
 
 } // namespace qndb

@@ -245,6 +245,23 @@ const Unit kUnits[] = {
      "中国银行武侯支行", "120012345678", "RCWLYXGS"},
 };
 
+// The demo insurance institutions, as the simulated centre's example file knows them: their
+// branches, their inpatient medical categories (kind 2) and their parameters.
+void SeedInsuranceInstitutions(Connection& db) {
+    db.Run(QStringLiteral("INSERT INTO IAA1(IAA01, IAA03, IAA05, ROWNR) VALUES(1, ?, ?, 1), (2, ?, ?, 2)"),
+           {QStringLiteral("市医疗保险中心"), QStringLiteral("城镇职工"), QStringLiteral("城乡居民医疗保险"),
+            QStringLiteral("城乡居民")});
+    for (const int institution : {1, 2}) {
+        db.Run(QStringLiteral("INSERT INTO IAB1(IAA01, IAB02, IAB03) VALUES(?, '01', ?), (?, '02', ?)"),
+               {institution, QStringLiteral("市本级"), institution, QStringLiteral("区县")});
+        db.Run(QStringLiteral(
+                   "INSERT INTO IAI1(IAA01, IAI02, IAI03, IAI04) VALUES(?, 2, '21', ?), (?, 2, '22', ?)"),
+               {institution, QStringLiteral("普通住院"), institution, QStringLiteral("急诊住院")});
+    }
+    db.Run(QStringLiteral("INSERT INTO IAJ1(IAA01, IAJ03, IAJ04, IAJ05) VALUES(1, ?, ?, ?)"),
+           {QStringLiteral("住院登记"), QStringLiteral("医保入院登记失败是否转自费"), QStringLiteral("是")});
+}
+
 bool IsEmpty(Connection& db, const QString& table) {
     return db.Run(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).Value(0, 0).toInt() == 0;
 }
@@ -330,6 +347,10 @@ int SeedDictionaries(Connection& db) {
                                    "VALUES(?, ?, ?, ?, ?, ?, ?, 0)"),
                     {r.id, QString::fromUtf8(r.name), r.parent ? QVariant(r.parent) : QVariant(), r.level,
                      QString::fromUtf8(r.fullName), TextOrNull(r.postcode), QString::fromUtf8(r.pinyin)});
+            ++seeded;
+        }
+        if (IsEmpty(db, QStringLiteral("IAA1"))) {
+            SeedInsuranceInstitutions(db);
             ++seeded;
         }
         if (IsEmpty(db, QStringLiteral("BAQ1"))) {

@@ -2,12 +2,14 @@
 // The host's card reader: opens a reader by its configured device name ("Default" is the
 // identity-card reader), reads the card placed on it, and decodes a typed resident identity
 // number. The last read or decode stays with the service, so that a window can compare a typed
-// birth date with the one on the card.
+// birth date with the one on the card. The member-card reader ("VBU_Card") reads the hospital's
+// member cards with the same calls.
 
 #include "host/api/qnunknown.h"
 
 #include <QByteArray>
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 // What an identity card carries, or what a decoded number tells.
@@ -24,6 +26,12 @@ struct IQNIDCardInfo {
     QDate ValidTo;     // 9999-12-31 for a card without end ("长期")
     QByteArray Photo;  // the picture as the card gives it (an image file's bytes)
     int PatientId = 0; // the patient registered with this number, 0 when none
+    // A member card: its number, the member account's balance (exact text, "1523.6000") and the
+    // card's named values (ACF01 the card kind, SAA09 "1" when the card fixes the fee class,
+    // ABC02 that fee class).
+    QString CardNo;
+    QString Balance;
+    QHash<QString, QString> Values;
 };
 
 class IQNIDCard : public IQNUnknown {

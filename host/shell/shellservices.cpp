@@ -8,6 +8,7 @@
 #include "host/services/devices/posterminal.h"
 #include "host/services/dialogs/datapickerservice.h"
 #include "host/services/dialogs/finddialogservice.h"
+#include "host/services/dialogs/healthcardsimulator.h"
 #include "host/services/dialogs/idcardsimulator.h"
 #include "host/services/dialogs/posoperatordialog.h"
 #include "host/services/print/reportservice.h"
@@ -42,6 +43,13 @@ void RegisterHostServices(qnhost::HostApplication& app, const std::shared_ptr<qn
                          QnRef<IQNExtention>(new ServiceProvider(QStringLiteral("IQNIDCard"), [iniPath] {
                              return QnRef<IQNUnknown>(
                                  new qnhost::IdCardService(qnhost::TestCardFilePath(iniPath)));
+                         })));
+    // The health-card terminal's simulator: the clerk picks the card presented.
+    app.RegisterProvider(QStringLiteral("IQNHealthCard"),
+                         QnRef<IQNExtention>(new ServiceProvider(QStringLiteral("IQNHealthCard"), [iniPath] {
+                             const QString file = qnhost::HealthCardFilePath(iniPath);
+                             return QnRef<IQNUnknown>(new qnhost::HealthCardService(
+                                 [file] { return qnhost::PickHealthCard(file); }));
                          })));
     // Named queries of the hospital.
     app.RegisterPackage(QStringLiteral("QN.System"),

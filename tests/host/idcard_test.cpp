@@ -97,17 +97,48 @@ protected:
     QnRef<qnhost::IdCardService> service_;
 };
 
-TEST_F(IdCardServiceTest, OpensOnlyTheDefaultDevice) {
+TEST_F(IdCardServiceTest, OpensTheIdentityAndTheMemberCardReadersOnly) {
     bool ready = true;
     service_->IsReady(ready);
     EXPECT_FALSE(ready);
-    EXPECT_EQ(service_->Open(QStringLiteral("VBU_Card")), qn::QN_FAIL);
+    EXPECT_EQ(service_->Open(QStringLiteral("CustomerCard")), qn::QN_FAIL);
     QString error;
     service_->GetLastError(error);
-    EXPECT_TRUE(error.contains(QStringLiteral("VBU_Card")));
+    EXPECT_TRUE(error.contains(QStringLiteral("CustomerCard")));
     EXPECT_EQ(service_->Open(QStringLiteral("Default")), qn::QN_OK);
     service_->IsReady(ready);
     EXPECT_TRUE(ready);
+    EXPECT_EQ(service_->Open(QStringLiteral("VBU_Card")), qn::QN_OK);
+}
+
+// A member card is read as the card gives it: no identity number is completed from it, and the
+// member-card simulator is asked, not the identity-card one.
+TEST_F(IdCardServiceTest, TheMemberCardReaderReadsMemberCards) {
+    int identityAsked = 0;
+    service_->SetCardSource([&]() -> std::optional<IQNIDCardInfo> {
+        ++identityAsked;
+        return std::nullopt;
+    });
+    IQNIDCardInfo placed;
+    placed.CardNo = QStringLiteral("HY0001");
+    placed.PatientId = 7;
+    placed.Balance = QStringLiteral("1523.60");
+    placed.Values.insert(QStringLiteral("ACF01"), QStringLiteral("2"));
+    service_->SetMemberCardSource([&] { return std::optional<IQNIDCardInfo>(placed); });
+    ASSERT_EQ(service_->Open(QStringLiteral("VBU_Card")), qn::QN_OK);
+    IQNIDCardInfo card;
+    ASSERT_EQ(service_->Read(-1, card), qn::QN_OK);
+    EXPECT_EQ(card.CardNo, QStringLiteral("HY0001"));
+    EXPECT_EQ(card.PatientId, 7);
+    EXPECT_EQ(card.Balance, QStringLiteral("1523.60"));
+    EXPECT_TRUE(card.IdNumber.isEmpty());
+    EXPECT_EQ(card.Age, 0);
+    EXPECT_EQ(identityAsked, 0);
+    service_->SetMemberCardSource([] { return std::optional<IQNIDCardInfo>(); });
+    EXPECT_EQ(service_->Read(-1, card), qn::QN_FALSE);
+    QString error;
+    service_->GetLastError(error);
+    EXPECT_EQ(error, QStringLiteral("没有读到会员卡。"));
 }
 
 TEST_F(IdCardServiceTest, ReadTakesTheQueuedCardsInOrder) {
@@ -214,6 +245,30 @@ TEST(IdCardTestFile, LoadsCardsAndListsTheFaultyOnes) {
     EXPECT_FALSE(qnhost::LoadTestCards(dir.filePath(QStringLiteral("none.json")), kToday).exists);
 }
 
+TEST(IdCardTestFile, MemberCardsKeepTheirBalanceAsWrittenAndNeedAPatient) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("idcards.json"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"cards": [], "memberCards": [
+        {"cardNo": "HY1", "name": "陈志明", "patientId": 2, "balance": "0.10",
+         "values": {"ACF01": "2", "SAA09": 1, "ABC02": "公费"}},
+        {"cardNo": "HY2", "patientId": 0},
+        {"patientId": 3}
+    ]})");
+    file.close();
+    const qnhost::TestCardFile cards = qnhost::LoadTestCards(path, kToday);
+    ASSERT_EQ(cards.memberCards.size(), 1);
+    const IQNIDCardInfo& c = cards.memberCards.first();
+    EXPECT_EQ(c.CardNo, QStringLiteral("HY1"));
+    EXPECT_EQ(c.PatientId, 2);
+    EXPECT_EQ(c.Balance, QStringLiteral("0.10"));
+    EXPECT_EQ(c.Values.value(QStringLiteral("SAA09")), QStringLiteral("1"));
+    EXPECT_EQ(c.Values.value(QStringLiteral("ABC02")), QStringLiteral("公费"));
+    ASSERT_EQ(cards.problems.size(), 2);
+    EXPECT_TRUE(cards.problems.first().contains(QStringLiteral("第2张会员卡")));
+}
+
 TEST(IdCardTestFile, TheExampleFileHoldsOnlyGoodCards) {
     const qnhost::TestCardFile cards = qnhost::LoadTestCards(
         QFileInfo(QStringLiteral(__FILE__))
@@ -222,6 +277,7 @@ TEST(IdCardTestFile, TheExampleFileHoldsOnlyGoodCards) {
         kToday);
     EXPECT_TRUE(cards.exists);
     EXPECT_EQ(cards.cards.size(), 4);
+    EXPECT_EQ(cards.memberCards.size(), 2);
     EXPECT_TRUE(cards.problems.isEmpty()) << cards.problems.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -8,6 +8,7 @@ namespace qnhost {
 IdCardService::IdCardService(QString cardFile)
     : cardFile_(std::move(cardFile)), today_([] { return QDate::currentDate(); }) {
     source_ = [this]() { return PickTestCard(cardFile_, today_()); };
+    memberSource_ = [this]() { return PickMemberCard(cardFile_); };
 }
 
 qn::HResult IdCardService::Failed(const QString& reason) {
@@ -17,9 +18,13 @@ qn::HResult IdCardService::Failed(const QString& reason) {
 
 qn::HResult IdCardService::Open(const QString& device) noexcept {
     try {
-        if (device.trimmed().compare(DefaultDevice, Qt::CaseInsensitive) != 0)
+        const QString name = device.trimmed();
+        if (name.compare(DefaultDevice, Qt::CaseInsensitive) == 0)
+            device_ = DefaultDevice;
+        else if (name.compare(MemberDevice, Qt::CaseInsensitive) == 0)
+            device_ = MemberDevice;
+        else
             return Failed(QStringLiteral("读卡设备[%1]没有配置。").arg(device));
-        device_ = DefaultDevice;
         lastError_.clear();
         return qn::QN_OK;
     } catch (const std::exception& e) {
@@ -54,16 +59,18 @@ qn::HResult IdCardService::Read(int /*waitMs*/, IQNIDCardInfo& card) noexcept {
     try {
         if (device_.isEmpty())
             return Failed(QStringLiteral("读卡器没有打开。"));
+        const bool member = device_ == MemberDevice;
         std::optional<IQNIDCardInfo> placed;
         if (!queued_.isEmpty())
             placed = queued_.dequeue();
-        else if (source_)
-            placed = source_();
+        else if (const CardSource& source = member ? memberSource_ : source_)
+            placed = source();
         if (!placed) {
-            lastError_ = QStringLiteral("没有读到身份证。");
+            lastError_ = member ? QStringLiteral("没有读到会员卡。") : QStringLiteral("没有读到身份证。");
             return qn::QN_FALSE;
         }
-        card = Completed(*placed);
+        // A member card carries no identity to complete.
+        card = member ? *placed : Completed(*placed);
         last_ = card;
         lastError_.clear();
         return qn::QN_OK;

@@ -1,7 +1,8 @@
 #pragma once
 // The host's card reader service "IQNIDCard". This workstation has no reader device: a card is
 // taken from the cards a test has queued, or else from the simulator window (idcardsimulator.h).
-// Numbers are decoded for real.
+// Numbers are decoded for real. Two devices: "Default" reads identity cards, "VBU_Card" the
+// hospital's member cards (the simulator lists the member cards of the same file).
 
 #include "host/api/iqnidcard.h"
 #include "host/api/qnobject.h"
@@ -17,6 +18,7 @@ class IdCardService final : public QnObject<IQNIDCard> {
 public:
     // The one device a workstation has configured for identity cards.
     static inline const QString DefaultDevice = QStringLiteral("Default");
+    static inline const QString MemberDevice = QStringLiteral("VBU_Card");
 
     using Clock = std::function<QDate()>;
     // Asked when no card is queued: the card the clerk placed, or none.
@@ -27,7 +29,8 @@ public:
 
     void SetClock(Clock today) { today_ = std::move(today); }
     void SetCardSource(CardSource source) { source_ = std::move(source); }
-    // The next Read takes this card before asking the simulator.
+    void SetMemberCardSource(CardSource source) { memberSource_ = std::move(source); }
+    // The next Read takes this card before asking the simulator (of either device).
     void QueueCard(const IQNIDCardInfo& card) { queued_.enqueue(card); }
     int QueuedCards() const { return int(queued_.size()); }
 
@@ -47,6 +50,7 @@ private:
     QString cardFile_;
     Clock today_;
     CardSource source_;
+    CardSource memberSource_;
     QQueue<IQNIDCardInfo> queued_;
     QString device_;
     std::optional<IQNIDCardInfo> last_;

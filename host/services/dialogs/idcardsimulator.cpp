@@ -42,6 +42,27 @@ QDate DateOf(const QJsonValue& value) {
     return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
 }
 
+void LoadMemberCards(const QJsonArray& cards, TestCardFile& file) {
+    for (int i = 0; i < cards.size(); ++i) {
+        const QJsonObject o = cards[i].toObject();
+        IQNIDCardInfo card;
+        card.CardNo = o.value(QStringLiteral("cardNo")).toString().trimmed();
+        card.Name = o.value(QStringLiteral("name")).toString().trimmed();
+        card.PatientId = o.value(QStringLiteral("patientId")).toInt();
+        // The balance is money: kept as the file writes it, never through a binary number.
+        const QJsonValue balance = o.value(QStringLiteral("balance"));
+        card.Balance = balance.isString() ? balance.toString().trimmed() : QString();
+        if (card.CardNo.isEmpty() || card.PatientId < 1) {
+            file.problems << QStringLiteral("第%1张会员卡: 没有卡号或病人。").arg(i + 1);
+            continue;
+        }
+        const QJsonObject values = o.value(QStringLiteral("values")).toObject();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            card.Values.insert(it.key(), it.value().toVariant().toString());
+        file.memberCards << card;
+    }
+}
+
 } // namespace
 
 TestCardFile LoadTestCards(const QString& path, const QDate& today) {
@@ -97,6 +118,7 @@ TestCardFile LoadTestCards(const QString& path, const QDate& today) {
         }
         file.cards << card;
     }
+    LoadMemberCards(doc.object().value(QStringLiteral("memberCards")).toArray(), file);
     return file;
 }
 
@@ -158,6 +180,50 @@ std::optional<IQNIDCardInfo> PickTestCard(const QString& path, const QDate& toda
         table->currentRow() >= file.cards.size())
         return std::nullopt;
     return file.cards[table->currentRow()];
+}
+
+std::optional<IQNIDCardInfo> PickMemberCard(const QString& path) {
+    const TestCardFile file = LoadTestCards(path, QDate::currentDate());
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(QStringLiteral("会员卡读卡器(模拟)"));
+    dialog.resize(560, 300);
+    auto* layout = new QVBoxLayout(&dialog);
+    QString note = file.memberCards.isEmpty() ? QStringLiteral("测试卡文件 %1 中没有会员卡。").arg(path)
+                                              : QStringLiteral("请选择刷的会员卡 (%1)").arg(path);
+    if (!file.problems.isEmpty())
+        note += QLatin1Char('\n') + file.problems.join(QLatin1Char('\n'));
+    auto* label = new QLabel(note);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    const QStringList headers{QStringLiteral("卡号"), QStringLiteral("姓名"), QStringLiteral("病人ID"),
+                              QStringLiteral("余额")};
+    auto* table = new QTableWidget(int(file.memberCards.size()), int(headers.size()));
+    table->setHorizontalHeaderLabels(headers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setStretchLastSection(true);
+    for (int row = 0; row < file.memberCards.size(); ++row) {
+        const IQNIDCardInfo& c = file.memberCards[row];
+        const QStringList cells{c.CardNo, c.Name, QString::number(c.PatientId), c.Balance};
+        for (int col = 0; col < cells.size(); ++col)
+            table->setItem(row, col, new QTableWidgetItem(cells[col]));
+    }
+    if (!file.memberCards.isEmpty())
+        table->selectRow(0);
+    layout->addWidget(table);
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* swipe = buttons->addButton(QStringLiteral("刷卡(&S)"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    swipe->setEnabled(!file.memberCards.isEmpty());
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(table, &QTableWidget::cellDoubleClicked, &dialog, &QDialog::accept);
+    if (dialog.exec() != QDialog::Accepted || table->currentRow() < 0 ||
+        table->currentRow() >= file.memberCards.size())
+        return std::nullopt;
+    return file.memberCards[table->currentRow()];
 }
 
 } // namespace qnhost

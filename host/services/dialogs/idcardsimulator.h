@@ -14,6 +14,14 @@
 // ("YYYY-MM-DD") default to what the number tells; "validTo" may be "长期" (no end); "photo" is an
 // image file beside the JSON file. A card whose number is wrong is listed as a problem and cannot
 // be picked. host/services/devices/idcards.example.json is a sample with made-up people.
+//
+// The member-card reader ("VBU_Card") lists the file's "memberCards":
+//
+//   "memberCards": [ { "cardNo": "HY0001", "name": "张三", "patientId": 3, "balance": "500.00",
+//                      "values": { "ACF01": "2", "SAA09": "1", "ABC02": "自费" } } ]
+//
+// "cardNo" and "patientId" (the member's patient, 1 or more) are required; "balance" is the
+// member account's balance as exact text; "values" are the card's named values as it gives them.
 
 #include "host/api/iqnidcard.h"
 
@@ -29,6 +37,7 @@ struct TestCardFile {
     QString path;
     bool exists = false;
     QList<IQNIDCardInfo> cards;
+    QList<IQNIDCardInfo> memberCards;
     QStringList problems; // one line per card or file fault, for the administrator
 };
 
@@ -39,5 +48,7 @@ TestCardFile LoadTestCards(const QString& path, const QDate& today);
 
 // Shows the simulator window over the active window; empty when the clerk cancels.
 std::optional<IQNIDCardInfo> PickTestCard(const QString& path, const QDate& today);
+// The same for the member-card reader.
+std::optional<IQNIDCardInfo> PickMemberCard(const QString& path);
 
 } // namespace qnhost

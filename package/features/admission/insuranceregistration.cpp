@@ -1,9 +1,12 @@
 #include "package/features/admission/insuranceregistration.h"
 
 #include "host/api/iqnxmldocument.h"
+#include "package/core/helpers.h"
 #include "package/core/qnapplication.h"
 #include "package/core/qnerror.h"
 #include "package/data/recordxml.h"
+#include "package/db/coredm.h"
+#include "package/features/admission/registrationnotices.h"
 #include "package/features/admission/registrationrecord.h"
 #include "package/features/insurance/siadapter.h"
 
@@ -78,7 +81,8 @@ void TInsuranceRegistration::FillRecordFromPerson(TPersonalInfo& person) {
     row.Post();
 }
 
-TInsuranceRegistration::TResult TInsuranceRegistration::ReadCard(TMemTable* institutions) {
+TInsuranceRegistration::TResult TInsuranceRegistration::ReadCard(TMemTable* institutions,
+                                                                 const TInsuranceCardQuestions& questions) {
     TMemTable& row = record_.Row();
     int institution = row.FieldByName(QStringLiteral("IAA01")).AsInteger();
     if (institution < 1) {
@@ -122,9 +126,161 @@ TInsuranceRegistration::TResult TInsuranceRegistration::ReadCard(TMemTable* inst
     QnRef<IQNXMLDocument> reply = NewDocument(xml);
     person.ReadFromXml(*reply);
     iar_.ReadFromXml(*reply);
+    QnApplication().WriteLog(0, QStringLiteral("医保刷卡返回"), QStringLiteral("IAR1Helper"), FieldsText());
     CopyRegistrationToRecord();
+    const TResult bound = BindPatient(person, questions);
+    if (bound != Done)
+        return bound;
+    AskCategory(person, questions);
     FillRecordFromPerson(person);
     return Done;
+}
+
+// The numbers that name the person are masked in the log, as the identity number is.
+QString TInsuranceRegistration::FieldsText() {
+    QString text;
+    for (int i = 0; i < iar_.Table().FieldCount(); ++i) {
+        const TMemField& field = iar_.Table().Field(i);
+        const QString name = field.FieldName();
+        const bool personal = name == QLatin1String("IAK04") || name == QLatin1String("IAK05");
+        text += name + u'=' + (personal ? MaskedIdNumber(field.AsString()) : field.AsString()) + u';';
+    }
+    return text;
+}
+
+TInsuranceRegistration::TResult
+TInsuranceRegistration::BindPatient(TPersonalInfo& person, const TInsuranceCardQuestions& questions) {
+    TMemTable& row = record_.Row();
+    const QString name = row.FieldByName(QStringLiteral("VAA05")).AsString().trimmed();
+    const QString cardName = person.FieldByName(QStringLiteral("PtName")).AsString().trimmed();
+    const QString differs = QStringLiteral("当前病人姓名[%1]与医保返回姓名[%2]不同，").arg(name, cardName);
+    const bool namesDiffer = !name.isEmpty() && !cardName.isEmpty() && name != cardName;
+    if (!record_.Mode().Appending() || !questions.SearchByNumber) {
+        if (!namesDiffer)
+            return Done;
+        if (!questions.NameEditable)
+            throw EQnError(differs + QStringLiteral("系统不允许绑定！"));
+        return questions.Ask && questions.Ask(differs + QStringLiteral("确定要替换吗？")) ? Done : Refused;
+    }
+    record_.SetCurrentVisitId(0);
+    const int patient =
+        questions.PickPatient ? questions.PickPatient(iar_.InstitutionId(), iar_.InsuranceNo()) : 0;
+    if (patient > 0) {
+        if (TRegistrationRecord::IsRegistered(patient)) {
+            row.Edit();
+            row.FieldByName(QStringLiteral("VAA01")).SetAsInteger(0);
+            row.Post();
+            iar_.Clear();
+            if (questions.Tell)
+                questions.Tell(QStringLiteral("该病人已经登记！"));
+            return Refused;
+        }
+        record_.LoadPatient(patient);
+        return Done;
+    }
+    if (namesDiffer) {
+        if (questions.Tell)
+            questions.Tell(differs + QStringLiteral("系统不允许绑定！"));
+        return Refused;
+    }
+    return Done;
+}
+
+void TInsuranceRegistration::AskCategory(TPersonalInfo& person, const TInsuranceCardQuestions& questions) {
+    const QString category = person.FieldByName(QStringLiteral("PtType")).AsString().trimmed();
+    if (category.isEmpty())
+        return;
+    TMemTable& row = record_.Row();
+    const QString current = row.FieldByName(QStringLiteral("BDP02")).AsString().trimmed();
+    if (current == category)
+        return;
+    if (!current.isEmpty() &&
+        !(questions.Ask &&
+          questions.Ask(
+              QStringLiteral(
+                  "医保读卡返回病人类型为（%1）, 您当前设定病类型为（%2），请确定是否更改病人类型（%2)为(%1)")
+                  .arg(category, current))))
+        return;
+    row.Edit();
+    row.FieldByName(QStringLiteral("BDP02")).SetAsString(category);
+    row.Post();
+    if (!current.isEmpty())
+        record_.TakeCategoryFeeClass();
+}
+
+std::optional<TRegistrationRefusal> TInsuranceRegistration::CheckInsuranceData(int visitId) {
+    TMemTable& row = record_.Row();
+    const int institution = row.FieldByName(QStringLiteral("IAA01")).AsInteger();
+    const QString number = row.FieldByName(QStringLiteral("IAK05")).AsString().trimmed();
+    TCoreDM& dm = RequireCoreDM();
+    if (!number.isEmpty()) {
+        if (institution < 1)
+            return TRegistrationRefusal{QStringLiteral("IAA01"),
+                                        QStringLiteral("保险号不为空时请选择保险机构！")};
+        TMemTable other;
+        dm.OpenScriptFmtToTable(other,
+                                {qn::QuotedStr(row.FieldByName(QStringLiteral("VAA05")).AsString().trimmed()),
+                                 qn::QuotedStr(number), visitId},
+                                2242, false, true, false);
+        if (!other.IsEmpty())
+            return TRegistrationRefusal{QStringLiteral("IAK05"),
+                                        QStringLiteral("已存在该病人的入院记录，住院号为(%1)")
+                                            .arg(other.FieldByName(QStringLiteral("VAA04")).AsString())};
+    } else if (institution > 0) {
+        return TRegistrationRefusal{QStringLiteral("IAK05"),
+                                    QStringLiteral("保险机构不为空时必须录入保险号！")};
+    }
+    if (visitId == 0)
+        return std::nullopt;
+    TMemTable stored;
+    dm.OpenScriptFmtToTable(stored, {visitId}, 2229, false, true, false);
+    if (stored.IsEmpty())
+        return std::nullopt;
+    const bool atCentre = stored.FieldByName(QStringLiteral("IAR32")).AsInteger() != 0 &&
+                          !stored.FieldByName(QStringLiteral("IAR25")).AsString().trimmed().isEmpty();
+    const bool changed = stored.FieldByName(QStringLiteral("IAA01")).AsInteger() != institution ||
+                         stored.FieldByName(QStringLiteral("IAK05")).AsString().trimmed() != number;
+    if (atCentre && changed)
+        return TRegistrationRefusal{
+            QStringLiteral("IAK05"),
+            QStringLiteral(
+                "病人已在中心办理医保入院，不能再修改病人医保个人信息！如需更改保险信息，请先使用社保住院"
+                "病人公共管理模块为病人办理转自费手续！")};
+    return std::nullopt;
+}
+
+bool TInsuranceRegistration::TurnsSelfPayOnFailure() {
+    const int institution = record_.Row().FieldByName(QStringLiteral("IAA01")).AsInteger();
+    TIAJ1Reader* parameters = SIAdapter().GetInstitutionParameters(institution);
+    return parameters && parameters->LookupParameter(QStringLiteral("住院登记"),
+                                                     QStringLiteral("医保入院登记失败是否转自费"),
+                                                     QStringLiteral("否")) == QStringLiteral("是");
+}
+
+TSelfPayTurn TInsuranceRegistration::ConvertToSelfPay() {
+    TSelfPayTurn turn;
+    const int id = iar_.RecordId() > 0 ? iar_.RecordId()
+                                       : record_.Row().FieldByName(QStringLiteral("IAR01")).AsInteger();
+    if (id <= 0)
+        return turn;
+    std::unique_ptr<qndb::Query> query = RequireCoreDM().NewQuery(true);
+    query->SetSql(QStringLiteral("Exec Insure_IAR1_After :IAR01  , :ShowInfo out , :DoStyle out "));
+    qndb::Params& p = query->Parameters();
+    p.ByName(QStringLiteral("IAR01")).SetInteger(id);
+    p.ByName(QStringLiteral("ShowInfo")).direction = qndb::ParamDirection::InOut;
+    p.ByName(QStringLiteral("DoStyle")).direction = qndb::ParamDirection::InOut;
+    RequireCoreDM().ExecQuery(*query, false, 15, QStringLiteral("转自费"), true, true, false);
+    turn.Info = p.ByName(QStringLiteral("ShowInfo")).value.toString();
+    bool number = false;
+    turn.Style = p.ByName(QStringLiteral("DoStyle")).value.toString().toInt(&number);
+    if (!number)
+        turn.Style = 1;
+    // The record no longer carries the registration it gave up.
+    TMemTable& row = record_.Row();
+    row.Edit();
+    row.FieldByName(QStringLiteral("IAR01")).Clear();
+    row.Post();
+    return turn;
 }
 
 TInsuranceRegistration::TResult
