@@ -251,7 +251,10 @@ QString Connection::Exec(const QString& sql) {
 
 EDbError Connection::ErrorOf(const QSqlError& error) const {
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    const bool lost = error.type() == QSqlError::ConnectionError || LooksLost(error.text());
+    // Qt's SQLite driver calls every failing step a connection error (a constraint, a trigger's
+    // RAISE, a busy file): an embedded file has no connection to lose, only a server's has.
+    const bool lost = settings_.backend == Backend::PostgreSQL &&
+                      (error.type() == QSqlError::ConnectionError || LooksLost(error.text()));
     return EDbError(text.trimmed(), error.nativeErrorCode(), error.driverText(), lost);
 }
 

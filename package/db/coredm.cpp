@@ -350,8 +350,12 @@ void TCoreDM::SaveUserParameter(int productId, int programId, int paramNo, const
     p.ByName(QStringLiteral("ProductID")).SetInteger(productId);
     p.ByName(QStringLiteral("ProgramID")).SetInteger(programId);
     p.ByName(QStringLiteral("ParamNo")).SetInteger(paramNo);
+    // Privilege 0 is the system's value, every user's: stored under user 0, where the readers
+    // (the host's ReadUserParameter, script 1052) look for it.
     int user = userId;
-    if (privilege == 2)
+    if (privilege == 0)
+        user = 0;
+    else if (privilege == 2)
         user = QNUserInfo::HostId();
     else if (privilege != 3)
         user = QnApplication().GetUserInfo().UserId;

@@ -114,6 +114,25 @@ TEST_P(ProceduresTest, LostConnectionIsReported) {
     EXPECT_EQ(db->Run(QStringLiteral("SELECT 1")).Value(0, 0).toInt(), 1);
 }
 
+// A statement the database refuses (here a duplicate key) fails with the database's reason and
+// leaves the connection open for the next one.
+TEST_P(ProceduresTest, ARefusedStatementKeepsTheConnection) {
+    db->Run(QStringLiteral("CREATE TABLE Test_Keys (K INTEGER PRIMARY KEY)"));
+    db->Run(QStringLiteral("INSERT INTO Test_Keys VALUES (1)"));
+    int lost = 0;
+    db->OnConnectionLost = [&] { ++lost; };
+    try {
+        db->Run(QStringLiteral("INSERT INTO Test_Keys VALUES (?)"), {1});
+        FAIL() << "the duplicate key was stored";
+    } catch (const EDbError& e) {
+        EXPECT_FALSE(e.ConnectionLost()) << e.what();
+        EXPECT_FALSE(QString::fromUtf8(e.what()).isEmpty());
+    }
+    EXPECT_EQ(lost, 0);
+    EXPECT_TRUE(db->IsOpen());
+    EXPECT_EQ(db->Run(QStringLiteral("SELECT COUNT(*) FROM Test_Keys")).Value(0, 0).toInt(), 1);
+}
+
 QN_DB_TEST_SUITE(ProceduresTest);
 
 } // namespace

@@ -47,3 +47,23 @@ QString TFieldSettings::InputMethod(const QString& rowName) const {
     const QString name = inputMethods_.value(rowName).trimmed();
     return name == QLatin1String("0") ? QString() : name;
 }
+
+namespace {
+
+QStringList Lines(const QHash<QString, QString>& values) {
+    QStringList lines;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        lines.append(it.key() + u'=' + it.value());
+    lines.sort();
+    return lines;
+}
+
+} // namespace
+
+QStringList TFieldSettings::LayoutLines() const {
+    return Lines(layouts_);
+}
+
+QStringList TFieldSettings::InputMethodLines() const {
+    return Lines(inputMethods_);
+}

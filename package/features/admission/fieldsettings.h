@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class TMemTable;
@@ -36,6 +37,9 @@ public:
     // The input method of the row; empty for none ("0" or empty).
     QString InputMethod(const QString& rowName) const;
     const QHash<QString, QString>& Layouts() const { return layouts_; }
+    // The settings as "row name=value" lines, for the window that edits them.
+    QStringList LayoutLines() const;
+    QStringList InputMethodLines() const;
 
 private:
     QHash<QString, QString> layouts_;

@@ -11,6 +11,8 @@
 #include "package/features/admission/listkeys.h"
 #include "package/features/admission/registrationpickers.h"
 #include "package/features/admission/rowchecks.h"
+#include "package/features/admission/windows/admissionsettingsdialog.h"
+#include "package/features/admission/windows/requiredfieldsdialog.h"
 #include "package/features/deposits/windows/prepaybillwindow.h"
 #include "package/features/insurance/siadapter.h"
 #include "package/features/printing/printpackage.h"
@@ -87,6 +89,14 @@ void Tfrm_QNPatient_VAE1New::BuildCommands() {
     cancel_ = bar->addAction(QStringLiteral("取消(F6)"), this, [this] { done(qn::mrCancel); });
     cancel_->setShortcut(Qt::Key_F6);
     refresh_ = bar->addAction(QStringLiteral("刷新"), this, [this] { ReloadFieldSettings(); });
+    QAction* requiredFields = bar->addAction(QStringLiteral("必输项目设置"), this, [this] {
+        ShowRequiredFields(settings_.LayoutLines(), settings_.InputMethodLines(), [this] { ReloadFieldSettings(); },
+                           TRequiredFields::KindOfProgram(SettingsModule()), this);
+    });
+    requiredFields->setObjectName(QStringLiteral("Action_RequiredFields"));
+    // Admission management's command, carried here until that window exists.
+    bar->addAction(QStringLiteral("参数设置"), this, [this] { ShowAdmissionSettings(this); })
+        ->setObjectName(QStringLiteral("Action_Param"));
     auto* cards = new QMenu(QStringLiteral("读卡"), this);
     readIdCard_ = cards->addAction(QStringLiteral("身份证刷卡"), this, [this] { ReadIdentityCard(); });
     readIdCard_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));

@@ -1,0 +1,104 @@
+-- The registration window's inputs for the required-field settings, in the window's order
+-- (SortNo): the row key the registration reads its settings by (col_ and the row's field,
+-- col_Age for the age, col_BCK01B for the department), the caption, and the defaults: required
+-- as the window requires them, editable and shown. RowNo 88 (name), 89 (sex), 90 (department)
+-- and 94 (ward) are the fixed rows, always required and shown: a stay is not registered without
+-- who it is and where he lies. At most 99 rows: the settings are stored as numbers 1 to 99.
+SELECT 1 AS RowNo, 'col_IAA01' AS FieldName, '医保-保险机构' AS Des, 0 AS Selected, 1 AS CanEdit, 1 AS Visible, '' AS ImeName, 1 AS SortNo UNION ALL
+SELECT 2, 'col_IAB02', '医保-分管机构', 0, 1, 1, '', 2 UNION ALL
+SELECT 3, 'col_IAI03', '医保-医疗类别', 0, 1, 1, '', 3 UNION ALL
+SELECT 4, 'col_IAK05', '医保-医保号', 0, 1, 1, '', 4 UNION ALL
+SELECT 5, 'col_IAK04', '医保-保险卡号', 0, 1, 1, '', 5 UNION ALL
+SELECT 6, 'col_IAR43', '医保-人员类别', 0, 1, 1, '', 6 UNION ALL
+SELECT 7, 'col_IAR45', '医保-险类名称', 0, 1, 1, '', 7 UNION ALL
+SELECT 8, 'col_IAR15', '医保-就业状态', 0, 1, 1, '', 8 UNION ALL
+SELECT 9, 'col_IAD04', '医保-医保疾病名称', 0, 1, 1, '', 9 UNION ALL
+SELECT 10, 'col_IAR35', '医保-住院起付线', 0, 1, 1, '', 10 UNION ALL
+SELECT 11, 'col_VAA04', '住院号', 1, 1, 1, '', 11 UNION ALL
+SELECT 88, 'col_VAA05', '姓名', 1, 1, 1, '', 12 UNION ALL
+SELECT 12, 'col_VAA15', '身份证号', 0, 1, 1, '', 13 UNION ALL
+SELECT 13, 'col_VAA14', '证件类型', 0, 1, 1, '', 14 UNION ALL
+SELECT 14, 'col_VAA16', '其他证件', 0, 1, 1, '', 15 UNION ALL
+SELECT 89, 'col_ABW01', '性别', 1, 1, 1, '', 16 UNION ALL
+SELECT 15, 'col_Age', '年龄', 1, 1, 1, '', 17 UNION ALL
+SELECT 16, 'col_VAA12', '出生日期', 0, 1, 1, '', 18 UNION ALL
+SELECT 17, 'col_ABL02', '血型', 0, 1, 1, '', 19 UNION ALL
+SELECT 18, 'col_ACK02', '婚姻状况', 0, 1, 1, '', 20 UNION ALL
+SELECT 19, 'col_ACC02', '国籍', 0, 1, 1, '', 21 UNION ALL
+SELECT 20, 'col_AAY02', '学历', 0, 1, 1, '', 22 UNION ALL
+SELECT 21, 'col_ABQ02', '民族', 0, 1, 1, '', 23 UNION ALL
+SELECT 22, 'col_ACM02', '身份', 0, 1, 1, '', 24 UNION ALL
+SELECT 23, 'col_AAT02', '职业', 0, 1, 1, '', 25 UNION ALL
+SELECT 24, 'col_BDP02', '病人类别', 1, 1, 1, '', 26 UNION ALL
+SELECT 25, 'col_ABC02', '费别', 0, 1, 1, '', 27 UNION ALL
+SELECT 26, 'col_VAE42', '疾病病种', 0, 1, 1, '', 28 UNION ALL
+SELECT 27, 'col_ABJ01', '医疗付款', 0, 1, 1, '', 29 UNION ALL
+SELECT 28, 'col_UAA03', '社区', 0, 1, 1, '', 30 UNION ALL
+SELECT 29, 'col_VAE91', '身高(cm)', 0, 1, 1, '', 31 UNION ALL
+SELECT 30, 'col_VAE89', '体重(kg)', 0, 1, 1, '', 32 UNION ALL
+SELECT 31, 'col_VAE90', '新生儿出生体重(g)', 0, 1, 1, '', 33 UNION ALL
+SELECT 32, 'col_VAA82', '健康卡号', 0, 1, 1, '', 34 UNION ALL
+SELECT 33, 'col_VAE92', '转院医疗机构', 0, 1, 1, '', 35 UNION ALL
+SELECT 34, 'col_VBM11', '补充费用总额', 0, 1, 1, '', 36 UNION ALL
+SELECT 35, 'col_VAE60', '现住址-省(区、市)', 0, 1, 1, '', 37 UNION ALL
+SELECT 36, 'col_VAE61', '现住址-市', 0, 1, 1, '', 38 UNION ALL
+SELECT 37, 'col_VCT41', '现住址-县', 0, 1, 1, '', 39 UNION ALL
+SELECT 38, 'col_VCT42', '现住址-邮编', 0, 1, 1, '', 40 UNION ALL
+SELECT 39, 'col_VAE62', '现住址', 0, 1, 1, '', 41 UNION ALL
+SELECT 40, 'col_VCT37', '户口地址-省(区、市)', 0, 1, 1, '', 42 UNION ALL
+SELECT 41, 'col_VCT38', '户口地址-市', 0, 1, 1, '', 43 UNION ALL
+SELECT 42, 'col_VCT39', '户口地址-县', 0, 1, 1, '', 44 UNION ALL
+SELECT 43, 'col_VAE58', '户口地址-邮编', 0, 1, 1, '', 45 UNION ALL
+SELECT 44, 'col_VAE57', '户口地址', 0, 1, 1, '', 46 UNION ALL
+SELECT 45, 'col_VAE59', '户口地址-电话', 0, 1, 1, '', 47 UNION ALL
+SELECT 46, 'col_VCT32', '出生地址-省(区、市)', 0, 1, 1, '', 48 UNION ALL
+SELECT 47, 'col_VCT33', '出生地址-市', 0, 1, 1, '', 49 UNION ALL
+SELECT 48, 'col_VCT34', '出生地址-县', 0, 1, 1, '', 50 UNION ALL
+SELECT 49, 'col_VAA20', '出生地址', 0, 1, 1, '', 51 UNION ALL
+SELECT 50, 'col_VCT35', '籍贯-省(区、市)', 0, 1, 1, '', 52 UNION ALL
+SELECT 51, 'col_VCT36', '籍贯-市', 0, 1, 1, '', 53 UNION ALL
+SELECT 52, 'col_VAA25', '籍贯', 0, 1, 1, '', 54 UNION ALL
+SELECT 53, 'col_VAE63', '家庭电话', 0, 1, 1, '', 55 UNION ALL
+SELECT 54, 'col_VAE65', '电子邮箱', 0, 1, 1, '', 56 UNION ALL
+SELECT 55, 'col_VAE64', '移动电话', 0, 1, 1, '', 57 UNION ALL
+SELECT 56, 'col_BAQ03', '工作单位', 0, 1, 1, '', 58 UNION ALL
+SELECT 57, 'col_VAE56', '单位地址', 0, 1, 1, '', 59 UNION ALL
+SELECT 58, 'col_VAA50', '单位邮编', 0, 1, 1, '', 60 UNION ALL
+SELECT 59, 'col_VAE55', '单位电话', 0, 1, 1, '', 61 UNION ALL
+SELECT 60, 'col_VAA51', '单位开户行', 0, 1, 1, '', 62 UNION ALL
+SELECT 61, 'col_VAA52', '单位帐号', 0, 1, 1, '', 63 UNION ALL
+SELECT 62, 'col_VAE68', '联系人姓名', 1, 1, 1, '', 64 UNION ALL
+SELECT 63, 'col_VAE71', '联系人电话', 0, 1, 1, '', 65 UNION ALL
+SELECT 64, 'col_VAE70', '联系人地址', 0, 1, 1, '', 66 UNION ALL
+SELECT 65, 'col_AAZ02', '联系人关系', 0, 1, 1, '', 67 UNION ALL
+SELECT 66, 'col_VAE67', '监护人', 0, 1, 1, '', 68 UNION ALL
+SELECT 67, 'col_VCT99', '监护人-证件类型', 0, 1, 1, '', 69 UNION ALL
+SELECT 68, 'col_VCTA1', '监护人-证件号码', 0, 1, 1, '', 70 UNION ALL
+SELECT 69, 'col_VAE86', '介绍人', 0, 1, 1, '', 71 UNION ALL
+SELECT 90, 'col_BCK01B', '入院科室', 1, 1, 1, '', 72 UNION ALL
+SELECT 94, 'col_InWard', '入院病区', 1, 1, 1, '', 73 UNION ALL
+SELECT 70, 'col_VAE19', '入院次数', 0, 1, 1, '', 74 UNION ALL
+SELECT 71, 'col_BBY05', '护理等级', 0, 1, 1, '', 75 UNION ALL
+SELECT 72, 'col_BCE03A', '门诊医师', 0, 1, 1, '', 76 UNION ALL
+SELECT 73, 'col_BCE03C', '住院医师', 0, 1, 1, '', 77 UNION ALL
+SELECT 74, 'col_BAK05A', '门诊诊断', 0, 1, 1, '', 78 UNION ALL
+SELECT 75, 'col_BAK05B', '中医诊断', 0, 1, 1, '', 79 UNION ALL
+SELECT 76, 'col_BAK05C', '入院诊断', 0, 1, 1, '', 80 UNION ALL
+SELECT 77, 'col_ABR01', '入院方式', 0, 1, 1, '', 81 UNION ALL
+SELECT 78, 'col_ABZ02', '入院待遇', 0, 1, 1, '', 82 UNION ALL
+SELECT 79, 'col_ABO01', '入院病况', 0, 1, 1, '', 83 UNION ALL
+SELECT 80, 'col_ABK02', '住院目的', 0, 1, 1, '', 84 UNION ALL
+SELECT 81, 'col_BDX02', '了解途径', 0, 1, 1, '', 85 UNION ALL
+SELECT 82, 'col_VAE11', '入院时间', 0, 1, 1, '', 86 UNION ALL
+SELECT 83, 'col_VAE88', '有效时间', 0, 1, 1, '', 87 UNION ALL
+SELECT 84, 'col_VAE83', '备注', 0, 1, 1, '', 88 UNION ALL
+SELECT 85, 'col_VEZ23', '第三方平台编码', 0, 1, 1, '', 89 UNION ALL
+SELECT 86, 'col_IAK22', '医保附加-是否公务员', 0, 1, 1, '', 90 UNION ALL
+SELECT 87, 'col_IAR26', '医保附加-当年住院次数', 0, 1, 1, '', 91 UNION ALL
+SELECT 91, 'col_IAR27', '医保附加-工伤证号', 0, 1, 1, '', 92 UNION ALL
+SELECT 92, 'col_IAR31', '医保附加-民政号', 0, 1, 1, '', 93 UNION ALL
+SELECT 93, 'col_IAR28', '医保附加-转诊单号', 0, 1, 1, '', 94 UNION ALL
+SELECT 95, 'col_IAR30', '医保附加-生育证号', 0, 1, 1, '', 95 UNION ALL
+SELECT 96, 'col_VAA02', '会员卡号', 0, 1, 1, '', 96 UNION ALL
+SELECT 97, 'col_CManage', '客户经理', 0, 1, 1, '', 97
+ORDER BY SortNo
