@@ -270,6 +270,43 @@ void Connection::Fail(const EDbError& error) {
     throw error;
 }
 
+RowSet Connection::RunReadOnly(const QString& sql, const QVariantList& values) {
+    if (!IsOpen())
+        Fail(EDbError(QStringLiteral("数据库连接已关闭."), QString(), QString(), true));
+    const QList<SplitStatement>& statements = Split(sql);
+    if (statements.size() != 1)
+        Fail(EDbError(QStringLiteral("只读查询只能是一条语句.")));
+    // A read-only transaction cannot start inside another one.
+    if (depth_ > 0) {
+        Connection* own = Autonomous();
+        if (!own)
+            Fail(EDbError(QStringLiteral("只读查询不能在事务中进行.")));
+        return own->RunReadOnly(sql, values);
+    }
+    const bool sqlite = settings_.backend == Backend::SQLite;
+    Exec(sqlite ? QStringLiteral("PRAGMA query_only = ON") : QStringLiteral("START TRANSACTION READ ONLY"));
+    const QString statement = statements.first().sql;
+    RowSet rows;
+    try {
+        rows = RunOne(statement, values, nullptr);
+    } catch (...) {
+        EndReadOnly();
+        throw;
+    }
+    EndReadOnly();
+    return rows;
+}
+
+// Leaves the read-only state; a failure to leave it is not hidden behind the query's own.
+void Connection::EndReadOnly() {
+    if (!IsOpen())
+        return;
+    const bool sqlite = settings_.backend == Backend::SQLite;
+    QSqlQuery q(handle_->db);
+    if (!q.exec(sqlite ? QStringLiteral("PRAGMA query_only = OFF") : QStringLiteral("ROLLBACK")))
+        qWarning().noquote() << QStringLiteral("只读查询结束失败: ") + q.lastError().text();
+}
+
 RowSet Connection::RunTranslated(const QString& sql, const QVariantList& values, int* rowsAffected) {
     return Run(sqltext::Translate(sql, settings_.backend), values, rowsAffected);
 }

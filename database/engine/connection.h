@@ -38,6 +38,11 @@ public:
     // in order). Several statements separated by ";" run in turn; the rows are the last ones a
     // statement returned. Raises EDbError.
     RowSet Run(const QString& sql, const QVariantList& values = {}, int* rowsAffected = nullptr);
+    // One statement that may only read, "?" placeholders bound in order: a text holding more than
+    // one statement is refused, and the backend refuses any write in it (PostgreSQL: a READ ONLY
+    // transaction; SQLite: query_only). Inside an open transaction it runs on the autonomous
+    // connection, which has none. Raises EDbError.
+    RowSet RunReadOnly(const QString& sql, const QVariantList& values = {});
     // Translates the package's idioms first.
     RowSet RunTranslated(const QString& sql, const QVariantList& values = {}, int* rowsAffected = nullptr);
 
@@ -77,6 +82,7 @@ public:
 
 private:
     RowSet RunOne(const QString& sql, const QVariantList& values, int* rowsAffected);
+    void EndReadOnly();
     // The statement prepared once and kept: the backend parses it once (on PostgreSQL: no PREPARE
     // and DEALLOCATE round trips for each call).
     class QSqlQuery& Prepared(const QString& sql, bool& ok);

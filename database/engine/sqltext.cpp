@@ -203,4 +203,17 @@ bool IsPlainIdentifier(const QString& name) {
     return plain.match(name).hasMatch();
 }
 
+bool IsSingleQuery(const QString& sql) {
+    QString code;
+    for (const Piece& piece : Split(sql)) {
+        if (piece.kind == Piece::Code && piece.text.contains(u';'))
+            return false;
+        if (piece.kind != Piece::Comment)
+            code += piece.kind == Piece::Code ? piece.text : QStringLiteral(" x ");
+    }
+    static const QRegularExpression head(QStringLiteral(R"(^\s*(SELECT|WITH)\b)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return head.match(code).hasMatch();
+}
+
 } // namespace qndb::sqltext

@@ -40,4 +40,8 @@ QHash<QString, QString> NamesAsWritten(const QString& sql);
 // A name taken from data that is to be spliced into a statement: letters, digits and "_" only.
 bool IsPlainIdentifier(const QString& name);
 
+// A text that can only be one query: a single statement beginning with SELECT or WITH, with no
+// ";" in its code (a hospital's own look-up statements are held to this before they run).
+bool IsSingleQuery(const QString& sql);
+
 } // namespace qndb::sqltext

@@ -10,6 +10,7 @@
 namespace qndb {
 
 void RegisterCoreProcedures(ProcedureRegistry& registry);
+void RegisterCustomFieldProcedures(ProcedureRegistry& registry);
 void RegisterDepositProcedures(ProcedureRegistry& registry);
 void RegisterInsuranceProcedures(ProcedureRegistry& registry);
 void RegisterNetPayProcedures(ProcedureRegistry& registry);
@@ -21,6 +22,7 @@ void RegisterVisitProcedures(ProcedureRegistry& registry);
 void RegisterDatabaseProcedures(ProcedureRegistry& registry) {
     RegisterSchemaColumns();
     RegisterCoreProcedures(registry);
+    RegisterCustomFieldProcedures(registry);
     RegisterDepositProcedures(registry);
     RegisterInsuranceProcedures(registry);
     RegisterNetPayProcedures(registry);

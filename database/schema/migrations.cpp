@@ -1049,6 +1049,7 @@ const QList<Migration>& SchemaMigrations() {
         AdmissionCertificatesStep(),
         PatientListNamesStep(),
         DocumentKindCodesStep(),
+        CustomFieldsStep(),
     };
     return migrations;
 }

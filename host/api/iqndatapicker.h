@@ -1,6 +1,7 @@
 #pragma once
 // The host's common look-up window: a searchable list from a numbered server script (formatted
-// with list B) or from the SQL of a configuration, answering the row the user picked.
+// with list B) or from the SQL of a configuration (its "?" placeholders bound to list A's values
+// in order), answering the row the user picked. Either statement only reads.
 
 #include "host/api/iqndataset.h"
 #include "host/api/iqnparamlist.h"

@@ -128,9 +128,14 @@ QString TQNDataPicker::SqlConfigXml(const QString& sql) {
            QStringLiteral("</Sql></Grid></Configs>");
 }
 
-bool TQNDataPicker::PickBySql(QWidget* control, int pickerNo, const QString& sql, const QString& searchText) {
+bool TQNDataPicker::PickBySql(QWidget* control, int pickerNo, const QString& sql, const QString& searchText,
+                              const TArgList& values) {
     Reset();
     Service().SetOption(IQNDataPicker::OptionConfigXml, SqlConfigXml(sql));
+    QnRef<IQNParamList> a;
+    Service().GetListA(a);
+    if (a)
+        FillList(*a, values);
     return Execute(control, pickerNo, 1, searchText);
 }
 

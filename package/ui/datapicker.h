@@ -15,7 +15,9 @@ public:
               const TArgList& argsA, const TArgList& argsB, const QVariant& initValue = QVariant(),
               const QString& extra = QString());
     bool PickSimple(QWidget* control, int pickerNo, const QString& searchText, int options);
-    bool PickBySql(QWidget* control, int pickerNo, const QString& sql, const QString& searchText);
+    // The statement's "?" placeholders take the values, in order (the host binds them).
+    bool PickBySql(QWidget* control, int pickerNo, const QString& sql, const QString& searchText,
+                   const TArgList& values = {});
     // Raises "字段名[X]不存在." when the picked row has no such field.
     QnRef<IQNField> PickedField(const QString& name);
     // The picked row's field as text (raises as PickedField does).

@@ -12,5 +12,7 @@ Migration AdmissionCertificatesStep();
 Migration PatientListNamesStep();
 // 26: identity-document kinds held by name take their codes.
 Migration DocumentKindCodesStep();
+// 27: the hospital's own fields of the patient and stay records.
+Migration CustomFieldsStep();
 
 } // namespace qndb

@@ -19,8 +19,9 @@ DataPickerService::DataPickerService(HostSession* session)
         PickerWindow window(rows, searchText, owner);
         if (cut_) {
             const QString sql = sql_;
-            window.SetCut([this, sql](const QString& text, bool& cut) {
-                return Narrowed(session_->Db(), sql, text, ListRows, cut);
+            const QVariantList bound = bound_;
+            window.SetCut([this, sql, bound](const QString& text, bool& cut) {
+                return Narrowed(session_->Db(), sql, text, ListRows, cut, bound);
             });
         }
         if (window.exec() != QDialog::Accepted)
@@ -68,12 +69,20 @@ QString DataPickerService::Statement(int pickerNo) {
     return sql;
 }
 
+namespace {
+// A list only reads: the statement (a hospital may write its own) runs where the database refuses
+// any write.
+qndb::RowSet ReadOnly(qndb::Connection& db, const QString& sql, const QVariantList& values) {
+    return db.RunReadOnly(qndb::sqltext::Translate(sql, db.GetBackend()), values);
+}
+} // namespace
+
 qndb::RowSet DataPickerService::Narrowed(qndb::Connection& db, const QString& sql, const QString& searchText,
-                                         int rows, bool& cut) {
+                                         int rows, bool& cut, const QVariantList& bound) {
     // The statement stays as it is written (its order too); the list is taken around it.
     const QString from = QStringLiteral("SELECT * FROM (\n%1\n) pick").arg(sql);
     QStringList matches;
-    QVariantList values;
+    QVariantList values = bound;
     const QString wanted = qn::WithoutInvalidCodeUnits(searchText).trimmed();
     if (!wanted.isEmpty()) {
         QString pattern = wanted.toLower();
@@ -81,7 +90,7 @@ qndb::RowSet DataPickerService::Narrowed(qndb::Connection& db, const QString& sq
             .replace(u'%', QStringLiteral("\\%"))
             .replace(u'_', QStringLiteral("\\_"));
         // The columns, from the statement run for no rows.
-        const qndb::RowSet shape = db.RunTranslated(from + QStringLiteral(" LIMIT 0"));
+        const qndb::RowSet shape = ReadOnly(db, from + QStringLiteral(" LIMIT 0"), bound);
         for (const qndb::Column& column : shape.columns) {
             if (column.name.isEmpty())
                 continue;
@@ -95,7 +104,7 @@ qndb::RowSet DataPickerService::Narrowed(qndb::Connection& db, const QString& sq
     }
     const QString where =
         matches.isEmpty() ? QString() : QStringLiteral(" WHERE ") + matches.join(QStringLiteral(" OR "));
-    qndb::RowSet found = db.RunTranslated(from + where + QStringLiteral(" LIMIT %1").arg(rows + 1), values);
+    qndb::RowSet found = ReadOnly(db, from + where + QStringLiteral(" LIMIT %1").arg(rows + 1), values);
     cut = found.RowCount() > rows;
     if (cut)
         found.rows.resize(rows);
@@ -109,8 +118,9 @@ qn::HResult DataPickerService::Execute(quintptr owner, int pickerNo, int, const 
     QWidget* window = owner ? QWidget::find(WId(owner)) : nullptr;
     try {
         sql_ = Statement(pickerNo);
+        bound_ = BoundValues();
         windowRows_.reset();
-        const qndb::RowSet rows = Narrowed(session_->Db(), sql_, searchText, ListRows, cut_);
+        const qndb::RowSet rows = Narrowed(session_->Db(), sql_, searchText, ListRows, cut_, bound_);
         // A search text that leaves one row needs no window: typing a code and Enter fills the field.
         const int chosen = !searchText.trimmed().isEmpty() && rows.RowCount() == 1 && !cut_
                                ? 0
@@ -129,6 +139,14 @@ qn::HResult DataPickerService::Execute(quintptr owner, int pickerNo, int, const 
         complaint_(lastError_, window);
         return qn::QN_FAIL;
     }
+}
+
+// A configuration's statement takes list A's values for its "?" placeholders, in order; a
+// numbered script is formatted with list B instead and binds nothing.
+QVariantList DataPickerService::BoundValues() const {
+    if (SqlOfConfig(options_.value(OptionConfigXml)).isEmpty())
+        return {};
+    return listA_->Items();
 }
 
 qn::HResult DataPickerService::GetPickedRow(QnRef<IQNDataSet>& row) noexcept {

@@ -42,11 +42,13 @@ public:
     static constexpr int ListRows = 500;
     // The rows of the statement with a column containing the text (any case), in its order, at
     // most `rows`; cut tells whether more were there.
+    // bound: the values of the statement's own "?" placeholders. The statement runs read-only.
     static qndb::RowSet Narrowed(qndb::Connection& db, const QString& sql, const QString& searchText,
-                                 int rows, bool& cut);
+                                 int rows, bool& cut, const QVariantList& bound = {});
 
 private:
     QString Statement(int pickerNo);
+    QVariantList BoundValues() const;
 
     HostSession* session_;
     QnRef<ParamList> listA_, listB_;
@@ -56,6 +58,7 @@ private:
     Complaint complaint_;
     QString lastError_;
     QString sql_; // the statement of the list shown
+    QVariantList bound_; // the values of its placeholders
     bool cut_ = false;
     std::optional<qndb::RowSet> windowRows_; // the rows the window listed last, when it asked again
 };

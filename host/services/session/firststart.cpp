@@ -1,5 +1,6 @@
 #include "host/services/session/firststart.h"
 
+#include "database/seed/democustomfields.h"
 #include "database/seed/demodeposits.h"
 #include "database/seed/demopatients.h"
 #include "database/seed/demoroles.h"
@@ -44,6 +45,7 @@ FirstStartResult FirstStart::Run(HostSession& session,
     qndb::SeedDemoReceiptBatches(db);
     qndb::SeedDemoRoles(db);
     qndb::SeedReports(db);
+    qndb::SeedDemoCustomFields(db);
     Accounts accounts(db);
     if (accounts.HasUsers())
         return result;

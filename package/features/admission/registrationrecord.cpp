@@ -29,7 +29,7 @@ const std::pair<const char*, const char*> kOtherCode[] = {
     {"VAA38", "AAY02"}, {"VAA47", "BAQ03"}, {"VAA48", "VAE55"}, {"VAA49", "VAE56"}, {"VAA29", "VAE58"},
     {"VAA31", "VAE60"}, {"VAA32", "VAE61"}, {"VAA34", "VAE63"}, {"VAA35", "VAE64"}, {"VAA36", "VAE65"},
     {"VAA40", "VAE68"}, {"VAA41", "AAZ02"}, {"VAA42", "VAE70"}, {"VAA43", "VAE71"}, {"VAA44", "VAE72"},
-    {"VAA28", "VAE57"}, {"VAA33", "VAE62"}, {"VCB04", "VAA02"},
+    {"VAA28", "VAE57"}, {"VAA33", "VAE62"}, {"VCB04", "VAA02"}, {"ATTRS", "ATTRS_Patient"},
 };
 
 // Dictionary defaults of a new record: the record's field, and the column and table of the

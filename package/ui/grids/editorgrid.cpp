@@ -5,6 +5,7 @@
 #include "package/ui/grids/gridstyles.h"
 #include "package/ui/grids/roweditor.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -175,6 +176,12 @@ void TQnEditorGrid::WatchEditor(int index) {
         });
     if (QToolButton* button = editor.Button())
         connect(button, &QToolButton::clicked, this, [this, index] { OnButton(index); });
+    // A group's choice is the row's value at once, as a list's is.
+    if (QButtonGroup* group = editor.Group())
+        connect(group, &QButtonGroup::buttonClicked, this, [this, index] {
+            EnterItem(index);
+            CommitItem(index);
+        });
 }
 
 int TQnEditorGrid::RowOf(const QString& fieldName) const {
@@ -245,6 +252,15 @@ void TQnEditorGrid::SetCategoryExpanded(int category, bool expanded) {
     rules_.Items[category].Expanded = expanded;
     UpdateCategoryArrow(category);
     UpdateShown();
+}
+
+void TQnEditorGrid::SetCategoryStyle(int category, const TQnGridStyle& style) {
+    if (category < 0 || category >= ItemCount() || !items_[category]->Header)
+        return;
+    items_[category]->Header->setStyleSheet(
+        QStringLiteral("QToolButton{%1 font-weight: bold; text-align: left; padding-left: %2px;}")
+            .arg(StyleSheetOf(style))
+            .arg(items_[category]->Level * IndentStep));
 }
 
 void TQnEditorGrid::SetItems(const QString& fieldName, const QStringList& items) {

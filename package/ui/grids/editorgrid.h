@@ -22,6 +22,7 @@ class QLabel;
 class QToolButton;
 class TMemTable;
 class TRowEditor;
+struct TQnGridStyle;
 
 class TQnEditorGrid : public QScrollArea {
     Q_OBJECT
@@ -55,6 +56,8 @@ public:
     void SetRowRequired(const QString& fieldName, bool required);
     void SetItemVisible(int item, bool visible);
     void SetCategoryExpanded(int category, bool expanded);
+    // A heading in another of the package's styles than the groups' own.
+    void SetCategoryStyle(int category, const TQnGridStyle& style);
     bool IsShown(int item) const { return rules_.Shown(item); }
     void SetItems(const QString& fieldName, const QStringList& items);
     void SetValidator(const QString& fieldName, std::function<void(const QVariant& value)> validate);

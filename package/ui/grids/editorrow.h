@@ -19,7 +19,10 @@ enum class TEditorKind {
     ValueList, // a key/display drop-down (Values): the key is stored, the description shown
     Check,     // ticked or not: a boolean field, or 1 and 0 in any other field
     Button,    // a text with a button that calls OnButton (pickers open from it)
-    Memo,      // several lines of text
+    Memo,      // several lines of text (Lines of them in view)
+    Radio,     // one of Items as radio buttons in Columns columns; the text is the value
+    CheckGroup, // any of Items as check boxes in Columns columns; the value is the checked texts
+                // joined by ";"
 };
 
 struct TEditorRowDef {
@@ -35,6 +38,8 @@ struct TEditorRowDef {
     QString MaskMessage;
     int MaxLength = 0; // 0: no limit
     QStringList Items;
+    int Columns = 1; // radio and check groups
+    int Lines = 3;   // memos
     TValueList Values;
     // Button rows: whether the text may be typed as well as picked.
     bool ButtonTextEditable = true;

@@ -4,7 +4,10 @@
 #include "package/data/memfield.h"
 #include "package/ui/grids/gridstyles.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -54,8 +57,12 @@ TRowEditor::TRowEditor(const TEditorRowDef& def, QWidget* parent) : kind_(def.Ki
     case TEditorKind::Memo:
         memo_ = new QPlainTextEdit(parent);
         memo_->setTabChangesFocus(true);
-        memo_->setFixedHeight(memo_->fontMetrics().lineSpacing() * 3 + 12);
+        memo_->setFixedHeight(memo_->fontMetrics().lineSpacing() * qMax(1, def.Lines) + 12);
         widget_ = memo_;
+        break;
+    case TEditorKind::Radio:
+    case TEditorKind::CheckGroup:
+        CreateGroup(def, parent);
         break;
     default:
         CreateLine(def, parent);
@@ -112,6 +119,36 @@ void TRowEditor::CreateCombo(QWidget* parent) {
     widget_ = combo_;
 }
 
+void TRowEditor::CreateGroup(const TEditorRowDef& def, QWidget* parent) {
+    widget_ = new QWidget(parent);
+    auto* layout = new QGridLayout(widget_);
+    layout->setContentsMargins(2, 0, 2, 0);
+    group_ = new QButtonGroup(widget_);
+    group_->setExclusive(kind_ == TEditorKind::Radio);
+    columns_ = qMax(1, def.Columns);
+    SetItems(def.Items);
+}
+
+// A radio group's choice, or a check group's choices in their order joined by ";".
+QString TRowEditor::GroupText() const {
+    QStringList checked;
+    for (QAbstractButton* button : group_->buttons())
+        if (button->isChecked())
+            checked.append(button->text());
+    return checked.join(u';');
+}
+
+void TRowEditor::LoadGroup(const QString& text) {
+    const QStringList wanted = kind_ == TEditorKind::Radio ? QStringList{text} : text.split(u';');
+    // An exclusive group keeps one button checked unless it lets go for a moment.
+    group_->setExclusive(false);
+    for (QAbstractButton* button : group_->buttons()) {
+        const QSignalBlocker blocker(button);
+        button->setChecked(!text.isEmpty() && wanted.contains(button->text()));
+    }
+    group_->setExclusive(kind_ == TEditorKind::Radio);
+}
+
 bool TRowEditor::IsNumericKind(TEditorKind kind) {
     return kind == TEditorKind::Integer || kind == TEditorKind::Float || kind == TEditorKind::Money;
 }
@@ -119,6 +156,8 @@ bool TRowEditor::IsNumericKind(TEditorKind kind) {
 QWidget* TRowEditor::FocusWidget() const {
     if (line_)
         return line_;
+    if (group_ && !group_->buttons().isEmpty())
+        return group_->buttons().first();
     return widget_;
 }
 
@@ -137,6 +176,18 @@ void TRowEditor::SetReadOnly(bool readOnly) {
 }
 
 void TRowEditor::SetItems(const QStringList& items) {
+    if (group_) {
+        for (QAbstractButton* button : group_->buttons())
+            delete button;
+        auto* layout = static_cast<QGridLayout*>(widget_->layout());
+        for (int i = 0; i < items.size(); ++i) {
+            QAbstractButton* button = kind_ == TEditorKind::Radio ? static_cast<QAbstractButton*>(new QRadioButton(items[i], widget_))
+                                                                  : new QCheckBox(items[i], widget_);
+            group_->addButton(button, i);
+            layout->addWidget(button, i / columns_, i % columns_);
+        }
+        return;
+    }
     if (!combo_)
         return;
     combo_->clear();
@@ -162,6 +213,8 @@ void TRowEditor::Load(const TMemField* field) {
         line_->setCursorPosition(0);
     } else if (memo_) {
         memo_->setPlainText(text);
+    } else if (group_) {
+        LoadGroup(text);
     } else if (check_) {
         checkAsBoolean_ = !field || field->DataType() == ftBoolean;
         check_->setChecked(field && FieldChecked(*field));
@@ -183,6 +236,8 @@ QVariant TRowEditor::Value() const {
 QString TRowEditor::Text() const {
     if (line_)
         return line_->text();
+    if (group_)
+        return GroupText();
     if (memo_)
         return memo_->toPlainText();
     if (combo_)

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QVariant>
 
+class QAbstractButton;
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -29,6 +31,8 @@ public:
     QToolButton* AddSecondButton(const QString& text);
     QToolButton* SecondButton() const { return second_; }
     QPlainTextEdit* Memo() const { return memo_; }
+    // The buttons of a radio or check group; null for others.
+    QButtonGroup* Group() const { return group_; }
 
     void SetReadOnly(bool readOnly);
     void SetItems(const QStringList& items);
@@ -48,6 +52,9 @@ private:
     void CreateLine(const TEditorRowDef& def, QWidget* parent);
     void CreateButton(const TEditorRowDef& def, QWidget* parent);
     void CreateCombo(QWidget* parent);
+    void CreateGroup(const TEditorRowDef& def, QWidget* parent);
+    void LoadGroup(const QString& text);
+    QString GroupText() const;
     static bool IsNumericKind(TEditorKind kind);
     QString FieldText(const TMemField& field) const;
     bool FieldChecked(const TMemField& field) const;
@@ -62,4 +69,6 @@ private:
     QToolButton* button_ = nullptr;
     QToolButton* second_ = nullptr;
     QPlainTextEdit* memo_ = nullptr;
+    QButtonGroup* group_ = nullptr;
+    int columns_ = 1;
 };

@@ -11,6 +11,7 @@
 #include "package/features/admission/listkeys.h"
 #include "package/features/admission/registrationpickers.h"
 #include "package/features/admission/rowchecks.h"
+#include "package/features/admission/windows/customfieldsdialog.h"
 #include "package/features/admission/windows/admissionsettingsdialog.h"
 #include "package/features/admission/windows/requiredfieldsdialog.h"
 #include "package/features/deposits/windows/prepaybillwindow.h"
@@ -18,6 +19,7 @@
 #include "package/features/printing/printpackage.h"
 #include "package/ui/animatecontrol.h"
 #include "package/ui/datapicker.h"
+#include "package/ui/definefields.h"
 #include "package/ui/grids/editorgrid.h"
 #include "package/ui/grids/requiredrows.h"
 #include "package/ui/pairmenu.h"
@@ -32,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -62,7 +65,16 @@ Tfrm_QNPatient_VAE1New::Tfrm_QNPatient_VAE1New(QWidget* parent) : TDForm(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     BuildCommands();
-    layout->addWidget(grid_, 1);
+    // The hospital's own fields sit in a grid of their own under the record's, shown when any
+    // are defined and switched on.
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->addWidget(grid_);
+    fieldsGrid_ = new TQnEditorGrid(splitter);
+    splitter->addWidget(fieldsGrid_);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+    fieldsGrid_->setVisible(false);
+    layout->addWidget(splitter, 1);
     // The mode ("新增", "修改") stays in view beside the hint of the row the cursor is on.
     auto* statusBar = new QHBoxLayout;
     modeStatus_ = new QLabel(this);
@@ -128,6 +140,9 @@ void Tfrm_QNPatient_VAE1New::BuildCommands() {
         if (!outpatientNumber_->hasFocus())
             outpatientNumber_->clear();
     });
+    customFieldsAction_ = bar->addAction(QStringLiteral("自定义字段"), this, [this] { EditCustomFields(); });
+    customFieldsAction_->setObjectName(QStringLiteral("Action_CustomFields"));
+    customFieldsAction_->setVisible(false);
     continuous_ = bar->addAction(QStringLiteral("连续增加"));
     continuous_->setCheckable(true);
     continuous_->setChecked(true);
@@ -366,8 +381,13 @@ void Tfrm_QNPatient_VAE1New::Start() {
         record_.LoadPatient(patientToLoad_);
     LoadFieldSettings();
     ApplyFieldSettings();
-    // From here a patient coming into the record, or a fresh record, sets the rows' editability.
-    record_.PatientChanged = [this] { ApplyEditability(); };
+    StartCustomFields();
+    // From here a patient coming into the record, or a fresh record, sets the rows' editability
+    // and the custom fields' values.
+    record_.PatientChanged = [this] {
+        ApplyEditability();
+        ShowCustomFieldValues();
+    };
     setWindowTitle(mode.Caption.isEmpty() ? mode.KindCaption() : mode.Caption);
     modeStatus_->setText(mode.Status);
     ApplySettingsFile();
@@ -424,9 +444,10 @@ void Tfrm_QNPatient_VAE1New::ApplyModeToRows() {
     if (!mode.Appending() && record_.HasFees())
         grid_->SetRowReadOnly(QStringLiteral("VAE11"), true);
     if (mode.BrowseOnly) {
-        for (int i = 0; i < grid_->ItemCount(); ++i)
-            if (!grid_->RowState(i).Category)
-                grid_->SetRowReadOnly(grid_->RowDef(i).FieldName, true);
+        for (TQnEditorGrid* grid : {grid_, fieldsGrid_})
+            for (int i = 0; i < grid->ItemCount(); ++i)
+                if (!grid->RowState(i).Category)
+                    grid->SetRowReadOnly(grid->RowDef(i).FieldName, true);
         bar_->setVisible(false);
     }
     if (admission::Parameter(116) == QLatin1String("1")) {
@@ -434,6 +455,60 @@ void Tfrm_QNPatient_VAE1New::ApplyModeToRows() {
         grid_->SetRowReadOnly(QStringLiteral("BCE03A"), true);
     }
     grid_->SetItemVisible(groups_.crm, mode.CustomerId > 0);
+}
+
+// --- Custom fields ---
+
+// Parameter 114 off: nothing is read beyond the parameter, and the grid stays hidden.
+void Tfrm_QNPatient_VAE1New::StartCustomFields() {
+    customFieldsAction_->setVisible(Privileges().HasRight(customFieldsAction_->objectName()));
+    customFields_ = new TQNDefineFields(fieldsGrid_);
+    const auto stored = [this](const char* field) {
+        return record_.Row().FieldByName(QString::fromLatin1(field)).AsString();
+    };
+    customFields_->CreateUI(QStringLiteral("VAA1"), stored("ATTRS_Patient"));
+    customFields_->CreateUI(QStringLiteral("VAE1"), stored("ATTRS"));
+    fieldsGrid_->setVisible(customFields_->Active());
+    // The own fields get a third of the height, enough for a group or two without scrolling.
+    if (auto* splitter = qobject_cast<QSplitter*>(fieldsGrid_->parentWidget()); splitter && customFields_->Active())
+        splitter->setSizes({2 * height() / 3, height() / 3});
+}
+
+void Tfrm_QNPatient_VAE1New::ShowCustomFieldValues() {
+    if (!customFields_ || !customFields_->Active())
+        return;
+    if (record_.PatientId() <= 0 && record_.CurrentVisitId() <= 0) {
+        customFields_->ClearFields(true);
+        return;
+    }
+    // A known patient without values of his own starts from the defaults, not from the patient
+    // shown before him.
+    const QString patient = record_.Row().FieldByName(QStringLiteral("ATTRS_Patient")).AsString();
+    if (patient.trimmed().isEmpty())
+        customFields_->ClearFields(true, QStringLiteral("VAA1"));
+    else
+        customFields_->LoadFieldsJson(QStringLiteral("VAA1"), patient);
+    customFields_->LoadFieldsJson(QStringLiteral("VAE1"),
+                                  record_.Row().FieldByName(QStringLiteral("ATTRS")).AsString());
+}
+
+// The values go with the save: the stay's into ATTRS, the patient's into ATTRS_Patient. Without
+// custom fields both stay empty, and the database keeps what the records hold.
+void Tfrm_QNPatient_VAE1New::TakeCustomFieldValues() {
+    if (!customFields_ || !customFields_->Active())
+        return;
+    TMemTable& row = record_.Row();
+    if (row.State() == dsBrowse)
+        row.Edit();
+    row.FieldByName(QStringLiteral("ATTRS")).SetAsString(customFields_->FieldsToJson(QStringLiteral("VAE1")));
+    row.FieldByName(QStringLiteral("ATTRS_Patient"))
+        .SetAsString(customFields_->FieldsToJson(QStringLiteral("VAA1")));
+}
+
+// Changed definitions show in the registration windows opened after.
+void Tfrm_QNPatient_VAE1New::EditCustomFields() {
+    TCustomFieldsDialog dialog(this);
+    dialog.ShowModalEx();
 }
 
 // --- Field settings ---
@@ -719,6 +794,13 @@ bool Tfrm_QNPatient_VAE1New::CheckBeforeSave() {
         ShowMsg(QStringLiteral("必输项目不能为空."), QStringLiteral("提示"), qn::mb::IconError);
         return false;
     }
+    try {
+        if (customFields_)
+            customFields_->ValidateFields();
+    } catch (const EQnError& e) {
+        ShowMsg(e.Message(), QStringLiteral("提示"), qn::mb::IconError);
+        return false;
+    }
     if (const std::optional<TRegistrationRefusal> refusal = record_.SaveRefusal()) {
         if (!refusal->Field.isEmpty())
             grid_->FocusRow(refusal->Field);
@@ -786,6 +868,7 @@ bool Tfrm_QNPatient_VAE1New::Save() {
         if (!grid_->LeaveCurrentRow() || !CheckBeforeSave() || !SiteCheckPasses())
             return false;
         OfferDuplicatePatients();
+        TakeCustomFieldValues();
         saved = record_.Save();
     } catch (const std::exception& e) {
         // The clerk's entries stay on the screen to be saved again.

@@ -20,6 +20,7 @@ class QLineEdit;
 class QToolBar;
 class QToolButton;
 class TQnEditorGrid;
+class TQNDefineFields;
 
 class Tfrm_QNPatient_VAE1New : public TDForm {
     Q_OBJECT
@@ -55,6 +56,11 @@ public:
     const TFieldSettings& FieldSettings() const { return settings_; }
     // The insurance component counts an institution.
     bool InsuranceOn() const { return insuranceOn_; }
+    // The hospital's own fields of the patient (VAA1) and the stay (VAE1), in their own grid;
+    // null before the window started.
+    TQNDefineFields* CustomFields() const { return customFields_; }
+    TQnEditorGrid* CustomFieldsGrid() const { return fieldsGrid_; }
+    QAction* CustomFieldsAction() const { return customFieldsAction_; }
 
     // What the first display does: settings, the record (the visit, or a new one), captions.
     void Start();
@@ -95,6 +101,12 @@ private:
     void ConnectGrid();
     void ConnectListKeys();
     void ApplyFieldSettings();
+    void StartCustomFields();
+    // The record's values into the custom fields: a fresh record's defaults, or the patient's
+    // and the stay's stored ones.
+    void ShowCustomFieldValues();
+    void TakeCustomFieldValues();
+    void EditCustomFields();
     QToolBar* bar_ = nullptr;
     QLineEdit* outpatientNumber_ = nullptr;
     QAction* outpatientBox_ = nullptr;
@@ -128,6 +140,9 @@ private:
 
     TRegistrationRecord record_;
     TQnEditorGrid* grid_ = nullptr;
+    TQnEditorGrid* fieldsGrid_ = nullptr;
+    TQNDefineFields* customFields_ = nullptr;
+    QAction* customFieldsAction_ = nullptr;
     TRegistrationGroups groups_;
     TFieldSettings settings_;
     int patientToLoad_ = 0;
