@@ -1050,6 +1050,8 @@ const QList<Migration>& SchemaMigrations() {
         PatientListNamesStep(),
         DocumentKindCodesStep(),
         CustomFieldsStep(),
+        InsuranceLookupsStep(),
+        CategoryCreditAndDiseasesStep(),
     };
     return migrations;
 }

@@ -32,9 +32,10 @@ QString MigrationText(const QString& statements, Backend backend) {
 void RegisterSchemaColumns() {
     static std::once_flag once;
     std::call_once(once, [] {
-        // Every column line of a CREATE TABLE: "    Name TYPE ...".
+        // Every column line of a CREATE TABLE ("    Name TYPE ..."), and every column added.
         static const QRegularExpression column(
-            QStringLiteral("^\\s+(\\w+)\\s+(\\{\\w+\\}|INTEGER|BIGINT|SMALLINT|VARCHAR|TEXT|NUMERIC)"),
+            QStringLiteral("^(?:\\s+|ALTER TABLE \\w+ ADD COLUMN )(\\w+)\\s+"
+                           "(\\{\\w+\\}|INTEGER|BIGINT|SMALLINT|VARCHAR|TEXT|NUMERIC)"),
             QRegularExpression::MultilineOption);
         ColumnCatalogue& catalogue = ColumnCatalogue::Instance();
         for (const Migration& m : SchemaMigrations()) {

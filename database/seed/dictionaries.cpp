@@ -1,5 +1,6 @@
 #include "database/seed/dictionaries.h"
 
+#include "common/money.h"
 #include "database/engine/connection.h"
 
 namespace qndb {
@@ -180,12 +181,14 @@ struct Category {
     const char* feeClass;
     const char* pinyin;
     int isDefault;
+    int alarm = 0;  // BEP05, whole yuan; 0: none
+    int credit = 0; // BEP06
 };
 
 const Category kCategories[] = {
     {1, "普通病人", 0, "自费", "PTBR", 1},
-    {2, "城镇职工医保", 1, "医保", "CZZGYB", 0},
-    {3, "城乡居民医保", 1, "医保", "CXJMYB", 0},
+    {2, "城镇职工医保", 1, "医保", "CZZGYB", 0, 500, 3000},
+    {3, "城乡居民医保", 1, "医保", "CXJMYB", 0, 300, 1500},
     {4, "公费医疗", 0, "公费", "GFYL", 0},
 };
 
@@ -258,6 +261,15 @@ void SeedInsuranceInstitutions(Connection& db) {
                    "INSERT INTO IAI1(IAA01, IAI02, IAI03, IAI04) VALUES(?, 2, '21', ?), (?, 2, '22', ?)"),
                {institution, QStringLiteral("普通住院"), institution, QStringLiteral("急诊住院")});
     }
+    const std::pair<const char*, const char*> diseases[] = {{"I10", "原发性高血压"},
+                                                            {"E11", "2型糖尿病"},
+                                                            {"J18", "肺炎"},
+                                                            {"K35", "急性阑尾炎"},
+                                                            {"I63", "脑梗死"}};
+    for (const int institution : {1, 2})
+        for (const auto& [code, name] : diseases)
+            db.Run(QStringLiteral("INSERT INTO IAD1(IAA01, IAD03, IAD04) VALUES(?, ?, ?)"),
+                   {institution, QString::fromLatin1(code), QString::fromUtf8(name)});
     db.Run(QStringLiteral("INSERT INTO IAJ1(IAA01, IAJ03, IAJ04, IAJ05) VALUES(1, ?, ?, ?)"),
            {QStringLiteral("住院登记"), QStringLiteral("医保入院登记失败是否转自费"), QStringLiteral("是")});
 }
@@ -334,10 +346,13 @@ int SeedDictionaries(Connection& db) {
         }
         if (IsEmpty(db, QStringLiteral("BDP1"))) {
             for (const Category& c : kCategories)
-                db.Run(QStringLiteral("INSERT INTO BDP1(BDP01, BDP02, BDP07, ABC02, ABBRP, ISDEF) VALUES(?, "
-                                      "?, ?, ?, ?, ?)"),
-                       {c.id, QString::fromUtf8(c.name), c.insured, QString::fromUtf8(c.feeClass),
-                        QString::fromUtf8(c.pinyin), c.isDefault});
+                db.Run(
+                    QStringLiteral("INSERT INTO BDP1(BDP01, BDP02, BDP07, ABC02, ABBRP, ISDEF, BEP05, BEP06) "
+                                   "VALUES(?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {c.id, QString::fromUtf8(c.name), c.insured, QString::fromUtf8(c.feeClass),
+                     QString::fromUtf8(c.pinyin), c.isDefault,
+                     c.alarm ? QVariant::fromValue(qn::Money::FromInteger(c.alarm)) : QVariant(),
+                     c.credit ? QVariant::fromValue(qn::Money::FromInteger(c.credit)) : QVariant()});
             ++seeded;
         }
         if (IsEmpty(db, QStringLiteral("ABU1"))) {

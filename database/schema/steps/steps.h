@@ -14,5 +14,9 @@ Migration PatientListNamesStep();
 Migration DocumentKindCodesStep();
 // 27: the hospital's own fields of the patient and stay records.
 Migration CustomFieldsStep();
+// 28: insured patients by insurance number, patients by health card, looked up by index.
+Migration InsuranceLookupsStep();
+// 29: the credit values of a patient category; the insurance institutions' diseases.
+Migration CategoryCreditAndDiseasesStep();
 
 } // namespace qndb

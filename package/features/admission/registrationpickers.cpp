@@ -48,6 +48,14 @@ const QList<TRecordPicker>& RegistrationPickers() {
         {QStringLiteral("BCE03B"), 623, Listed, {}, {{"BCE03", "BCE03B"}}},
         {QStringLiteral("BCE03C"), 623, 0x80001, {}, {{"BCE02", "BCE02C"}, {"BCE03", "BCE03C"}}},
         {QStringLiteral("VAE86"), 1014, Searched, {}, {{"BCE03", "VAE86"}}},
+        {QStringLiteral("IAD04"),
+         2715,
+         Searched,
+         {},
+         {{"IAD03", "IAD03"}, {"IAD04", "IAD04"}},
+         [](const TMemTable& record) {
+             return TArgList{record.FieldByName(QStringLiteral("IAA01")).AsInteger()};
+         }},
         {QStringLiteral("ABL02"), 1339, Listed, {}, {{"ABL01", "ABL01"}, {"ABL02", "ABL02"}}},
         {QStringLiteral("ACK02"), 593, Listed, {}, {{"ACK01", "ACK01"}, {"ACK02", "ACK02"}}},
         {QStringLiteral("ACC02"), 596, Listed, {}, {{"ACC02", "ACC02"}}},

@@ -1,5 +1,6 @@
 #include "package/features/admission/registrationrecord.h"
 
+#include "common/money.h"
 #include "database/engine/rowset.h"
 #include "package/core/format.h"
 #include "package/core/helpers.h"
@@ -26,10 +27,11 @@ const char* const kSameCode[] = {"VAA05", "ABBRP", "ABBRW", "VAA15", "VAA16", "V
 
 // The patient's fields the record shows under the visit's codes.
 const std::pair<const char*, const char*> kOtherCode[] = {
-    {"VAA38", "AAY02"}, {"VAA47", "BAQ03"}, {"VAA48", "VAE55"}, {"VAA49", "VAE56"}, {"VAA29", "VAE58"},
-    {"VAA31", "VAE60"}, {"VAA32", "VAE61"}, {"VAA34", "VAE63"}, {"VAA35", "VAE64"}, {"VAA36", "VAE65"},
-    {"VAA40", "VAE68"}, {"VAA41", "AAZ02"}, {"VAA42", "VAE70"}, {"VAA43", "VAE71"}, {"VAA44", "VAE72"},
-    {"VAA28", "VAE57"}, {"VAA33", "VAE62"}, {"VCB04", "VAA02"}, {"ATTRS", "ATTRS_Patient"},
+    {"VAA38", "AAY02"}, {"VAA47", "BAQ03"}, {"VAA48", "VAE55"},         {"VAA49", "VAE56"},
+    {"VAA29", "VAE58"}, {"VAA31", "VAE60"}, {"VAA32", "VAE61"},         {"VAA34", "VAE63"},
+    {"VAA35", "VAE64"}, {"VAA36", "VAE65"}, {"VAA40", "VAE68"},         {"VAA41", "AAZ02"},
+    {"VAA42", "VAE70"}, {"VAA43", "VAE71"}, {"VAA44", "VAE72"},         {"VAA28", "VAE57"},
+    {"VAA33", "VAE62"}, {"VCB04", "VAA02"}, {"ATTRS", "ATTRS_Patient"},
 };
 
 // Dictionary defaults of a new record: the record's field, and the column and table of the
@@ -122,6 +124,7 @@ void TRegistrationRecord::NewVisitRecord() {
     outpatientVisitId_ = 0;
     currentVisitId_ = 0;
     patientId_ = 0;
+    memberLock_ = false;
     RequireCoreDM().OpenScriptFmtToTable(row_, {-1}, 633, false, true, false);
     row_.Append();
     SetValue(QStringLiteral("VAA01"), 0);
@@ -353,18 +356,38 @@ void TRegistrationRecord::DepartmentPicked(int previousDepartment) {
 }
 
 bool TRegistrationRecord::CategoryPicked(bool socialInsurance) {
-    if (QnApplication().ReadUserParameter(9999, 9999, 18, 1).trimmed() == QLatin1String("1")) {
-        const QString category = row_.FieldByName(QStringLiteral("BDP02")).AsString().trimmed();
-        TCoreDM& dm = RequireCoreDM();
-        QString feeClass;
-        dm.QueryValue(dm.GetScriptFmt(5240, {qn::QuotedStr(category)}), QStringLiteral("ABC02"), false,
-                      QString(), feeClass);
-        BeginEdit();
-        SetValue(QStringLiteral("ABC02"), feeClass.isEmpty() ? QVariant() : QVariant(feeClass));
-        row_.Post();
-    }
+    TakeCategoryFeeClass();
     const QString unlimited = admission::Parameter(132);
     return socialInsurance && (unlimited.isEmpty() || unlimited == QLatin1String("0"));
+}
+
+void TRegistrationRecord::TakeCategoryFeeClass() {
+    if (memberLock_ || QnApplication().ReadUserParameter(9999, 9999, 18, 1).trimmed() != QLatin1String("1"))
+        return;
+    const QString category = row_.FieldByName(QStringLiteral("BDP02")).AsString().trimmed();
+    TCoreDM& dm = RequireCoreDM();
+    QString feeClass;
+    dm.QueryValue(dm.GetScriptFmt(5240, {qn::QuotedStr(category)}), QStringLiteral("ABC02"), false, QString(),
+                  feeClass);
+    BeginEdit();
+    SetValue(QStringLiteral("ABC02"), feeClass.isEmpty() ? QVariant() : QVariant(feeClass));
+    row_.Post();
+}
+
+void TRegistrationRecord::RefreshCreditValues() {
+    const QString category = row_.FieldByName(QStringLiteral("BDP02")).AsString().trimmed();
+    if (row_.FieldByName(QStringLiteral("BCK01A")).AsInteger() <= 0 || category.isEmpty())
+        return;
+    TMemTable values;
+    RequireCoreDM().OpenScriptFmtToTable(values, {qn::QuotedStr(category)}, 3162, false, true, false);
+    BeginEdit();
+    for (const char* name : {"BEP05", "BEP06"}) {
+        const QString field = QString::fromLatin1(name);
+        const qn::Money value = values.IsEmpty() ? qn::Money() : values.FieldByName(field).AsMoney();
+        if (TMemField* target = row_.FindField(field))
+            target->SetAsMoney(value);
+    }
+    row_.Post();
 }
 
 void TRegistrationRecord::TakePovertyReliefCategory() {

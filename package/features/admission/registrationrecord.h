@@ -63,6 +63,9 @@ public:
     int OutpatientVisitId() const { return outpatientVisitId_; }
     int DefaultWard() const { return defaultWard_; }
     void SetDefaultWard(int wardId) { defaultWard_ = wardId; }
+    // A member card that fixes the fee class locks it: a category chosen then keeps it.
+    bool MemberLock() const { return memberLock_; }
+    void SetMemberLock(bool locked) { memberLock_ = locked; }
 
     // The visit of that id (script 633); its patient becomes the record's.
     void Load(int visitId);
@@ -101,8 +104,15 @@ public:
     void DepartmentPicked(int previousDepartment);
     // After the patient category's look-up (BDP07 1: a social-insurance category): whether the
     // insurance number is then required (never with parameter 132); with the global rule of the
-    // category's fee class (parameter 18) the fee class is the category's (script 5240).
+    // category's fee class (parameter 18) the fee class is the category's (script 5240), unless a
+    // member card locked it.
     bool CategoryPicked(bool socialInsurance);
+    // With the global rule of the category's fee class (parameter 18) and no member lock, the fee
+    // class of the record's category.
+    void TakeCategoryFeeClass();
+    // With a ward and a category: the category's credit values (script 3162), both 0 when it has
+    // none.
+    void RefreshCreditValues();
     // The poverty-relief service's category for the person, when it names one (the end of the
     // save's checks).
     void TakePovertyReliefCategory();
@@ -160,5 +170,6 @@ private:
     int currentVisitId_ = 0;
     int outpatientVisitId_ = 0;
     int defaultWard_ = 0;
+    bool memberLock_ = false;
     std::optional<IQNIDCardInfo> card_;
 };

@@ -1,5 +1,6 @@
 // The visit record of admission registration without a window: a new record's defaults, a
 // patient loaded into it, and the save of a new and of a known patient's stay.
+#include "common/money.h"
 #include "database/seed/demopatients.h"
 #include "database/seed/demovisits.h"
 #include "database/seed/dictionaries.h"
@@ -235,6 +236,18 @@ TEST_P(RegistrationRecordTest, TheRegistrationsScriptsAnswerWhatTheWindowReads) 
         {17436, {1}, "ABK02", 1},
         {873, {}, "VAA03", 1},
         {1014, {}, "BCE03", 1},
+        {2251, {}, "IAA03", 2},
+        {2158, {1}, "IAB03", 2},
+        {2254, {1, 2}, "IAI04", 2},
+        {2715, {1}, "IAD04", 5},
+        {2229, {1}, "IAR32", 0},
+        {2242,
+         {qn::QuotedStr(QStringLiteral("O'Neil")), qn::QuotedStr(QStringLiteral("S'1")), 0},
+         "VAA04",
+         0},
+        {15449, {1}, "VAA01", 0},
+        {16905, {qn::QuotedStr(QStringLiteral("JK'1"))}, "VAA01", 0},
+        {3162, {qn::QuotedStr(QStringLiteral("城镇职工医保"))}, "BEP06", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -243,6 +256,32 @@ TEST_P(RegistrationRecordTest, TheRegistrationsScriptsAnswerWhatTheWindowReads) 
         EXPECT_NE(table.FindField(QString::fromLatin1(c.column)), nullptr);
         EXPECT_GE(table.RowCount(), c.rows);
     }
+}
+
+// A stay with a ward starts with its category's credit values; a category without them gives 0.
+TEST_P(RegistrationRecordTest, TheCategoryGivesTheStaysCreditValues) {
+    record.NewVisitRecord();
+    const auto set = [&](const char* field, const QVariant& value) {
+        record.Row().Edit();
+        record.Row().FieldByName(QString::fromLatin1(field)).SetValue(value);
+        record.Row().Post();
+    };
+    const auto money = [&](const char* field) {
+        return record.Row().FieldByName(QString::fromLatin1(field)).AsMoney();
+    };
+    set("BDP02", QStringLiteral("城镇职工医保"));
+    set("BCK01A", QVariant());
+    set("BEP06", QVariant::fromValue(qn::Money::FromInteger(7)));
+    record.RefreshCreditValues(); // no ward yet: nothing
+    EXPECT_EQ(money("BEP06"), qn::Money::FromInteger(7));
+    set("BCK01A", 9);
+    record.RefreshCreditValues();
+    EXPECT_EQ(money("BEP05"), qn::Money::FromInteger(500));
+    EXPECT_EQ(money("BEP06"), qn::Money::FromInteger(3000));
+    set("BDP02", QStringLiteral("普通病人"));
+    record.RefreshCreditValues();
+    EXPECT_EQ(money("BEP05"), qn::Money());
+    EXPECT_EQ(money("BEP06"), qn::Money());
 }
 
 TEST_P(RegistrationRecordTest, AVisitIsChangedInModeModifyAndACodeWithoutItsNameIsCleared) {

@@ -8,6 +8,7 @@
 #include "database/seed/organisation.h"
 #include "database/seed/reports.h"
 #include "host/services/devices/commandservice.h"
+#include "host/services/devices/healthcardservice.h"
 #include "host/services/devices/insurancecentre.h"
 #include "host/services/print/reportservice.h"
 #include "package/features/admission/registrationrecord.h"
@@ -846,6 +847,154 @@ TEST_P(RegistrationWindowTest, AnInsuredStayIsRegisteredAtTheCentreOnce) {
                   .Value(0, 0)
                   .toInt(),
               1);
+}
+
+// The centre refuses the admission and the institution says to turn self-pay: the clerk is told
+// both, the stay is kept self-pay, and the registration goes on (continuous append off: closed).
+TEST_P(RegistrationWindowTest, AnInsuredStayTheCentreRefusesTurnsSelfPay) {
+    state.UserValues.insert(QStringLiteral("DBVer"), QStringLiteral("2.20.10"));
+    QnRef<qnhost::InsuranceCentre> centre(new qnhost::InsuranceCentre);
+    centre->SetData(QJsonDocument::fromJson(R"({"institutions": [{"IAA01": 1, "ROWNR": 1, "parameters": [
+        {"IAJ03": "住院登记", "IAJ04": "医保入院登记失败是否转自费", "IAJ05": "是"}]}],
+        "persons": [{"IAK05": "S1001", "IAA01": 1, "PtName": "孙立新", "IDNumber": "110105198406010017"}]})")
+                        .object());
+    state.Packages.insert(QStringLiteral("Qn.Insurance"), QnRef<IQNExtention>(centre.get()));
+    state.ConfigValues.insert(QStringLiteral(".Insurance"), QStringLiteral("1"));
+    WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+        window.ContinuousAction()->setChecked(false);
+        window.SearchByNumberAction()->setChecked(false);
+        TMemTable& row = window.Record().Row();
+        row.Edit();
+        row.FieldByName(QStringLiteral("IAA01")).SetAsInteger(1);
+        row.FieldByName(QStringLiteral("VAA15")).SetAsString(QStringLiteral("110105198406010017"));
+        row.FieldByName(QStringLiteral("VAE46")).SetAsInteger(40);
+        row.Post();
+        window.ReadInsuranceCard();
+        EXPECT_EQ(row.FieldByName(QStringLiteral("IAK05")).AsString(), QStringLiteral("S1001"));
+        CompleteStay();
+        centre->QueueAnswer(1, QStringLiteral("<Root><IAJ1/></Root>")); // the institution's parameters
+        centre->QueueAnswer(3, QStringLiteral("中心网络中断"));         // the admission
+        Answer(qn::mrYes);                                              // continue at the centre?
+        Answer(qn::mrOk);                                               // the failure
+        Answer(qn::mrOk);                                               // turned self-pay
+        EXPECT_TRUE(window.Save());
+    });
+    QString data = QStringLiteral(";;4");
+    Execute(305, 0, data);
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[1], QStringLiteral("入院登记已保存(住院号[1])，医保入院登记失败：中心网络中断"));
+    EXPECT_EQ(texts[2], QStringLiteral("医保入院登记失败，病人已转为自费（病人类别：普通病人）。"));
+    const qndb::RowSet stays = dm->MainConnection().Run(
+        QStringLiteral("SELECT v.IAR01, v.BDP02, r.IAR32 FROM VAE1 v JOIN IAR1 r ON r.VAA07 = v.VAE01"));
+    ASSERT_EQ(stays.RowCount(), 1);
+    EXPECT_TRUE(stays.Value(0, "IAR01").isNull());
+    EXPECT_EQ(stays.Value(0, "BDP02").toString(), QStringLiteral("普通病人"));
+    EXPECT_EQ(stays.Value(0, "IAR32").toInt(), 4);
+}
+
+// The institution's branches and categories are its own; neither list opens before an institution.
+TEST_P(RegistrationWindowTest, TheInstitutionsListsFollowTheInstitution) {
+    QnRef<qnhost::InsuranceCentre> centre(new qnhost::InsuranceCentre);
+    centre->SetData(QJsonDocument::fromJson(R"({"institutions": [{"IAA01": 1, "ROWNR": 1}]})").object());
+    state.Packages.insert(QStringLiteral("Qn.Insurance"), QnRef<IQNExtention>(centre.get()));
+    state.ConfigValues.insert(QStringLiteral(".Insurance"), QStringLiteral("1"));
+    WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+        const auto items = [&](const char* field) {
+            QStringList texts;
+            auto* list = qobject_cast<QComboBox*>(window.Grid()->Editor(QString::fromLatin1(field)));
+            for (int i = 0; list && i < list->count(); ++i)
+                if (!list->itemText(i).isEmpty())
+                    texts << list->itemText(i);
+            return texts;
+        };
+        EXPECT_EQ(items("IAA01"),
+                  (QStringList{QStringLiteral("市医疗保险中心"), QStringLiteral("城乡居民医疗保险")}));
+        EXPECT_TRUE(items("IAB02").isEmpty());
+        Answer(qn::mrOk);
+        window.Grid()->FocusRow(QStringLiteral("IAB02"));
+        QTest::mouseClick(window.Grid()->Editor(QStringLiteral("IAB02")), Qt::LeftButton);
+        window.Grid()->FocusRow(QStringLiteral("IAA01"));
+        auto* institutions = qobject_cast<QComboBox*>(window.Grid()->Editor(QStringLiteral("IAA01")));
+        ASSERT_NE(institutions, nullptr);
+        QTest::keyClick(institutions, Qt::Key_0);
+        EXPECT_EQ(window.Record().Row().FieldByName(QStringLiteral("IAA01")).AsInteger(), 1);
+        EXPECT_EQ(items("IAB02"), (QStringList{QStringLiteral("市本级"), QStringLiteral("区县")}));
+        EXPECT_EQ(items("IAI03"), (QStringList{QStringLiteral("普通住院"), QStringLiteral("急诊住院")}));
+    });
+    QString data = QStringLiteral(";;4");
+    Execute(305, 0, data);
+    EXPECT_EQ(texts, QStringList{QStringLiteral("请选择保险机构！")});
+}
+
+// A member card fills the patient and fixes his fee class; another patient's search frees it. A
+// registered patient's card is refused and leaves the record alone.
+TEST_P(RegistrationWindowTest, AMemberCardFillsThePatient) {
+    QnRef<fakehost::FakeIDCard> reader(new fakehost::FakeIDCard);
+    state.Providers.insert(QStringLiteral("IQNIDCard"),
+                           QnRef<IQNExtention>(new fakehost::FakeProvider(reader)));
+    IQNIDCardInfo card;
+    card.PatientId = 2;
+    card.CardNo = QStringLiteral("HY00000002");
+    card.Balance = QStringLiteral("1200.00");
+    card.Values = {{QStringLiteral("ACF01"), QStringLiteral("2")},
+                   {QStringLiteral("SAA09"), QStringLiteral("1")},
+                   {QStringLiteral("ABC02"), QStringLiteral("公费")}};
+    reader->Cards.enqueue(card);
+    WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+        EXPECT_TRUE(window.MemberCardAction()->isVisible());
+        window.ReadMemberCard();
+        TMemTable& row = window.Record().Row();
+        EXPECT_EQ(reader->Opened.last(), QStringLiteral("VBU_Card"));
+        EXPECT_EQ(window.Record().PatientId(), 2);
+        EXPECT_EQ(row.FieldByName(QStringLiteral("VAA05")).AsString(), QStringLiteral("陈志明"));
+        EXPECT_EQ(row.FieldByName(QStringLiteral("VAA02")).AsString(), QStringLiteral("HY00000002"));
+        EXPECT_EQ(row.FieldByName(QStringLiteral("ABC02")).AsString(), QStringLiteral("公费"));
+        EXPECT_TRUE(window.Grid()->RowState(window.Grid()->RowOf(QStringLiteral("ABC02"))).ReadOnly);
+        CompleteStay();
+        Answer(qn::mrOk);
+        EXPECT_TRUE(window.Save());
+        // Registered now: his card is refused, the fresh record keeps nothing of it.
+        reader->Cards.enqueue(card);
+        Answer(qn::mrOk);
+        window.ReadMemberCard();
+        EXPECT_EQ(window.Record().PatientId(), 0);
+        EXPECT_FALSE(window.Record().MemberLock());
+    });
+    QString data = QStringLiteral(";;4");
+    Execute(305, 0, data);
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[1], QStringLiteral("该病人已经登记！"));
+    const qndb::RowSet saved = dm->MainConnection().Run(
+        QStringLiteral("SELECT v.ABC02, p.VAA02 FROM VAE1 v JOIN VAA1 p ON p.VAA01 = v.VAA01"));
+    ASSERT_EQ(saved.RowCount(), 1);
+    EXPECT_EQ(saved.Value(0, "ABC02").toString(), QStringLiteral("公费"));
+    EXPECT_EQ(saved.Value(0, "VAA02").toString(), QStringLiteral("HY00000002"));
+}
+
+// A health card the hospital does not know fills a new patient; the terminal's faults are silent.
+TEST_P(RegistrationWindowTest, AHealthCardFillsANewPatientSilently) {
+    QnRef<qnhost::HealthCardService> cards(new qnhost::HealthCardService);
+    state.Providers.insert(QStringLiteral("IQNHealthCard"),
+                           QnRef<IQNExtention>(new fakehost::FakeProvider(cards)));
+    cards->QueueFault(QStringLiteral("读卡器未连接"));
+    cards->QueueRawReply(QStringLiteral("<<<"));
+    cards->QueueCard({{QStringLiteral("JKCardNo"), QStringLiteral("JK4401000102")},
+                      {QStringLiteral("Name"), QStringLiteral("吴国栋")},
+                      {QStringLiteral("Sex"), QStringLiteral("1")},
+                      {QStringLiteral("BirthDate"), QStringLiteral("1968-11-02")}});
+    WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+        window.ReadHealthCard();
+        window.ReadHealthCard();
+        EXPECT_TRUE(window.Record().Row().FieldByName(QStringLiteral("VAA05")).AsString().isEmpty());
+        window.ReadHealthCard();
+        TMemTable& row = window.Record().Row();
+        EXPECT_EQ(row.FieldByName(QStringLiteral("VAA05")).AsString(), QStringLiteral("吴国栋"));
+        EXPECT_EQ(row.FieldByName(QStringLiteral("VAA82")).AsString(), QStringLiteral("JK4401000102"));
+        EXPECT_EQ(row.FieldByName(QStringLiteral("VAA12")).AsDateTime().date(), QDate(1968, 11, 2));
+    });
+    QString data = QStringLiteral(";;4");
+    Execute(305, 0, data);
+    EXPECT_TRUE(texts.isEmpty());
 }
 
 QN_DB_TEST_SUITE(RegistrationWindowTest);

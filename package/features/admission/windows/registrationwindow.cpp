@@ -1,5 +1,6 @@
 #include "package/features/admission/windows/registrationwindow.h"
 
+#include "host/api/iqnhealthcard.h"
 #include "host/api/messageflags.h"
 #include "package/core/format.h"
 #include "package/core/qnapplication.h"
@@ -7,12 +8,13 @@
 #include "package/core/qnuserinfo.h"
 #include "package/db/coredm.h"
 #include "package/db/valuelist.h"
+#include "package/features/admission/cardreading.h"
 #include "package/features/admission/insuranceregistration.h"
 #include "package/features/admission/listkeys.h"
 #include "package/features/admission/registrationpickers.h"
 #include "package/features/admission/rowchecks.h"
-#include "package/features/admission/windows/customfieldsdialog.h"
 #include "package/features/admission/windows/admissionsettingsdialog.h"
+#include "package/features/admission/windows/customfieldsdialog.h"
 #include "package/features/admission/windows/requiredfieldsdialog.h"
 #include "package/features/deposits/windows/prepaybillwindow.h"
 #include "package/features/insurance/siadapter.h"
@@ -102,23 +104,40 @@ void Tfrm_QNPatient_VAE1New::BuildCommands() {
     cancel_->setShortcut(Qt::Key_F6);
     refresh_ = bar->addAction(QStringLiteral("刷新"), this, [this] { ReloadFieldSettings(); });
     QAction* requiredFields = bar->addAction(QStringLiteral("必输项目设置"), this, [this] {
-        ShowRequiredFields(settings_.LayoutLines(), settings_.InputMethodLines(), [this] { ReloadFieldSettings(); },
-                           TRequiredFields::KindOfProgram(SettingsModule()), this);
+        ShowRequiredFields(
+            settings_.LayoutLines(), settings_.InputMethodLines(), [this] { ReloadFieldSettings(); },
+            TRequiredFields::KindOfProgram(SettingsModule()), this);
     });
     requiredFields->setObjectName(QStringLiteral("Action_RequiredFields"));
     // Admission management's command, carried here until that window exists.
     bar->addAction(QStringLiteral("参数设置"), this, [this] { ShowAdmissionSettings(this); })
         ->setObjectName(QStringLiteral("Action_Param"));
     auto* cards = new QMenu(QStringLiteral("读卡"), this);
+    memberCard_ = cards->addAction(QStringLiteral("会员刷卡"), this, [this] { ReadMemberCard(); });
+    memberCard_->setObjectName(QStringLiteral("Action_MemberCard"));
     readIdCard_ = cards->addAction(QStringLiteral("身份证刷卡"), this, [this] { ReadIdentityCard(); });
     readIdCard_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     addAction(readIdCard_);
+    healthCard_ = cards->addAction(QStringLiteral("健康卡"), this, [this] { ReadHealthCard(); });
+    healthCard_->setObjectName(QStringLiteral("Action_HealthCard"));
     auto* cardButton = new QToolButton(bar);
     cardButton->setText(QStringLiteral("读卡"));
     cardButton->setMenu(cards);
     cardButton->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(cardButton);
-    insuranceCard_ = bar->addAction(QStringLiteral("医保刷卡"), this, [this] { ReadInsuranceCard(); });
+    insuranceCard_ = new QAction(QStringLiteral("医保刷卡"), this);
+    connect(insuranceCard_, &QAction::triggered, this, [this] { ReadInsuranceCard(); });
+    auto* insuranceMenu = new QMenu(this);
+    searchByNumber_ = insuranceMenu->addAction(QStringLiteral("检索病人信息"));
+    searchByNumber_->setCheckable(true);
+    auto* insuranceButton = new QToolButton(bar);
+    insuranceButton->setDefaultAction(insuranceCard_);
+    insuranceButton->setMenu(insuranceMenu);
+    insuranceButton->setPopupMode(QToolButton::MenuButtonPopup);
+    // The button's place on the bar shows and hides with the command.
+    QAction* insurancePlace = bar->addWidget(insuranceButton);
+    connect(insuranceCard_, &QAction::changed, this,
+            [this, insurancePlace] { insurancePlace->setVisible(insuranceCard_->isVisible()); });
     auto* box = new QWidget(bar);
     auto* boxLayout = new QHBoxLayout(box);
     boxLayout->setContentsMargins(4, 0, 0, 0);
@@ -215,6 +234,16 @@ void Tfrm_QNPatient_VAE1New::ConnectListKeys() {
 
 bool Tfrm_QNPatient_VAE1New::eventFilter(QObject* watched, QEvent* event) {
     auto* list = qobject_cast<QComboBox*>(watched);
+    const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+    const bool opens = event->type() == QEvent::MouseButtonPress ||
+                       (key && (key->key() == Qt::Key_F4 || key->key() == Qt::Key_Space ||
+                                (key->modifiers() & Qt::AltModifier) ||
+                                (key->text().size() == 1 && key->text()[0].isPrint())));
+    if (list && opens && started_ && RefusedWithoutInstitution(watched)) {
+        grid_->FocusRow(QStringLiteral("IAA01"));
+        ShowMsg(QStringLiteral("请选择保险机构！"), QStringLiteral("提示"), qn::mb::IconError);
+        return true;
+    }
     if (list && event->type() == QEvent::KeyPress && !record_.Mode().BrowseOnly) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
@@ -257,6 +286,8 @@ void Tfrm_QNPatient_VAE1New::ConnectGrid() {
     connect(grid_, &TQnEditorGrid::ValueChanged, this, [this](const QString& field) {
         if (AttentionMarker())
             AttentionMarker()->SetActive(false);
+        if (field == QLatin1String("IAA01") && insuranceOn_)
+            LoadInstitutionLists();
         // An accepted birth date gives the age and its unit.
         if (field == QLatin1String("VAA12")) {
             const QDateTime birth = record_.Row().FieldByName(field).AsDateTime();
@@ -371,6 +402,9 @@ void Tfrm_QNPatient_VAE1New::Start() {
     grid_->SetItemVisible(groups_.insurance, insuranceShown);
     grid_->SetItemVisible(groups_.insuranceExtra, insuranceShown);
     insuranceCard_->setVisible(insuranceOn_);
+    memberCard_->setVisible(mode.Appending());
+    if (insuranceOn_)
+        LoadInstitutions();
     for (const char* field : {"IAR33", "IAR25", "IAR47", "IAR48"})
         grid_->SetRowReadOnly(QString::fromLatin1(field), true);
     if (mode.VisitId > 0)
@@ -379,6 +413,8 @@ void Tfrm_QNPatient_VAE1New::Start() {
         record_.NewVisitRecord();
     if (patientToLoad_ > 0)
         record_.LoadPatient(patientToLoad_);
+    if (insuranceOn_)
+        LoadInstitutionLists();
     LoadFieldSettings();
     ApplyFieldSettings();
     StartCustomFields();
@@ -455,6 +491,9 @@ void Tfrm_QNPatient_VAE1New::ApplyModeToRows() {
         grid_->SetRowReadOnly(QStringLiteral("BCE03A"), true);
     }
     grid_->SetItemVisible(groups_.crm, mode.CustomerId > 0);
+    // A member card that fixes the fee class keeps it.
+    if (record_.MemberLock())
+        grid_->SetRowReadOnly(QStringLiteral("ABC02"), true);
 }
 
 // --- Custom fields ---
@@ -470,7 +509,8 @@ void Tfrm_QNPatient_VAE1New::StartCustomFields() {
     customFields_->CreateUI(QStringLiteral("VAE1"), stored("ATTRS"));
     fieldsGrid_->setVisible(customFields_->Active());
     // The own fields get a third of the height, enough for a group or two without scrolling.
-    if (auto* splitter = qobject_cast<QSplitter*>(fieldsGrid_->parentWidget()); splitter && customFields_->Active())
+    if (auto* splitter = qobject_cast<QSplitter*>(fieldsGrid_->parentWidget());
+        splitter && customFields_->Active())
         splitter->setSizes({2 * height() / 3, height() / 3});
 }
 
@@ -586,6 +626,13 @@ void Tfrm_QNPatient_VAE1New::PickFor(const QString& field) {
     // The wards are the department's: none before a department is chosen.
     if (field == QLatin1String("InWard") && department <= 0)
         return;
+    // The insurance diseases are the institution's.
+    if (field == QLatin1String("IAD04") &&
+        record_.Row().FieldByName(QStringLiteral("IAA01")).AsInteger() < 1) {
+        grid_->FocusRow(QStringLiteral("IAA01"));
+        ShowMsg(QStringLiteral("请选择保险机构！"), QStringLiteral("提示"), qn::mb::IconError);
+        return;
+    }
     const TArgList listB = PickerArguments(*picker, record_.Row());
     QWidget* control = grid_->Editor(field);
     const bool picked =
@@ -601,6 +648,9 @@ void Tfrm_QNPatient_VAE1New::PickFor(const QString& field) {
             grid_->SetRowRequired(
                 QStringLiteral("IAK05"),
                 record_.CategoryPicked(pickedText(QStringLiteral("BDP07")).trimmed() == u"1"));
+        // A stay starts with its category's credit values.
+        if (field == QLatin1String("InWard") || field == QLatin1String("BDP02"))
+            record_.RefreshCreditValues();
     }
     grid_->FocusRow(field);
 }
@@ -737,10 +787,106 @@ void Tfrm_QNPatient_VAE1New::ReadInsuranceCard() {
     const auto enable = qScopeGuard([this] { insuranceCard_->setEnabled(true); });
     try {
         grid_->PostEditor();
-        TInsuranceRegistration(record_).ReadCard();
+        TInsuranceCardQuestions questions;
+        questions.SearchByNumber = searchByNumber_->isChecked();
+        questions.NameEditable = !grid_->RowState(grid_->RowOf(QStringLiteral("VAA05"))).ReadOnly;
+        questions.Ask = [this](const QString& question) {
+            return ShowMsg(question, windowTitle(), qn::mb::YesNo | qn::mb::IconQuestion) == qn::mrYes;
+        };
+        questions.Tell = [](const QString& text) {
+            ShowMsg(text, QStringLiteral("提示"), qn::mb::IconInformation);
+        };
+        questions.PickPatient = [this](int institution, const QString& number) {
+            if (!DataPicker().Pick(grid_->Editor(QStringLiteral("IAK05")), 15449, number, 1, QString(), {},
+                                   {institution}))
+                return 0;
+            return DataPicker().PickedText(QStringLiteral("VAA01")).trimmed().toInt();
+        };
+        const int institution = record_.Row().FieldByName(QStringLiteral("IAA01")).AsInteger();
+        TInsuranceRegistration(record_).ReadCard(&institutions_, questions);
+        if (record_.Row().FieldByName(QStringLiteral("IAA01")).AsInteger() != institution)
+            LoadInstitutionLists();
     } catch (const std::exception& e) {
         ShowMsg(QString::fromUtf8(e.what()), QStringLiteral("提示"), qn::mb::IconError);
     }
+    if (record_.Row().Editing())
+        record_.Row().Post();
+    grid_->Reload();
+}
+
+void Tfrm_QNPatient_VAE1New::ReadMemberCard() {
+    try {
+        QnRef<IQNIDCard> reader = QnApplication().GetIDCard();
+        if (reader->Open(QStringLiteral("VBU_Card")) != qn::QN_OK) {
+            QString error;
+            reader->GetLastError(error);
+            ShowMsg(error, QStringLiteral("提示"), qn::mb::IconError);
+            return;
+        }
+        IQNIDCardInfo card;
+        if (reader->Read(-1, card) != qn::QN_OK)
+            return;
+        switch (TakeMemberCard(record_, card)) {
+        case TCardOutcome::Registered:
+            TellRegistered();
+            break;
+        case TCardOutcome::Loaded:
+            ApplyEditability();
+            grid_->FocusRow(QStringLiteral("VAA05"));
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        ShowMsg(QString::fromUtf8(e.what()), QStringLiteral("提示"), qn::mb::IconError);
+    }
+}
+
+// The health-card terminal is a convenience: whatever fails, the clerk types on.
+void Tfrm_QNPatient_VAE1New::ReadHealthCard() {
+    try {
+        QnRef<IQNHealthCard> service =
+            QnApplication().GetService(QStringLiteral("IQNHealthCard")).As<IQNHealthCard>();
+        if (!service)
+            return;
+        const std::optional<THealthCardReply> reply = AskHealthCard(*service, record_);
+        if (!reply)
+            return;
+        TakeHealthCard(record_, *reply, [this](int vaa01) { return RefusedAsRegistered(vaa01); });
+        grid_->Reload();
+    } catch (const std::exception& e) {
+        QnApplication().WriteLog(1, QStringLiteral("入院登记"), QStringLiteral("健康卡"),
+                                 QString::fromUtf8(e.what()));
+    }
+}
+
+void Tfrm_QNPatient_VAE1New::LoadInstitutions() {
+    RequireCoreDM().OpenScriptToTable(institutions_, 2251, false, true, false);
+    grid_->SetValueList(QStringLiteral("IAA01"),
+                        ValueListFromTable(institutions_, QStringLiteral("IAA01"), QStringLiteral("IAA03")));
+}
+
+void Tfrm_QNPatient_VAE1New::LoadInstitutionLists() {
+    const int institution = record_.Row().FieldByName(QStringLiteral("IAA01")).AsInteger();
+    if (institution <= 0) {
+        grid_->SetValueList(QStringLiteral("IAB02"), TValueList());
+        grid_->SetValueList(QStringLiteral("IAI03"), TValueList());
+        return;
+    }
+    TMemTable branches;
+    TMemTable categories;
+    RequireCoreDM().OpenScriptFmtToTable(branches, {institution}, 2158, false, true, false);
+    RequireCoreDM().OpenScriptFmtToTable(categories, {institution, 2}, 2254, false, true, false);
+    grid_->SetValueList(QStringLiteral("IAB02"),
+                        ValueListFromTable(branches, QStringLiteral("IAB02"), QStringLiteral("IAB03")));
+    grid_->SetValueList(QStringLiteral("IAI03"),
+                        ValueListFromTable(categories, QStringLiteral("IAI03"), QStringLiteral("IAI04")));
+}
+
+bool Tfrm_QNPatient_VAE1New::RefusedWithoutInstitution(QObject* list) {
+    if (list != grid_->Editor(QStringLiteral("IAB02")) && list != grid_->Editor(QStringLiteral("IAI03")))
+        return false;
+    return record_.Row().FieldByName(QStringLiteral("IAA01")).AsInteger() < 1;
 }
 
 // After the save of an insured patient's stay: the admission at the insurance centre. Answers
@@ -760,8 +906,31 @@ bool Tfrm_QNPatient_VAE1New::RegisterInsuranceAdmission(const TRegistrationRecor
         ShowMsg(QStringLiteral("入院登记已保存(住院号[%1])，医保入院登记失败：").arg(saved.InpatientNumber) +
                     QString::fromUtf8(e.what()),
                 QStringLiteral("提示"), qn::mb::IconError);
+        return GoOnAfterInsuranceFailure(saved);
+    }
+}
+
+bool Tfrm_QNPatient_VAE1New::GoOnAfterInsuranceFailure(const TRegistrationRecord::TSaved& saved) {
+    TSelfPayTurn turn;
+    try {
+        TInsuranceRegistration insurance(record_);
+        if (!insurance.TurnsSelfPayOnFailure())
+            return false;
+        turn = insurance.ConvertToSelfPay();
+    } catch (const std::exception& e) {
+        ShowMsg(QString::fromUtf8(e.what()), QStringLiteral("提示"), qn::mb::IconError);
         return false;
     }
+    if (turn.Info.isEmpty())
+        return false;
+    // The stay as the database turned it: self-pay, without the registration it gave up.
+    record_.Load(saved.VisitId);
+    LoadInstitutionLists();
+    if (turn.Style == 1)
+        ShowMsg(turn.Info, QStringLiteral("提示"), qn::mb::IconInformation);
+    else if (turn.Style == 2)
+        return ShowMsg(turn.Info, QStringLiteral("提示"), qn::mb::YesNo | qn::mb::IconQuestion) == qn::mrYes;
+    return true;
 }
 
 // A typed identity number is decoded by the reader service (unless parameter 134 says not to).
@@ -801,7 +970,11 @@ bool Tfrm_QNPatient_VAE1New::CheckBeforeSave() {
         ShowMsg(e.Message(), QStringLiteral("提示"), qn::mb::IconError);
         return false;
     }
-    if (const std::optional<TRegistrationRefusal> refusal = record_.SaveRefusal()) {
+    std::optional<TRegistrationRefusal> refusal = record_.SaveRefusal();
+    if (!refusal && insuranceOn_)
+        refusal = TInsuranceRegistration(record_).CheckInsuranceData(
+            record_.Row().FieldByName(QStringLiteral("VAE01")).AsInteger());
+    if (refusal) {
         if (!refusal->Field.isEmpty())
             grid_->FocusRow(refusal->Field);
         ShowMsg(refusal->Text, QStringLiteral("提示"), qn::mb::IconError);
@@ -918,6 +1091,7 @@ void Tfrm_QNPatient_VAE1New::ApplySettingsFile() {
     filePath_ = TRegistrationSettingsFile::DefaultPath();
     file_ = TRegistrationSettingsFile::Read(filePath_);
     continuous_->setChecked(file_.Continue);
+    searchByNumber_->setChecked(file_.SearchPatient);
     if (QLabel* caption = grid_->CaptionLabel(QStringLiteral("IAK05")))
         caption->setText(file_.InsuranceNumberCaption);
     if (QLabel* caption = grid_->CaptionLabel(QStringLiteral("IAK04")))
@@ -991,6 +1165,7 @@ void Tfrm_QNPatient_VAE1New::done(int result) {
     }
     if (started_ && !record_.Mode().BrowseOnly) {
         file_.Continue = continuous_->isChecked();
+        file_.SearchPatient = searchByNumber_->isChecked();
         file_.Height = height();
         file_.Width = width();
         if (!file_.Write(filePath_))

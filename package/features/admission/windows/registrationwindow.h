@@ -70,6 +70,14 @@ public:
     void ReloadFieldSettings();
     // "医保刷卡": the insurance card into the record.
     void ReadInsuranceCard();
+    // "会员刷卡": the member's patient with his card, the fee class locked when the card says so.
+    void ReadMemberCard();
+    // "健康卡": the health card's patient, or a new one's record from the card; never a message.
+    void ReadHealthCard();
+    QAction* MemberCardAction() const { return memberCard_; }
+    QAction* HealthCardAction() const { return healthCard_; }
+    // "检索病人信息": the insurance card searches the patient by his insurance number.
+    QAction* SearchByNumberAction() const { return searchByNumber_; }
     // "身份证刷卡": the card on the reader into the record.
     void ReadIdentityCard();
     // The look-up of a picker row.
@@ -129,6 +137,14 @@ private:
     IQNIDCard* Reader();
     void DecodeTypedIdNumber();
     bool RegisterInsuranceAdmission(const TRegistrationRecord::TSaved& saved);
+    // After a failed insurance admission: the stay turned self-pay where the institution says so;
+    // whether the save goes on.
+    bool GoOnAfterInsuranceFailure(const TRegistrationRecord::TSaved& saved);
+    // The institutions (script 2251) into their row; the institution's branch and category lists.
+    void LoadInstitutions();
+    void LoadInstitutionLists();
+    // An institution's list opened without an institution: the cursor to the institution.
+    bool RefusedWithoutInstitution(QObject* list);
     bool CheckBeforeSave();
     bool SiteCheckPasses();
     bool SiteCheckAllows(const std::function<TSiteCheck()>& run);
@@ -152,6 +168,10 @@ private:
     QnRef<IQNIDCard> reader_;
     QAction* readIdCard_ = nullptr;
     QAction* insuranceCard_ = nullptr;
+    QAction* memberCard_ = nullptr;
+    QAction* healthCard_ = nullptr;
+    QAction* searchByNumber_ = nullptr;
+    TMemTable institutions_;
     QAction* save_ = nullptr;
     QAction* cancel_ = nullptr;
     QAction* refresh_ = nullptr;
