@@ -2,22 +2,15 @@
 
 #include "host/services/config/inifile.h"
 #include "host/services/devices/idcardnumber.h"
+#include "host/services/dialogs/simulatorpicker.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLabel>
-#include <QPushButton>
 #include <QStandardPaths>
-#include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace qnhost {
 
@@ -122,108 +115,47 @@ TestCardFile LoadTestCards(const QString& path, const QDate& today) {
     return file;
 }
 
+static QString SexText(int sex) {
+    return sex == 1 ? QStringLiteral("男") : sex == 2 ? QStringLiteral("女") : QStringLiteral("未知");
+}
+
 std::optional<IQNIDCardInfo> PickTestCard(const QString& path, const QDate& today) {
     const TestCardFile file = LoadTestCards(path, today);
-
-    QDialog dialog(QApplication::activeWindow());
-    dialog.setWindowTitle(QStringLiteral("身份证读卡器(模拟)"));
-    dialog.resize(720, 360);
-    auto* layout = new QVBoxLayout(&dialog);
-    QString note;
+    SimulatorChoice choice;
+    choice.title = QStringLiteral("身份证读卡器(模拟)");
     if (!file.exists)
-        note = QStringLiteral("没有测试卡文件: %1\n请管理员按说明建立该文件。").arg(path);
+        choice.note = QStringLiteral("没有测试卡文件: %1\n请管理员按说明建立该文件。").arg(path);
     else if (file.cards.isEmpty())
-        note = QStringLiteral("测试卡文件 %1 中没有可用的卡。").arg(path);
+        choice.note = QStringLiteral("测试卡文件 %1 中没有可用的卡。").arg(path);
     else
-        note = QStringLiteral("请选择放在读卡器上的身份证 (%1)").arg(path);
+        choice.note = QStringLiteral("请选择放在读卡器上的身份证 (%1)").arg(path);
     if (!file.problems.isEmpty())
-        note += QLatin1Char('\n') + file.problems.join(QLatin1Char('\n'));
-    auto* label = new QLabel(note);
-    label->setWordWrap(true);
-    layout->addWidget(label);
-
-    const QStringList headers{QStringLiteral("姓名"),     QStringLiteral("性别"), QStringLiteral("出生日期"),
-                              QStringLiteral("身份证号"), QStringLiteral("民族"), QStringLiteral("地址")};
-    auto* table = new QTableWidget(int(file.cards.size()), int(headers.size()));
-    table->setHorizontalHeaderLabels(headers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->horizontalHeader()->setStretchLastSection(true);
-    for (int row = 0; row < file.cards.size(); ++row) {
-        const IQNIDCardInfo& c = file.cards[row];
-        const QStringList cells{c.Name,
-                                c.Sex == 1   ? QStringLiteral("男")
-                                : c.Sex == 2 ? QStringLiteral("女")
-                                             : QStringLiteral("未知"),
-                                c.BirthDate.toString(QStringLiteral("yyyy-MM-dd")),
-                                c.IdNumber,
-                                c.Nation,
-                                c.Address};
-        for (int col = 0; col < cells.size(); ++col)
-            table->setItem(row, col, new QTableWidgetItem(cells[col]));
-    }
-    if (!file.cards.isEmpty())
-        table->selectRow(0);
-    layout->addWidget(table);
-
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* place = buttons->addButton(QStringLiteral("放卡(&P)"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    place->setEnabled(!file.cards.isEmpty());
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(table, &QTableWidget::cellDoubleClicked, &dialog, &QDialog::accept);
-
-    if (dialog.exec() != QDialog::Accepted || table->currentRow() < 0 ||
-        table->currentRow() >= file.cards.size())
-        return std::nullopt;
-    return file.cards[table->currentRow()];
+        choice.note += QLatin1Char('\n') + file.problems.join(QLatin1Char('\n'));
+    choice.headers = {QStringLiteral("姓名"),     QStringLiteral("性别"), QStringLiteral("出生日期"),
+                      QStringLiteral("身份证号"), QStringLiteral("民族"), QStringLiteral("地址")};
+    for (const IQNIDCardInfo& c : file.cards)
+        choice.rows.append({c.Name, SexText(c.Sex), c.BirthDate.toString(QStringLiteral("yyyy-MM-dd")),
+                            c.IdNumber, c.Nation, c.Address});
+    choice.placeText = QStringLiteral("放卡(&P)");
+    const int picked = PickSimulatorRow(choice);
+    return picked < 0 ? std::nullopt : std::optional<IQNIDCardInfo>(file.cards[picked]);
 }
 
 std::optional<IQNIDCardInfo> PickMemberCard(const QString& path) {
     const TestCardFile file = LoadTestCards(path, QDate::currentDate());
-    QDialog dialog(QApplication::activeWindow());
-    dialog.setWindowTitle(QStringLiteral("会员卡读卡器(模拟)"));
-    dialog.resize(560, 300);
-    auto* layout = new QVBoxLayout(&dialog);
-    QString note = file.memberCards.isEmpty() ? QStringLiteral("测试卡文件 %1 中没有会员卡。").arg(path)
-                                              : QStringLiteral("请选择刷的会员卡 (%1)").arg(path);
+    SimulatorChoice choice;
+    choice.title = QStringLiteral("会员卡读卡器(模拟)");
+    choice.note = file.memberCards.isEmpty() ? QStringLiteral("测试卡文件 %1 中没有会员卡。").arg(path)
+                                             : QStringLiteral("请选择刷的会员卡 (%1)").arg(path);
     if (!file.problems.isEmpty())
-        note += QLatin1Char('\n') + file.problems.join(QLatin1Char('\n'));
-    auto* label = new QLabel(note);
-    label->setWordWrap(true);
-    layout->addWidget(label);
-    const QStringList headers{QStringLiteral("卡号"), QStringLiteral("姓名"), QStringLiteral("病人ID"),
-                              QStringLiteral("余额")};
-    auto* table = new QTableWidget(int(file.memberCards.size()), int(headers.size()));
-    table->setHorizontalHeaderLabels(headers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->horizontalHeader()->setStretchLastSection(true);
-    for (int row = 0; row < file.memberCards.size(); ++row) {
-        const IQNIDCardInfo& c = file.memberCards[row];
-        const QStringList cells{c.CardNo, c.Name, QString::number(c.PatientId), c.Balance};
-        for (int col = 0; col < cells.size(); ++col)
-            table->setItem(row, col, new QTableWidgetItem(cells[col]));
-    }
-    if (!file.memberCards.isEmpty())
-        table->selectRow(0);
-    layout->addWidget(table);
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* swipe = buttons->addButton(QStringLiteral("刷卡(&S)"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    swipe->setEnabled(!file.memberCards.isEmpty());
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(table, &QTableWidget::cellDoubleClicked, &dialog, &QDialog::accept);
-    if (dialog.exec() != QDialog::Accepted || table->currentRow() < 0 ||
-        table->currentRow() >= file.memberCards.size())
-        return std::nullopt;
-    return file.memberCards[table->currentRow()];
+        choice.note += QLatin1Char('\n') + file.problems.join(QLatin1Char('\n'));
+    choice.headers = {QStringLiteral("卡号"), QStringLiteral("姓名"), QStringLiteral("病人ID"),
+                      QStringLiteral("余额")};
+    for (const IQNIDCardInfo& c : file.memberCards)
+        choice.rows.append({c.CardNo, c.Name, QString::number(c.PatientId), c.Balance});
+    choice.placeText = QStringLiteral("刷卡(&S)");
+    const int picked = PickSimulatorRow(choice);
+    return picked < 0 ? std::nullopt : std::optional<IQNIDCardInfo>(file.memberCards[picked]);
 }
 
 } // namespace qnhost
