@@ -276,6 +276,14 @@ void VisitUpdate(ProcedureCall& call) {
         visit.Add(QStringLiteral("ATTRS"), call.ArgText(15));
     if (newVisit)
         UseCertificate(call, vaa01, vae01, value("VAC01"));
+    // A booking taken by this stay is not offered again; the customer becomes this patient.
+    if (const qint64 booking = value("SCF01").toLongLong(); booking > 0) {
+        db.Run(QStringLiteral("UPDATE SCF1 SET SCF06 = 1 WHERE SCF01 = ?"), {booking});
+        db.Run(
+            QStringLiteral("UPDATE SCA1 SET VAA01 = ? WHERE SCA01 = (SELECT SCA01 FROM SCF1 WHERE SCF01 = ?) "
+                           "AND VAA01 IS NULL"),
+            {vaa01, booking});
+    }
     audit.append(WriteRecordAudited(db, QStringLiteral("VAE1"), QStringLiteral("VAE01"), vae01, visit,
                                     newVisit, user));
     WriteAudits(db, audit);

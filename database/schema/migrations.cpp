@@ -1052,6 +1052,7 @@ const QList<Migration>& SchemaMigrations() {
         CustomFieldsStep(),
         InsuranceLookupsStep(),
         CategoryCreditAndDiseasesStep(),
+        CustomerBookingsStep(),
     };
     return migrations;
 }

@@ -1,5 +1,7 @@
 #include "database/seed/demovisits.h"
 
+#include "database/seed/democustomers.h"
+
 #include "database/seed/demopatients.h"
 #include "database/seed/dictionaries.h"
 #include "database/seed/organisation.h"
@@ -101,6 +103,7 @@ void SeedDemoHospital(Connection& db) {
     SeedDemoPatients(db);
     SeedDemoVisits(db);
     SeedDemoCertificates(db);
+    SeedDemoCustomers(db);
 }
 
 } // namespace qndb

@@ -18,5 +18,7 @@ Migration CustomFieldsStep();
 Migration InsuranceLookupsStep();
 // 29: the credit values of a patient category; the insurance institutions' diseases.
 Migration CategoryCreditAndDiseasesStep();
+// 30: customers with their managers, and the admissions they book.
+Migration CustomerBookingsStep();
 
 } // namespace qndb

@@ -1,5 +1,6 @@
 #include "host/services/session/firststart.h"
 
+#include "database/seed/democustomers.h"
 #include "database/seed/democustomfields.h"
 #include "database/seed/demodeposits.h"
 #include "database/seed/demopatients.h"
@@ -41,6 +42,7 @@ FirstStartResult FirstStart::Run(HostSession& session,
     if (qndb::SeedDemoPatients(db) && qndb::SeedDemoVisits(db)) {
         qndb::SeedDemoDeposits(db);
         qndb::SeedDemoCertificates(db);
+        qndb::SeedDemoCustomers(db);
     }
     qndb::SeedDemoReceiptBatches(db);
     qndb::SeedDemoRoles(db);

@@ -76,6 +76,8 @@ public:
     void ApplyNewDefaults();
     // The patient's master data into the record (script 601); his stay number in mode Append.
     void LoadPatient(int vaa01);
+    // A person who is not a patient yet (a booking's customer): the record belongs to nobody.
+    void ForgetPatient() { patientId_ = 0; }
 
     // An identity card read (withName) or a number decoded: a patient registered with that number
     // is loaded (an empty address and nation taken from the card); otherwise the card's name

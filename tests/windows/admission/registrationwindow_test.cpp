@@ -2,6 +2,7 @@
 // and a known patient's stay; the database holds the visits with their inpatient numbers. The
 // window's picture is kept.
 
+#include "database/seed/democustomers.h"
 #include "database/seed/demopatients.h"
 #include "database/seed/demovisits.h"
 #include "database/seed/dictionaries.h"
@@ -995,6 +996,47 @@ TEST_P(RegistrationWindowTest, AHealthCardFillsANewPatientSilently) {
     QString data = QStringLiteral(";;4");
     Execute(305, 0, data);
     EXPECT_TRUE(texts.isEmpty());
+}
+
+// A booking taken by its number: its customer becomes the patient, with the customer's manager
+// and the booking's consultant; the manager needs a customer; the clear button forgets the booking.
+TEST_P(RegistrationWindowTest, ABookingIsTakenByItsNumber) {
+    qndb::SeedDemoCustomers(dm->MainConnection());
+    WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+        TQnEditorGrid& grid = *window.Grid();
+        EXPECT_TRUE(grid.IsShown(grid.RowOf(QStringLiteral("SCF04"))));
+        EXPECT_FALSE(grid.IsShown(window.Groups().crm));
+        Answer(qn::mrOk);
+        window.PickFor(QStringLiteral("CManage"));
+        picker->QueuePick({{"SCF01", 2},
+                           {"SCF04", QStringLiteral("YY0002")},
+                           {"SCA01", 2},
+                           {"BCE01D", 3},
+                           {"BCE03D", QStringLiteral("李娜")}});
+        window.PickFor(QStringLiteral("SCF04"));
+        TMemTable& row = window.Record().Row();
+        EXPECT_EQ(row.FieldByName(QStringLiteral("VAA05")).AsString(), QStringLiteral("周雨桐"));
+        EXPECT_EQ(row.FieldByName(QStringLiteral("CManage")).AsString(), QStringLiteral("张敏"));
+        EXPECT_EQ(row.FieldByName(QStringLiteral("QueryPeople")).AsString(), QStringLiteral("李娜"));
+        EXPECT_EQ(window.Record().Mode().BookingId, 2);
+        EXPECT_TRUE(grid.IsShown(window.Groups().crm));
+        CompleteStay();
+        Answer(qn::mrOk);
+        window.ContinuousAction()->setChecked(false);
+        EXPECT_TRUE(window.Save());
+    });
+    QString data = QStringLiteral(";;4");
+    Execute(305, 0, data);
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0], QStringLiteral("没有对应的客户记录"));
+    const qndb::RowSet stay = dm->MainConnection().Run(QStringLiteral("SELECT SCF01, SCA01 FROM VAE1"));
+    ASSERT_EQ(stay.RowCount(), 1);
+    EXPECT_EQ(stay.Value(0, "SCF01").toInt(), 2);
+    EXPECT_EQ(dm->MainConnection()
+                  .Run(QStringLiteral("SELECT SCF06 FROM SCF1 WHERE SCF01 = 2"))
+                  .Value(0, 0)
+                  .toInt(),
+              1);
 }
 
 QN_DB_TEST_SUITE(RegistrationWindowTest);

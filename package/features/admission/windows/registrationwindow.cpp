@@ -8,6 +8,7 @@
 #include "package/core/qnuserinfo.h"
 #include "package/db/coredm.h"
 #include "package/db/valuelist.h"
+#include "package/features/admission/bookings.h"
 #include "package/features/admission/cardreading.h"
 #include "package/features/admission/insuranceregistration.h"
 #include "package/features/admission/listkeys.h"
@@ -86,7 +87,7 @@ Tfrm_QNPatient_VAE1New::Tfrm_QNPatient_VAE1New(QWidget* parent) : TDForm(parent)
     layout->addLayout(statusBar);
     ConnectGrid();
     ConnectListKeys();
-    resize(560, 720);
+    resize(720, 720);
 }
 
 Tfrm_QNPatient_VAE1New::~Tfrm_QNPatient_VAE1New() {
@@ -103,15 +104,25 @@ void Tfrm_QNPatient_VAE1New::BuildCommands() {
     cancel_ = bar->addAction(QStringLiteral("取消(F6)"), this, [this] { done(qn::mrCancel); });
     cancel_->setShortcut(Qt::Key_F6);
     refresh_ = bar->addAction(QStringLiteral("刷新"), this, [this] { ReloadFieldSettings(); });
-    QAction* requiredFields = bar->addAction(QStringLiteral("必输项目设置"), this, [this] {
+    // The settings of the desk, under one button: the clerk's bar keeps the day's commands.
+    auto* settings = new QMenu(QStringLiteral("设置"), this);
+    QAction* requiredFields = settings->addAction(QStringLiteral("必输项目设置"), this, [this] {
         ShowRequiredFields(
             settings_.LayoutLines(), settings_.InputMethodLines(), [this] { ReloadFieldSettings(); },
             TRequiredFields::KindOfProgram(SettingsModule()), this);
     });
     requiredFields->setObjectName(QStringLiteral("Action_RequiredFields"));
     // Admission management's command, carried here until that window exists.
-    bar->addAction(QStringLiteral("参数设置"), this, [this] { ShowAdmissionSettings(this); })
+    settings->addAction(QStringLiteral("参数设置"), this, [this] { ShowAdmissionSettings(this); })
         ->setObjectName(QStringLiteral("Action_Param"));
+    customFieldsAction_ =
+        settings->addAction(QStringLiteral("自定义字段"), this, [this] { EditCustomFields(); });
+    customFieldsAction_->setObjectName(QStringLiteral("Action_CustomFields"));
+    customFieldsAction_->setVisible(false);
+    auto* settingsButton = new QToolButton(bar);
+    settingsButton->setText(QStringLiteral("设置"));
+    settingsButton->setMenu(settings);
+    settingsButton->setPopupMode(QToolButton::InstantPopup);
     auto* cards = new QMenu(QStringLiteral("读卡"), this);
     memberCard_ = cards->addAction(QStringLiteral("会员刷卡"), this, [this] { ReadMemberCard(); });
     memberCard_->setObjectName(QStringLiteral("Action_MemberCard"));
@@ -159,9 +170,6 @@ void Tfrm_QNPatient_VAE1New::BuildCommands() {
         if (!outpatientNumber_->hasFocus())
             outpatientNumber_->clear();
     });
-    customFieldsAction_ = bar->addAction(QStringLiteral("自定义字段"), this, [this] { EditCustomFields(); });
-    customFieldsAction_->setObjectName(QStringLiteral("Action_CustomFields"));
-    customFieldsAction_->setVisible(false);
     continuous_ = bar->addAction(QStringLiteral("连续增加"));
     continuous_->setCheckable(true);
     continuous_->setChecked(true);
@@ -169,6 +177,7 @@ void Tfrm_QNPatient_VAE1New::BuildCommands() {
                 showRequired_, QStringLiteral("只显示必输项"), [this] { ApplyShowMode(); });
     AddPairMenu(this, bar, QStringLiteral("输入"), cursorAll_, QStringLiteral("光标经过所有"),
                 cursorRequired_, QStringLiteral("光标只经过必须项"), [this] { ApplyCursorMode(); });
+    bar->addWidget(settingsButton);
     static_cast<QVBoxLayout*>(layout())->addWidget(bar);
 }
 
@@ -264,6 +273,8 @@ bool Tfrm_QNPatient_VAE1New::eventFilter(QObject* watched, QEvent* event) {
 void Tfrm_QNPatient_VAE1New::ConnectGrid() {
     connect(grid_, &TQnEditorGrid::ButtonClicked, this, &Tfrm_QNPatient_VAE1New::PickFor);
     grid_->AddSecondButton(QStringLiteral("search"), QStringLiteral("新"));
+    for (const char* field : {"SCF04", "CManage", "QueryPeople"})
+        grid_->AddSecondButton(QString::fromLatin1(field), QStringLiteral("清"));
     // Enter opens a row's look-up; the free-text rows only for a text typed.
     QStringList lookups{QStringLiteral("search")};
     for (const TRecordPicker& picker : RegistrationPickers())
@@ -276,6 +287,8 @@ void Tfrm_QNPatient_VAE1New::ConnectGrid() {
     connect(grid_, &TQnEditorGrid::SecondButtonClicked, this, [this](const QString& field) {
         if (field == QLatin1String("search"))
             StartNewRecord();
+        else
+            ClearCustomerRow(field);
     });
     connect(grid_, &TQnEditorGrid::RowLeft, this, &Tfrm_QNPatient_VAE1New::OnRowLeft);
     // A number another patient holds does not stay in the row.
@@ -415,6 +428,18 @@ void Tfrm_QNPatient_VAE1New::Start() {
         record_.LoadPatient(patientToLoad_);
     if (insuranceOn_)
         LoadInstitutionLists();
+    hasBookings_ = HasOpenBookings();
+    // A stay admitted from a booking shows its consultant and the customer's manager.
+    if (!mode.Appending() && mode.BookingId > 0)
+        if (const std::optional<TStaffName> consultant = BookingConsultant(mode.VisitId)) {
+            TMemTable& row = record_.Row();
+            row.Edit();
+            row.FieldByName(QStringLiteral("QueryPeopleId")).SetAsInteger(consultant->Id);
+            row.FieldByName(QStringLiteral("QueryPeople")).SetAsString(consultant->Name);
+            row.Post();
+        }
+    if (mode.CustomerId > 0)
+        ShowCustomerManager();
     LoadFieldSettings();
     ApplyFieldSettings();
     StartCustomFields();
@@ -491,6 +516,8 @@ void Tfrm_QNPatient_VAE1New::ApplyModeToRows() {
         grid_->SetRowReadOnly(QStringLiteral("BCE03A"), true);
     }
     grid_->SetItemVisible(groups_.crm, mode.CustomerId > 0);
+    // A booking is taken by its number in a new registration, where the hospital has bookings.
+    grid_->SetRowVisible(QStringLiteral("SCF04"), mode.Appending() && !Observation() && hasBookings_);
     // A member card that fixes the fee class keeps it.
     if (record_.MemberLock())
         grid_->SetRowReadOnly(QStringLiteral("ABC02"), true);
@@ -619,7 +646,7 @@ void Tfrm_QNPatient_VAE1New::PickFor(const QString& field) {
         return;
     }
     const TRecordPicker* picker = RegistrationPickerOf(field);
-    if (!picker)
+    if (!picker || !CustomerRowMayPick(field))
         return;
     const QString search = record_.Row().FieldByName(field).AsString().trimmed();
     const int department = record_.Row().FieldByName(QStringLiteral("BCK01B")).AsInteger();
@@ -648,6 +675,8 @@ void Tfrm_QNPatient_VAE1New::PickFor(const QString& field) {
             grid_->SetRowRequired(
                 QStringLiteral("IAK05"),
                 record_.CategoryPicked(pickedText(QStringLiteral("BDP07")).trimmed() == u"1"));
+        if (field == QLatin1String("SCF04"))
+            BookingPicked();
         // A stay starts with its category's credit values.
         if (field == QLatin1String("InWard") || field == QLatin1String("BDP02"))
             record_.RefreshCreditValues();
@@ -857,6 +886,78 @@ void Tfrm_QNPatient_VAE1New::ReadHealthCard() {
     } catch (const std::exception& e) {
         QnApplication().WriteLog(1, QStringLiteral("入院登记"), QStringLiteral("健康卡"),
                                  QString::fromUtf8(e.what()));
+    }
+}
+
+// The customer rows: the manager needs a customer, the consultant a booking; a manager set may be
+// locked against change.
+bool Tfrm_QNPatient_VAE1New::CustomerRowMayPick(const QString& field) {
+    const bool manager = field == QLatin1String("CManage");
+    if (!manager && field != QLatin1String("QueryPeople"))
+        return true;
+    const TRegistrationMode& mode = record_.Mode();
+    if ((manager ? mode.CustomerId : mode.BookingId) <= 0) {
+        ShowMsg(manager ? QStringLiteral("没有对应的客户记录") : QStringLiteral("没有对应的咨询记录"),
+                QStringLiteral("提示"), qn::mb::IconInformation);
+        return false;
+    }
+    if (manager && CustomerManagerLocked() &&
+        record_.Row().FieldByName(QStringLiteral("CManageId")).AsInteger() > 0) {
+        ShowMsg(QStringLiteral("当前操作员没有权限调整客户经理."), QStringLiteral("提示"),
+                qn::mb::IconInformation);
+        return false;
+    }
+    return true;
+}
+
+void Tfrm_QNPatient_VAE1New::ClearCustomerRow(const QString& field) {
+    TMemTable& row = record_.Row();
+    if (row.State() == dsBrowse)
+        row.Edit();
+    QStringList fields;
+    if (field == QLatin1String("SCF04")) {
+        record_.Mode().CustomerId = 0;
+        record_.Mode().BookingId = 0;
+        fields = {QStringLiteral("SCF01"),  QStringLiteral("SCF04"),  QStringLiteral("SCA01"),
+                  QStringLiteral("BCE01D"), QStringLiteral("BCE03D"), QStringLiteral("CManageId"),
+                  QStringLiteral("CManage")};
+    } else if (field == QLatin1String("CManage")) {
+        fields = {QStringLiteral("CManageId"), QStringLiteral("CManage")};
+    } else if (field == QLatin1String("QueryPeople")) {
+        fields = {QStringLiteral("QueryPeopleId"), QStringLiteral("QueryPeople")};
+    }
+    for (const QString& name : fields)
+        if (TMemField* f = row.FindField(name))
+            f->Clear();
+    row.Post();
+    grid_->Reload();
+}
+
+// A booking taken by its number: its customer and booking are the registration's; a new
+// registration takes its customer as the patient, and the customer's manager.
+void Tfrm_QNPatient_VAE1New::BookingPicked() {
+    TMemTable& row = record_.Row();
+    record_.Mode().CustomerId = row.FieldByName(QStringLiteral("SCA01")).AsInteger();
+    record_.Mode().BookingId = row.FieldByName(QStringLiteral("SCF01")).AsInteger();
+    if (record_.Mode().Appending())
+        LoadBooking(record_, record_.Mode().BookingId);
+    if (record_.Mode().CustomerId > 0)
+        ShowCustomerManager();
+    grid_->Reload();
+}
+
+void Tfrm_QNPatient_VAE1New::ShowCustomerManager() {
+    grid_->SetItemVisible(groups_.crm, true);
+    grid_->SetRowVisible(QStringLiteral("QueryPeople"), record_.Mode().BookingId > 0);
+    if (const std::optional<TStaffName> manager = CustomerManager(record_.Mode().CustomerId)) {
+        TMemTable& row = record_.Row();
+        if (row.State() == dsBrowse)
+            row.Edit();
+        row.FieldByName(QStringLiteral("CManageId")).SetAsInteger(manager->Id);
+        row.FieldByName(QStringLiteral("CManage")).SetAsString(manager->Name);
+        row.Post();
+        if (CustomerManagerLocked())
+            grid_->SetRowReadOnly(QStringLiteral("CManage"), true);
     }
 }
 

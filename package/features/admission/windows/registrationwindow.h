@@ -145,6 +145,11 @@ private:
     void LoadInstitutionLists();
     // An institution's list opened without an institution: the cursor to the institution.
     bool RefusedWithoutInstitution(QObject* list);
+    bool CustomerRowMayPick(const QString& field);
+    void ClearCustomerRow(const QString& field);
+    void BookingPicked();
+    void ShowCustomerManager();
+    bool hasBookings_ = false;
     bool CheckBeforeSave();
     bool SiteCheckPasses();
     bool SiteCheckAllows(const std::function<TSiteCheck()>& run);
