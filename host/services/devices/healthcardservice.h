@@ -41,10 +41,7 @@ class HealthCardService final : public QnObject<IQNHealthCard> {
 public:
     // Asked when nothing is queued: the card the clerk placed, or none.
     using CardSource = std::function<std::optional<HealthCard>()>;
-    static inline const QStringList ResponseFields{QStringLiteral("JKCardNo"), QStringLiteral("Name"),
-                                                   QStringLiteral("Sex"),      QStringLiteral("BirthDate"),
-                                                   QStringLiteral("IDCode"),   QStringLiteral("Nation"),
-                                                   QStringLiteral("Address"),  QStringLiteral("PhoneNum")};
+    using IQNHealthCard::ResponseFields;
 
     explicit HealthCardService(CardSource source = {}) : source_(std::move(source)) {}
 

@@ -57,7 +57,7 @@ private:
     Chooser chooser_;
     Complaint complaint_;
     QString lastError_;
-    QString sql_; // the statement of the list shown
+    QString sql_;        // the statement of the list shown
     QVariantList bound_; // the values of its placeholders
     bool cut_ = false;
     std::optional<qndb::RowSet> windowRows_; // the rows the window listed last, when it asked again

@@ -6,9 +6,6 @@
 
 namespace {
 
-// A birth date of 30 December 1899 is the old systems' "none".
-const QDate kNoBirthDate(1899, 12, 30);
-
 std::optional<TStaffName> StaffOf(TMemTable& found) {
     if (found.IsEmpty() || found.FieldByName(QStringLiteral("BCE01")).AsInteger() <= 0)
         return std::nullopt;
@@ -17,28 +14,27 @@ std::optional<TStaffName> StaffOf(TMemTable& found) {
 }
 
 void CopyPerson(TRegistrationRecord& record, TMemTable& person) {
-    TMemTable& row = record.Row();
-    if (row.State() == dsBrowse)
-        row.Edit();
-    const auto set = [&](const char* field, const QVariant& value) {
-        if (TMemField* f = row.FindField(QString::fromLatin1(field)))
-            f->SetValue(value);
-    };
+    record.BeginEdit();
     const auto from = [&](const char* field) {
         return person.FieldByName(QString::fromLatin1(field)).Value();
     };
-    set("VAA01", 0);
+    record.SetValue(QStringLiteral("VAA01"), 0);
     for (const auto& [source, target] :
          {std::pair{"SCA06", "VAA05"}, std::pair{"ABW01", "ABW01"}, std::pair{"SCA22", "VAA15"},
           std::pair{"AAT02", "AAT02"}, std::pair{"ACC02", "ACC02"}, std::pair{"ABQ02", "ABQ02"},
           std::pair{"SCA25", "VAE64"}, std::pair{"SCA26", "VAE71"}, std::pair{"SCA17", "VAE70"}})
-        set(target, from(source));
-    const TMemField& birth = person.FieldByName(QStringLiteral("SCA11"));
-    if (!birth.IsNull() && birth.AsDateTime().date() != kNoBirthDate)
-        record.SetBirthDate(birth.AsDateTime());
-    else
-        set("VAE46", from("SCA12"));
-    row.Post();
+        record.SetValue(QString::fromLatin1(target), from(source));
+    if (!record.TakeStoredBirthDate(person.FieldByName(QStringLiteral("SCA11"))))
+        record.SetValue(QStringLiteral("VAE46"), from("SCA12"));
+    record.Row().Post();
+}
+
+void TakeStaff(TRegistrationRecord& record, const TStaffName& staff, const char* idField,
+               const char* nameField) {
+    record.BeginEdit();
+    record.SetValue(QString::fromLatin1(idField), staff.Id);
+    record.SetValue(QString::fromLatin1(nameField), staff.Name);
+    record.Row().Post();
 }
 
 } // namespace
@@ -59,6 +55,45 @@ void LoadBooking(TRegistrationRecord& record, int bookingId) {
     record.ForgetPatient();
     if (!person.IsEmpty())
         CopyPerson(record, person);
+}
+
+void TakeBooking(TRegistrationRecord& record) {
+    TRegistrationMode& mode = record.Mode();
+    mode.CustomerId = record.Row().FieldByName(QStringLiteral("SCA01")).AsInteger();
+    mode.BookingId = record.Row().FieldByName(QStringLiteral("SCF01")).AsInteger();
+    if (mode.Appending())
+        LoadBooking(record, mode.BookingId);
+}
+
+void ForgetCustomerRow(TRegistrationRecord& record, const QString& row) {
+    QStringList fields;
+    if (row == QLatin1String("SCF04")) {
+        record.Mode().CustomerId = 0;
+        record.Mode().BookingId = 0;
+        fields = {QStringLiteral("SCF01"),  QStringLiteral("SCF04"),  QStringLiteral("SCA01"),
+                  QStringLiteral("BCE01D"), QStringLiteral("BCE03D"), QStringLiteral("CManageId"),
+                  QStringLiteral("CManage")};
+    } else if (row == QLatin1String("CManage")) {
+        fields = {QStringLiteral("CManageId"), QStringLiteral("CManage")};
+    } else if (row == QLatin1String("QueryPeople")) {
+        fields = {QStringLiteral("QueryPeopleId"), QStringLiteral("QueryPeople")};
+    }
+    record.BeginEdit();
+    for (const QString& name : fields)
+        record.SetValue(name, QVariant());
+    record.Row().Post();
+}
+
+bool TakeCustomerManager(TRegistrationRecord& record) {
+    const std::optional<TStaffName> manager = CustomerManager(record.Mode().CustomerId);
+    if (manager)
+        TakeStaff(record, *manager, "CManageId", "CManage");
+    return manager.has_value();
+}
+
+void TakeBookingConsultant(TRegistrationRecord& record, int visitId) {
+    if (const std::optional<TStaffName> consultant = BookingConsultant(visitId))
+        TakeStaff(record, *consultant, "QueryPeopleId", "QueryPeople");
 }
 
 std::optional<TStaffName> CustomerManager(int customerId) {

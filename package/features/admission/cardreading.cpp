@@ -9,16 +9,6 @@
 
 namespace {
 
-void SetField(TMemTable& row, const QString& field, const QVariant& value) {
-    if (TMemField* f = row.FindField(field))
-        f->SetValue(value);
-}
-
-void BeginEdit(TMemTable& row) {
-    if (row.State() == dsBrowse)
-        row.Edit();
-}
-
 QString Attribute(TMemTable& row, const char* field) {
     const TMemField* f = row.FindField(QString::fromLatin1(field));
     return f ? f->AsString() : QString();
@@ -37,14 +27,13 @@ TCardOutcome TakeMemberCard(TRegistrationRecord& record, const IQNIDCardInfo& ca
     const bool locks = (kind == QLatin1String("2") || kind == QLatin1String("3")) &&
                        card.Values.value(QStringLiteral("SAA09")).trimmed() == QLatin1String("1");
     record.SetMemberLock(locks);
-    TMemTable& row = record.Row();
-    BeginEdit(row);
+    record.BeginEdit();
     if (locks)
-        SetField(row, QStringLiteral("ABC02"), card.Values.value(QStringLiteral("ABC02")));
-    SetField(row, QStringLiteral("VCB04"), card.CardNo);
-    SetField(row, QStringLiteral("VAA02"), card.CardNo);
-    SetField(row, QStringLiteral("VBU14"), card.Balance.isEmpty() ? QVariant() : QVariant(card.Balance));
-    row.Post();
+        record.SetValue(QStringLiteral("ABC02"), card.Values.value(QStringLiteral("ABC02")));
+    record.SetValue(QStringLiteral("VCB04"), card.CardNo);
+    record.SetValue(QStringLiteral("VAA02"), card.CardNo);
+    record.SetValue(QStringLiteral("VBU14"), card.Balance.isEmpty() ? QVariant() : QVariant(card.Balance));
+    record.Row().Post();
     return TCardOutcome::Loaded;
 }
 
@@ -69,10 +58,7 @@ std::optional<THealthCardReply> AskHealthCard(IQNHealthCard& service, TRegistrat
     if (!ok)
         return std::nullopt;
     THealthCardReply reply;
-    const QStringList fields{QStringLiteral("JKCardNo"),  QStringLiteral("Name"),    QStringLiteral("Sex"),
-                             QStringLiteral("BirthDate"), QStringLiteral("IDCode"),  QStringLiteral("Nation"),
-                             QStringLiteral("Address"),   QStringLiteral("PhoneNum")};
-    for (const QString& field : fields) {
+    for (const QString& field : IQNHealthCard::ResponseFields) {
         QnRef<IQNXMLNode> node;
         doc->SelectNode(QStringLiteral("/Root/Response/") + field, node);
         if (!node)
@@ -96,22 +82,21 @@ int HealthCardPatient(const QString& cardNo) {
 }
 
 void FillFromHealthCard(TRegistrationRecord& record, const THealthCardReply& reply) {
-    TMemTable& row = record.Row();
-    BeginEdit(row);
+    record.BeginEdit();
     const std::pair<const char*, const char*> fields[] = {
         {"JKCardNo", "VAA82"}, {"Name", "VAA05"},    {"Sex", "ABW01"},     {"IDCode", "VAA15"},
         {"Nation", "ABQ02"},   {"Address", "VAE62"}, {"PhoneNum", "VAE64"}};
     for (const auto& [from, to] : fields) {
         const auto it = reply.Fields.constFind(QString::fromLatin1(from));
         if (it != reply.Fields.constEnd())
-            SetField(row, QString::fromLatin1(to), *it);
+            record.SetValue(QString::fromLatin1(to), *it);
     }
     // The age and its unit follow the birth date by the age rule.
     const QDate birth = QDate::fromString(reply.Fields.value(QStringLiteral("BirthDate")).left(10),
                                           QStringLiteral("yyyy-MM-dd"));
     if (birth.isValid())
         record.SetBirthDate(QDateTime(birth, QTime(0, 0)));
-    row.Post();
+    record.Row().Post();
 }
 
 } // namespace

@@ -167,11 +167,7 @@ void TRegistrationRecord::LoadPatient(int vaa01) {
     }
     if (!from("BAQ01").IsNull())
         SetValue(QStringLiteral("BAQ01"), from("BAQ01").Value());
-    // A birth date of 30 December 1899 is the old systems' "none": the stored age counts then.
-    const TMemField& birth = from("VAA12");
-    if (!birth.IsNull() && birth.AsDateTime().date() != kNoBirthDate) {
-        SetBirthDate(birth.AsDateTime());
-    } else {
+    if (!TakeStoredBirthDate(from("VAA12"))) {
         SetValue(QStringLiteral("VAE46"), from("VAA10").Value());
         SetValue(QStringLiteral("AAU01"), from("AAU01").Value());
     }
@@ -242,6 +238,14 @@ void TRegistrationRecord::CheckTypedBirthDate(const QDate& typed) const {
     if (patientId_ == 0 && hasNumber && card_ && card_->BirthDate.isValid() && typed.isValid() &&
         card_->BirthDate != typed)
         throw EQnError(QStringLiteral("出生日期与身份证上出生日期不符，请检查！"));
+}
+
+bool TRegistrationRecord::TakeStoredBirthDate(const TMemField& birth) {
+    // A birth date of 30 December 1899 is the old systems' "none".
+    if (birth.IsNull() || birth.AsDateTime().date() == kNoBirthDate)
+        return false;
+    SetBirthDate(birth.AsDateTime());
+    return true;
 }
 
 void TRegistrationRecord::SetBirthDate(const QDateTime& birth) {

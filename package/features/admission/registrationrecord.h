@@ -78,6 +78,12 @@ public:
     void LoadPatient(int vaa01);
     // A person who is not a patient yet (a booking's customer): the record belongs to nobody.
     void ForgetPatient() { patientId_ = 0; }
+    // The row into edit state when it is browsed; a field of the row set, when the row has it.
+    void BeginEdit();
+    void SetValue(const QString& field, const QVariant& value);
+    // A stored birth date with the age and unit it gives; false for none (null, or the old
+    // systems' 30 December 1899), when the stored age counts instead.
+    bool TakeStoredBirthDate(const TMemField& birth);
 
     // An identity card read (withName) or a number decoded: a patient registered with that number
     // is loaded (an empty address and nation taken from the card); otherwise the card's name
@@ -158,9 +164,6 @@ public:
 
 private:
     void BeforePost();
-    // The row into edit state when it is browsed.
-    void BeginEdit();
-    void SetValue(const QString& field, const QVariant& value);
     QVariant DictionaryDefault(const QString& column, const QString& table) const;
     QSet<QString> TakeCertificate();
     // The number of the patient's next stay of the record's kind ("QN.HospitalizationTimes").

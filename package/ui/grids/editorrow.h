@@ -9,18 +9,18 @@
 #include <functional>
 
 enum class TEditorKind {
-    Text,      // line of text; Mask (a regular expression the whole text must match), MaxLength
-    Integer,   // whole number
-    Float,     // decimal number
-    Money,     // exact amount, at most four decimals
-    Date,      // "yyyy-MM-dd"
-    DateTime,  // "yyyy-MM-dd HH:mm:ss"
-    FixedList, // a choice of texts (Items); the text is the value
-    ValueList, // a key/display drop-down (Values): the key is stored, the description shown
-    Check,     // ticked or not: a boolean field, or 1 and 0 in any other field
-    Button,    // a text with a button that calls OnButton (pickers open from it)
-    Memo,      // several lines of text (Lines of them in view)
-    Radio,     // one of Items as radio buttons in Columns columns; the text is the value
+    Text,       // line of text; Mask (a regular expression the whole text must match), MaxLength
+    Integer,    // whole number
+    Float,      // decimal number
+    Money,      // exact amount, at most four decimals
+    Date,       // "yyyy-MM-dd"
+    DateTime,   // "yyyy-MM-dd HH:mm:ss"
+    FixedList,  // a choice of texts (Items); the text is the value
+    ValueList,  // a key/display drop-down (Values): the key is stored, the description shown
+    Check,      // ticked or not: a boolean field, or 1 and 0 in any other field
+    Button,     // a text with a button that calls OnButton (pickers open from it)
+    Memo,       // several lines of text (Lines of them in view)
+    Radio,      // one of Items as radio buttons in Columns columns; the text is the value
     CheckGroup, // any of Items as check boxes in Columns columns; the value is the checked texts
                 // joined by ";"
 };

@@ -6,12 +6,12 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QRadioButton>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
@@ -181,8 +181,9 @@ void TRowEditor::SetItems(const QStringList& items) {
             delete button;
         auto* layout = static_cast<QGridLayout*>(widget_->layout());
         for (int i = 0; i < items.size(); ++i) {
-            QAbstractButton* button = kind_ == TEditorKind::Radio ? static_cast<QAbstractButton*>(new QRadioButton(items[i], widget_))
-                                                                  : new QCheckBox(items[i], widget_);
+            QAbstractButton* button = kind_ == TEditorKind::Radio
+                                          ? static_cast<QAbstractButton*>(new QRadioButton(items[i], widget_))
+                                          : new QCheckBox(items[i], widget_);
             group_->addButton(button, i);
             layout->addWidget(button, i / columns_, i % columns_);
         }

@@ -428,16 +428,11 @@ void Tfrm_QNPatient_VAE1New::Start() {
         record_.LoadPatient(patientToLoad_);
     if (insuranceOn_)
         LoadInstitutionLists();
-    hasBookings_ = HasOpenBookings();
+    // Only a new admission takes a booking by its number.
+    hasBookings_ = mode.Appending() && !Observation() && HasOpenBookings();
     // A stay admitted from a booking shows its consultant and the customer's manager.
     if (!mode.Appending() && mode.BookingId > 0)
-        if (const std::optional<TStaffName> consultant = BookingConsultant(mode.VisitId)) {
-            TMemTable& row = record_.Row();
-            row.Edit();
-            row.FieldByName(QStringLiteral("QueryPeopleId")).SetAsInteger(consultant->Id);
-            row.FieldByName(QStringLiteral("QueryPeople")).SetAsString(consultant->Name);
-            row.Post();
-        }
+        TakeBookingConsultant(record_, mode.VisitId);
     if (mode.CustomerId > 0)
         ShowCustomerManager();
     LoadFieldSettings();
@@ -517,7 +512,7 @@ void Tfrm_QNPatient_VAE1New::ApplyModeToRows() {
     }
     grid_->SetItemVisible(groups_.crm, mode.CustomerId > 0);
     // A booking is taken by its number in a new registration, where the hospital has bookings.
-    grid_->SetRowVisible(QStringLiteral("SCF04"), mode.Appending() && !Observation() && hasBookings_);
+    grid_->SetRowVisible(QStringLiteral("SCF04"), hasBookings_);
     // A member card that fixes the fee class keeps it.
     if (record_.MemberLock())
         grid_->SetRowReadOnly(QStringLiteral("ABC02"), true);
@@ -911,36 +906,13 @@ bool Tfrm_QNPatient_VAE1New::CustomerRowMayPick(const QString& field) {
 }
 
 void Tfrm_QNPatient_VAE1New::ClearCustomerRow(const QString& field) {
-    TMemTable& row = record_.Row();
-    if (row.State() == dsBrowse)
-        row.Edit();
-    QStringList fields;
-    if (field == QLatin1String("SCF04")) {
-        record_.Mode().CustomerId = 0;
-        record_.Mode().BookingId = 0;
-        fields = {QStringLiteral("SCF01"),  QStringLiteral("SCF04"),  QStringLiteral("SCA01"),
-                  QStringLiteral("BCE01D"), QStringLiteral("BCE03D"), QStringLiteral("CManageId"),
-                  QStringLiteral("CManage")};
-    } else if (field == QLatin1String("CManage")) {
-        fields = {QStringLiteral("CManageId"), QStringLiteral("CManage")};
-    } else if (field == QLatin1String("QueryPeople")) {
-        fields = {QStringLiteral("QueryPeopleId"), QStringLiteral("QueryPeople")};
-    }
-    for (const QString& name : fields)
-        if (TMemField* f = row.FindField(name))
-            f->Clear();
-    row.Post();
+    ForgetCustomerRow(record_, field);
     grid_->Reload();
 }
 
-// A booking taken by its number: its customer and booking are the registration's; a new
-// registration takes its customer as the patient, and the customer's manager.
+// A booking taken by its number: the customer's manager is shown with it.
 void Tfrm_QNPatient_VAE1New::BookingPicked() {
-    TMemTable& row = record_.Row();
-    record_.Mode().CustomerId = row.FieldByName(QStringLiteral("SCA01")).AsInteger();
-    record_.Mode().BookingId = row.FieldByName(QStringLiteral("SCF01")).AsInteger();
-    if (record_.Mode().Appending())
-        LoadBooking(record_, record_.Mode().BookingId);
+    TakeBooking(record_);
     if (record_.Mode().CustomerId > 0)
         ShowCustomerManager();
     grid_->Reload();
@@ -949,16 +921,8 @@ void Tfrm_QNPatient_VAE1New::BookingPicked() {
 void Tfrm_QNPatient_VAE1New::ShowCustomerManager() {
     grid_->SetItemVisible(groups_.crm, true);
     grid_->SetRowVisible(QStringLiteral("QueryPeople"), record_.Mode().BookingId > 0);
-    if (const std::optional<TStaffName> manager = CustomerManager(record_.Mode().CustomerId)) {
-        TMemTable& row = record_.Row();
-        if (row.State() == dsBrowse)
-            row.Edit();
-        row.FieldByName(QStringLiteral("CManageId")).SetAsInteger(manager->Id);
-        row.FieldByName(QStringLiteral("CManage")).SetAsString(manager->Name);
-        row.Post();
-        if (CustomerManagerLocked())
-            grid_->SetRowReadOnly(QStringLiteral("CManage"), true);
-    }
+    if (TakeCustomerManager(record_) && CustomerManagerLocked())
+        grid_->SetRowReadOnly(QStringLiteral("CManage"), true);
 }
 
 void Tfrm_QNPatient_VAE1New::LoadInstitutions() {
