@@ -1053,6 +1053,7 @@ const QList<Migration>& SchemaMigrations() {
         InsuranceLookupsStep(),
         CategoryCreditAndDiseasesStep(),
         CustomerBookingsStep(),
+        BedsStep(),
     };
     return migrations;
 }

@@ -99,6 +99,7 @@ bool SeedDemoCertificates(Connection& db) {
 
 void SeedDemoHospital(Connection& db) {
     SeedDemoOrganisation(db);
+    SeedDemoBeds(db);
     SeedDictionaries(db);
     SeedDemoPatients(db);
     SeedDemoVisits(db);

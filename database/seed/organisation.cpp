@@ -59,4 +59,27 @@ bool SeedDemoOrganisation(Connection& db) {
     return seeded;
 }
 
+bool SeedDemoBeds(Connection& db) {
+    bool seeded = false;
+    db.InTransaction([&] {
+        if (db.Run(QStringLiteral("SELECT COUNT(*) FROM BCQ1")).Value(0, 0).toInt() > 0)
+            return;
+        int id = 0;
+        for (const Department& d : kDepartments) {
+            if (d.kind != 2)
+                continue;
+            // Only the demo ward itself, never a hospital's ward that happens to have its id.
+            if (db.Run(QStringLiteral("SELECT 1 FROM BCK1 WHERE BCK01 = ? AND BCK02 = ? AND BCK03 = ?"),
+                       {d.id, QString::fromUtf8(d.code), QString::fromUtf8(d.name)})
+                    .IsEmpty())
+                continue;
+            for (int bed = 1; bed <= 10; ++bed)
+                db.Run(QStringLiteral("INSERT INTO BCQ1(BCQ01, BCK01, BCQ04) VALUES(?, ?, ?)"),
+                       {++id, d.id, QStringLiteral("%1").arg(bed, 2, 10, QLatin1Char('0'))});
+        }
+        seeded = id > 0;
+    });
+    return seeded;
+}
+
 } // namespace qndb

@@ -20,5 +20,7 @@ Migration InsuranceLookupsStep();
 Migration CategoryCreditAndDiseasesStep();
 // 30: customers with their managers, and the admissions they book.
 Migration CustomerBookingsStep();
+// 31: the wards' beds.
+Migration BedsStep();
 
 } // namespace qndb

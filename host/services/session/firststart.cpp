@@ -36,6 +36,7 @@ FirstStartResult FirstStart::Run(HostSession& session,
     FirstStartResult result;
     qndb::Connection& db = session.Db();
     result.seededOrganisation = qndb::SeedDemoOrganisation(db);
+    qndb::SeedDemoBeds(db);
     // Each seed fills only its own empty tables, so a later start adds what a newer schema brought.
     qndb::SeedDictionaries(db);
     // Demo stays only beside demo patients just added: a hospital's own patients get none.

@@ -38,6 +38,15 @@ const QList<TRecordPicker>& RegistrationPickers() {
          [](const TMemTable& record) {
              return TArgList{record.FieldByName(QStringLiteral("BCK01B")).AsInteger()};
          }},
+        {QStringLiteral("BCQ04B"),
+         17106,
+         Listed,
+         {},
+         {{"BCQ04", "BCQ04B"}},
+         [](const TMemTable& record) {
+             return TArgList{record.FieldByName(QStringLiteral("BCK01A")).AsInteger(),
+                             record.FieldByName(QStringLiteral("BCK01B")).AsInteger()};
+         }},
         {QStringLiteral("BBY05"),
          621,
          1,
@@ -136,4 +145,17 @@ const TRecordPicker* RegistrationPickerOf(const QString& field) {
             return &picker;
     }
     return nullptr;
+}
+
+std::optional<TPickerRefusal> PickerRefusal(const QString& field, const TMemTable& record) {
+    const auto missing = [&](const char* id) {
+        return record.FieldByName(QString::fromLatin1(id)).AsInteger() < 1;
+    };
+    if (field == u"IAD04" && missing("IAA01"))
+        return TPickerRefusal{QStringLiteral("IAA01"), QStringLiteral("请选择保险机构！")};
+    if (field == u"BCQ04B" && missing("BCK01A"))
+        return TPickerRefusal{QStringLiteral("InWard"), QStringLiteral("请选择病区。")};
+    if (field == u"BCQ04B" && missing("BCK01B"))
+        return TPickerRefusal{QStringLiteral("InDept"), QStringLiteral("请选择科室。")};
+    return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include "database/seed/organisation.h"
 #include "package/core/helpers.h"
 #include "package/core/qnapplication.h"
+#include "package/features/admission/registrationpickers.h"
 #include "package/features/admission/registrationrecord.h"
 #include "tests/support/datamodulefixture.h"
 
@@ -219,6 +220,7 @@ TEST_P(RegistrationRecordTest, WhatTheSearchRowAndTheChecksSeeOfAPatient) {
 TEST_P(RegistrationRecordTest, TheRegistrationsScriptsAnswerWhatTheWindowReads) {
     qndb::SeedDemoVisits(dm->MainConnection());
     qndb::SeedDemoCertificates(dm->MainConnection());
+    qndb::SeedDemoBeds(dm->MainConnection());
     struct Case {
         int script;
         TArgList args;
@@ -248,6 +250,7 @@ TEST_P(RegistrationRecordTest, TheRegistrationsScriptsAnswerWhatTheWindowReads) 
         {15449, {1}, "VAA01", 0},
         {16905, {qn::QuotedStr(QStringLiteral("JK'1"))}, "VAA01", 0},
         {3162, {qn::QuotedStr(QStringLiteral("城镇职工医保"))}, "BEP06", 1},
+        {17106, {8, 4}, "BCQ04", 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -255,6 +258,76 @@ TEST_P(RegistrationRecordTest, TheRegistrationsScriptsAnswerWhatTheWindowReads) 
         ASSERT_NO_THROW(dm->OpenScriptFmtToTable(table, c.args, c.script, false, true, false));
         EXPECT_NE(table.FindField(QString::fromLatin1(c.column)), nullptr);
         EXPECT_GE(table.RowCount(), c.rows);
+    }
+}
+
+// The bed picker lists the ward's beds open to the department, each with the patient lying in it
+// now; a bed kept for another department, a stopped bed or a discharged stay's bed are not his.
+TEST_P(RegistrationRecordTest, TheBedPickerShowsTheWardsBedsAndWhoLiesInThem) {
+    qndb::Connection& db = dm->MainConnection();
+    qndb::SeedDemoVisits(db);
+    ASSERT_TRUE(qndb::SeedDemoBeds(db));
+    EXPECT_FALSE(qndb::SeedDemoBeds(db)); // once
+    db.Run(QStringLiteral("UPDATE BCQ1 SET BCK01B = 5 WHERE BCK01 = 8 AND BCQ04 = '09'"));
+    db.Run(QStringLiteral("UPDATE BCQ1 SET Stopped = 1 WHERE BCK01 = 8 AND BCQ04 = '10'"));
+    const int inWard =
+        db.Run(QStringLiteral("SELECT MIN(VAE01) FROM VAE1 WHERE VAE44 BETWEEN 1 AND 4")).Value(0, 0).toInt();
+    ASSERT_GT(inWard, 0);
+    db.Run(QStringLiteral("UPDATE VAE1 SET BCK01C = 8, BCQ04B = '03' WHERE VAE01 = ?"), {inWard});
+    db.Run(QStringLiteral("UPDATE VAE1 SET BCK01C = 8, BCQ04B = '04', VAE44 = 5 WHERE VAE01 <> ?"), {inWard});
+    const QString name = db.Run(QStringLiteral("SELECT p.VAA05 FROM VAA1 p JOIN VAE1 e ON e.VAA01 = p.VAA01 "
+                                               "WHERE e.VAE01 = ?"),
+                                {inWard})
+                             .Value(0, 0)
+                             .toString();
+    TMemTable beds;
+    dm->OpenScriptFmtToTable(beds, {8, 4}, 17106, false, true, false);
+    QStringList numbers;
+    for (beds.First(); !beds.Eof(); beds.Next()) {
+        const QString bed = beds.FieldByName(QStringLiteral("BCQ04")).AsString();
+        numbers << bed;
+        EXPECT_EQ(beds.FieldByName(QStringLiteral("VAA05")).AsString(), bed == u"03" ? name : QString())
+            << bed.toStdString();
+    }
+    EXPECT_EQ(numbers, (QStringList{"01", "02", "03", "04", "05", "06", "07", "08"}));
+    dm->OpenScriptFmtToTable(beds, {8, 5}, 17106, false, true, false);
+    EXPECT_EQ(beds.RowCount(), 9); // the surgeons' bed too
+}
+
+// A bed needs the ward and the department first, the insurance diseases their institution.
+TEST(RegistrationPickers, ALookUpWaitsForTheRowItNeeds) {
+    TMemTable row;
+    for (const char* field : {"IAA01", "BCK01A", "BCK01B"})
+        row.AddField(QString::fromLatin1(field), ftInteger);
+    row.Open();
+    row.Append();
+    const auto set = [&](int institution, int ward, int department) {
+        row.Edit();
+        row.FieldByName(QStringLiteral("IAA01")).SetValue(institution);
+        row.FieldByName(QStringLiteral("BCK01A")).SetValue(ward);
+        row.FieldByName(QStringLiteral("BCK01B")).SetValue(department);
+        row.Post();
+    };
+    struct Case {
+        const char* field;
+        int institution, ward, department;
+        const char* row; // none: the look-up opens
+        const char* message;
+    } cases[] = {
+        {"IAD04", 0, 8, 4, "IAA01", "请选择保险机构！"}, {"IAD04", 1, 0, 0, nullptr, nullptr},
+        {"BCQ04B", 1, 0, 0, "InWard", "请选择病区。"},   {"BCQ04B", 1, 0, 4, "InWard", "请选择病区。"},
+        {"BCQ04B", 1, 8, 0, "InDept", "请选择科室。"},   {"BCQ04B", 0, 8, 4, nullptr, nullptr},
+        {"InWard", 0, 0, 0, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        set(c.institution, c.ward, c.department);
+        const std::optional<TPickerRefusal> refusal = PickerRefusal(QString::fromLatin1(c.field), row);
+        ASSERT_EQ(refusal.has_value(), c.row != nullptr);
+        if (refusal) {
+            EXPECT_EQ(refusal->row, QString::fromLatin1(c.row));
+            EXPECT_EQ(refusal->message, QString::fromUtf8(c.message));
+        }
     }
 }
 

@@ -648,11 +648,9 @@ void Tfrm_QNPatient_VAE1New::PickFor(const QString& field) {
     // The wards are the department's: none before a department is chosen.
     if (field == QLatin1String("InWard") && department <= 0)
         return;
-    // The insurance diseases are the institution's.
-    if (field == QLatin1String("IAD04") &&
-        record_.Row().FieldByName(QStringLiteral("IAA01")).AsInteger() < 1) {
-        grid_->FocusRow(QStringLiteral("IAA01"));
-        ShowMsg(QStringLiteral("请选择保险机构！"), QStringLiteral("提示"), qn::mb::IconError);
+    if (const std::optional<TPickerRefusal> refusal = PickerRefusal(field, record_.Row())) {
+        grid_->FocusRow(refusal->row);
+        ShowMsg(refusal->message, QStringLiteral("提示"), qn::mb::IconError);
         return;
     }
     const TArgList listB = PickerArguments(*picker, record_.Row());
