@@ -10,24 +10,28 @@
 namespace qndb {
 
 void RegisterCoreProcedures(ProcedureRegistry& registry);
+void RegisterCreditProcedures(ProcedureRegistry& registry);
 void RegisterCustomFieldProcedures(ProcedureRegistry& registry);
 void RegisterDepositProcedures(ProcedureRegistry& registry);
 void RegisterInsuranceProcedures(ProcedureRegistry& registry);
 void RegisterNetPayProcedures(ProcedureRegistry& registry);
 void RegisterPatientProcedures(ProcedureRegistry& registry);
 void RegisterPatientIndexProcedures(ProcedureRegistry& registry);
+void RegisterStayStatusProcedures(ProcedureRegistry& registry);
 void RegisterSystemFunctions(ProcedureRegistry& registry);
 void RegisterVisitProcedures(ProcedureRegistry& registry);
 
 void RegisterDatabaseProcedures(ProcedureRegistry& registry) {
     RegisterSchemaColumns();
     RegisterCoreProcedures(registry);
+    RegisterCreditProcedures(registry);
     RegisterCustomFieldProcedures(registry);
     RegisterDepositProcedures(registry);
     RegisterInsuranceProcedures(registry);
     RegisterNetPayProcedures(registry);
     RegisterPatientProcedures(registry);
     RegisterPatientIndexProcedures(registry);
+    RegisterStayStatusProcedures(registry);
     RegisterSystemFunctions(registry);
     RegisterVisitProcedures(registry);
 }

@@ -3,6 +3,7 @@
 // site hooks around a registration, which a hospital replaces with its own checks.
 
 #include "database/procedures/counters.h"
+#include "database/procedures/creditprocedures.h"
 #include "database/procedures/recordfields.h"
 #include "database/procedures/recordxml.h"
 
@@ -284,6 +285,8 @@ void VisitUpdate(ProcedureCall& call) {
                            "AND VAA01 IS NULL"),
             {vaa01, booking});
     }
+    if (newVisit)
+        AddStayCredit(call, item, visit);
     audit.append(WriteRecordAudited(db, QStringLiteral("VAE1"), QStringLiteral("VAE01"), vae01, visit,
                                     newVisit, user));
     WriteAudits(db, audit);

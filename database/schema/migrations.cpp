@@ -1054,6 +1054,9 @@ const QList<Migration>& SchemaMigrations() {
         CategoryCreditAndDiseasesStep(),
         CustomerBookingsStep(),
         BedsStep(),
+        CreditStep(),
+        DiagnosesStep(),
+        StayMarksStep(),
     };
     return migrations;
 }

@@ -22,5 +22,11 @@ Migration CategoryCreditAndDiseasesStep();
 Migration CustomerBookingsStep();
 // 31: the wards' beds.
 Migration BedsStep();
+// 32: a stay's alarm value, credit limit and fee limit, and the log of their changes.
+Migration CreditStep();
+// 33: the diagnosis catalogue.
+Migration DiagnosesStep();
+// 34: stays marked overdue; the work list's index of a ward's stays by state.
+Migration StayMarksStep();
 
 } // namespace qndb
