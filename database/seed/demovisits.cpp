@@ -1,6 +1,7 @@
 #include "database/seed/demovisits.h"
 
 #include "database/seed/democustomers.h"
+#include "database/seed/diagnoses.h"
 
 #include "database/seed/demopatients.h"
 #include "database/seed/dictionaries.h"
@@ -101,6 +102,7 @@ void SeedDemoHospital(Connection& db) {
     SeedDemoOrganisation(db);
     SeedDemoBeds(db);
     SeedDictionaries(db);
+    SeedDiagnoses(db);
     SeedDemoPatients(db);
     SeedDemoVisits(db);
     SeedDemoCertificates(db);

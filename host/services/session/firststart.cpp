@@ -6,6 +6,7 @@
 #include "database/seed/demopatients.h"
 #include "database/seed/demoroles.h"
 #include "database/seed/demovisits.h"
+#include "database/seed/diagnoses.h"
 #include "database/seed/dictionaries.h"
 #include "database/seed/organisation.h"
 #include "database/seed/receiptbatches.h"
@@ -39,6 +40,7 @@ FirstStartResult FirstStart::Run(HostSession& session,
     qndb::SeedDemoBeds(db);
     // Each seed fills only its own empty tables, so a later start adds what a newer schema brought.
     qndb::SeedDictionaries(db);
+    qndb::SeedDiagnoses(db);
     // Demo stays only beside demo patients just added: a hospital's own patients get none.
     if (qndb::SeedDemoPatients(db) && qndb::SeedDemoVisits(db)) {
         qndb::SeedDemoDeposits(db);

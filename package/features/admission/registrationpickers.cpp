@@ -25,6 +25,16 @@ TRecordPicker RegionUnder(const char* row, const char* parent, int level) {
             }};
 }
 
+// The diagnosis catalogue of one kind (script 624): the picked diagnosis's id and name.
+TRecordPicker Diagnosis(const char* row, const char* kind, int mode, const char* id) {
+    return {QString::fromLatin1(row),
+            624,
+            mode,
+            {},
+            {{"BAK01", id, true}, {"BAK05", row}},
+            [kind](const TMemTable&) { return TArgList{qn::QuotedStr(QString::fromLatin1(kind))}; }};
+}
+
 } // namespace
 
 const QList<TRecordPicker>& RegistrationPickers() {
@@ -56,6 +66,9 @@ const QList<TRecordPicker>& RegistrationPickers() {
         {QStringLiteral("BCE03A"), 623, Listed, {}, {{"BCE02", "BCE02A"}, {"BCE03", "BCE03A"}}},
         {QStringLiteral("BCE03B"), 623, Listed, {}, {{"BCE03", "BCE03B"}}},
         {QStringLiteral("BCE03C"), 623, 0x80001, {}, {{"BCE02", "BCE02C"}, {"BCE03", "BCE03C"}}},
+        Diagnosis("BAK05A", "D", Listed, "BAK01A"),
+        Diagnosis("BAK05B", "B", 0x1, "BAK01B"),
+        Diagnosis("BAK05C", "D", 0x100001, "BAK01C"),
         {QStringLiteral("VAE86"), 1014, Searched, {}, {{"BCE03", "VAE86"}}},
         {QStringLiteral("CManage"), 10166, Listed, {}, {{"BCE01", "CManageId", true}, {"BCE03", "CManage"}}},
         {QStringLiteral("QueryPeople"),
@@ -158,4 +171,8 @@ std::optional<TPickerRefusal> PickerRefusal(const QString& field, const TMemTabl
     if (field == u"BCQ04B" && missing("BCK01B"))
         return TPickerRefusal{QStringLiteral("InDept"), QStringLiteral("请选择科室。")};
     return std::nullopt;
+}
+
+bool DiagnosisTypedAsName(const QString& field, const QString& parameter112) {
+    return parameter112.trimmed() == u"1" && (field == u"BAK05A" || field == u"BAK05B" || field == u"BAK05C");
 }

@@ -18,3 +18,7 @@ struct TPickerRefusal {
 // A look-up that needs another row first: the insurance diseases their institution, a bed its
 // ward and department.
 std::optional<TPickerRefusal> PickerRefusal(const QString& field, const TMemTable& record);
+
+// With parameter 112 "1" the hospital writes its own diagnoses: the three diagnosis rows keep the
+// text typed as the diagnosis's name and their look-ups do nothing.
+bool DiagnosisTypedAsName(const QString& field, const QString& parameter112);

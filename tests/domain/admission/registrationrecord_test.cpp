@@ -3,6 +3,7 @@
 #include "common/money.h"
 #include "database/seed/demopatients.h"
 #include "database/seed/demovisits.h"
+#include "database/seed/diagnoses.h"
 #include "database/seed/dictionaries.h"
 #include "database/seed/organisation.h"
 #include "package/core/helpers.h"
@@ -221,6 +222,7 @@ TEST_P(RegistrationRecordTest, TheRegistrationsScriptsAnswerWhatTheWindowReads) 
     qndb::SeedDemoVisits(dm->MainConnection());
     qndb::SeedDemoCertificates(dm->MainConnection());
     qndb::SeedDemoBeds(dm->MainConnection());
+    qndb::SeedDiagnoses(dm->MainConnection());
     struct Case {
         int script;
         TArgList args;
@@ -251,6 +253,7 @@ TEST_P(RegistrationRecordTest, TheRegistrationsScriptsAnswerWhatTheWindowReads) 
         {16905, {qn::QuotedStr(QStringLiteral("JK'1"))}, "VAA01", 0},
         {3162, {qn::QuotedStr(QStringLiteral("城镇职工医保"))}, "BEP06", 1},
         {17106, {8, 4}, "BCQ04", 10},
+        {624, {qn::QuotedStr(QStringLiteral("D"))}, "BAK05", 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -292,6 +295,37 @@ TEST_P(RegistrationRecordTest, TheBedPickerShowsTheWardsBedsAndWhoLiesInThem) {
     EXPECT_EQ(numbers, (QStringList{"01", "02", "03", "04", "05", "06", "07", "08"}));
     dm->OpenScriptFmtToTable(beds, {8, 5}, 17106, false, true, false);
     EXPECT_EQ(beds.RowCount(), 9); // the surgeons' bed too
+}
+
+// The three diagnosis rows pick from the catalogue of their kind; with parameter 112 "1" they
+// take the typed text and their look-ups do nothing.
+TEST(RegistrationPickers, TheDiagnosisRowsPickFromTheCatalogueOrTakeTheTypedText) {
+    TMemTable row;
+    const struct {
+        const char* field;
+        int mode;
+        const char* kind;
+        const char* id;
+    } pickers[] = {{"BAK05A", 0x180001, "'D'", "BAK01A"},
+                   {"BAK05B", 0x1, "'B'", "BAK01B"},
+                   {"BAK05C", 0x100001, "'D'", "BAK01C"}};
+    for (const auto& p : pickers) {
+        SCOPED_TRACE(p.field);
+        const TRecordPicker* picker = RegistrationPickerOf(QString::fromLatin1(p.field));
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->pickerNo, 624);
+        EXPECT_EQ(picker->mode, p.mode);
+        const TArgList args = PickerArguments(*picker, row);
+        ASSERT_EQ(args.size(), 1);
+        EXPECT_EQ(args[0].AsString(), QString::fromLatin1(p.kind));
+        ASSERT_EQ(picker->copies.size(), 2);
+        EXPECT_EQ(picker->copies[0].field, QString::fromLatin1(p.id));
+        EXPECT_EQ(picker->copies[1].field, QString::fromLatin1(p.field));
+        EXPECT_TRUE(DiagnosisTypedAsName(QString::fromLatin1(p.field), QStringLiteral(" 1")));
+        for (const char* other : {"", "0", "2"})
+            EXPECT_FALSE(DiagnosisTypedAsName(QString::fromLatin1(p.field), QString::fromLatin1(other)));
+    }
+    EXPECT_FALSE(DiagnosisTypedAsName(QStringLiteral("InDept"), QStringLiteral("1")));
 }
 
 // A bed needs the ward and the department first, the insurance diseases their institution.

@@ -641,7 +641,7 @@ void Tfrm_QNPatient_VAE1New::PickFor(const QString& field) {
         return;
     }
     const TRecordPicker* picker = RegistrationPickerOf(field);
-    if (!picker || !CustomerRowMayPick(field))
+    if (!picker || !CustomerRowMayPick(field) || DiagnosisTypedAsName(field, admission::Parameter(112)))
         return;
     const QString search = record_.Row().FieldByName(field).AsString().trimmed();
     const int department = record_.Row().FieldByName(QStringLiteral("BCK01B")).AsInteger();
