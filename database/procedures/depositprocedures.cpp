@@ -60,11 +60,15 @@ qn::Money MoneyArg(ProcedureCall& call, int index) {
 // for it, and the stay's owner is the one after that (one order: patient, stay, account, deposit).
 void CheckVisit(ProcedureCall& call, qint64 vaa01, qint64 vae01) {
     call.Db().Run(QStringLiteral("UPDATE VAE1 SET VAE01 = VAE01 WHERE VAE01 = ?"), {vae01});
-    const RowSet visit = call.Db().Run(QStringLiteral("SELECT VAA01 FROM VAE1 WHERE VAE01 = ?"), {vae01});
+    const RowSet visit =
+        call.Db().Run(QStringLiteral("SELECT VAA01, VAE44 FROM VAE1 WHERE VAE01 = ?"), {vae01});
     if (visit.IsEmpty())
         call.Raise(QStringLiteral("就诊记录[%1]不存在.").arg(vae01));
     if (visit.Value(0, 0).toLongLong() != vaa01)
         call.Raise(QStringLiteral("就诊记录[%1]不属于病人[%2].").arg(vae01).arg(vaa01));
+    // A cancelled admission takes no money (it was cancelled with none).
+    if (visit.Value(0, 1).toInt() == 5)
+        call.Raise(QStringLiteral("就诊记录[%1]已经取消入院.").arg(vae01));
 }
 
 // The kind (AAO01) of a payment method of the deposit desk.

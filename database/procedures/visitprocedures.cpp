@@ -264,12 +264,23 @@ void VisitUpdate(ProcedureCall& call) {
                 db.Run(QStringLiteral("SELECT COUNT(*) + 1 FROM VAE1 WHERE VAA01 = ?"), {vaa01}).Value(0, 0));
         visit.Add(QStringLiteral("BCE01E"), call.ArgInt(4));
         visit.Add(QStringLiteral("BCE03E"), call.ArgText(8).left(20));
-    } else {
-        const RowSet stored = db.Run(QStringLiteral("SELECT VAA01 FROM VAE1 WHERE VAE01 = ?"), {vae01});
+    }
+    int storedState = 0;
+    if (!newVisit) {
+        const RowSet stored =
+            db.Run(QStringLiteral("SELECT VAA01, VAE44 FROM VAE1 WHERE VAE01 = ?"), {vae01});
         if (stored.IsEmpty())
             call.Raise(QStringLiteral("就诊记录[%1]不存在.").arg(vae01));
         if (stored.Value(0, 0).toLongLong() != vaa01)
             call.Raise(QStringLiteral("就诊记录[%1]不属于病人[%2].").arg(vae01).arg(vaa01));
+        storedState = stored.Value(0, 1).toInt();
+    }
+    // Until the ward takes the patient in, the stay's current ward and department are the ones it
+    // is admitted to: the work list finds it under that ward.
+    if (storedState < 2) {
+        for (const auto& [admitted, current] : {std::pair{"BCK01A", "BCK01C"}, std::pair{"BCK01B", "BCK01D"}})
+            if (!value(admitted).isNull())
+                visit.Add(QString::fromLatin1(current), value(admitted));
     }
     visit.Add(QStringLiteral("VAA01"), vaa01);
     visit.Add(QStringLiteral("VAA04"), number);

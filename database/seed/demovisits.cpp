@@ -48,11 +48,14 @@ bool SeedDemoVisits(Connection& db) {
             db.Run(
                 QStringLiteral(
                     "INSERT INTO VAE1(VAE01, VAA01, VAA04, VAE04, VAE08, VAE11, VAE19, VAE44, AAU01, BCK01A, "
-                    "BCK01B, BCE03A, BCE03C, BAK05C, VAE68, ABR01, ABO01, ABK02, VAE82, VAE88, BCE03E) "
-                    "VALUES(?, ?, ?, 0, 0, ?, 1, 1, 'Y', ?, ?, ?, ?, ?, ?, '2', '3', '治疗', ?, ?, '张敏')"),
-                {v.visit, v.patient, QString::fromLatin1(v.number), admitted, v.ward, v.department,
-                 QString::fromUtf8(v.doctor), QString::fromUtf8(v.doctor), QString::fromUtf8(v.diagnosis),
-                 QString::fromUtf8(v.contact), admitted, QDateTime(QDate(9999, 12, 30), QTime(0, 0))});
+                    "BCK01B, BCK01C, BCK01D, BCE03A, BCE03C, BAK05C, VAE68, ABR01, ABO01, ABK02, VAE82, "
+                    "VAE88, BCE03E) "
+                    "VALUES(?, ?, ?, 0, 0, ?, 1, 1, 'Y', ?, ?, ?, ?, ?, ?, ?, ?, '2', '3', '治疗', ?, ?, "
+                    "'张敏')"),
+                {v.visit, v.patient, QString::fromLatin1(v.number), admitted, v.ward, v.department, v.ward,
+                 v.department, QString::fromUtf8(v.doctor), QString::fromUtf8(v.doctor),
+                 QString::fromUtf8(v.diagnosis), QString::fromUtf8(v.contact), admitted,
+                 QDateTime(QDate(9999, 12, 30), QTime(0, 0))});
         }
         seeded = true;
     });

@@ -10,9 +10,7 @@
 #include "package/features/admission/registrationrecord.h"
 #include "package/features/insurance/siadapter.h"
 
-namespace {
-
-QnRef<IQNXMLDocument> NewDocument(const QString& xml = QString()) {
+QnRef<IQNXMLDocument> InsuranceDocument(const QString& xml) {
     QnRef<IQNXMLDocument> doc = QnApplication().NewXmlDocument();
     QnRef<IQNXMLNode> root;
     doc->NewRoot(QStringLiteral("Root"), root);
@@ -25,6 +23,10 @@ QnRef<IQNXMLDocument> NewDocument(const QString& xml = QString()) {
     return doc;
 }
 
+namespace {
+QnRef<IQNXMLDocument> NewDocument(const QString& xml = QString()) {
+    return InsuranceDocument(xml);
+}
 } // namespace
 
 // Every field of the registration that the visit record has too, by name.

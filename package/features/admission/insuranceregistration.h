@@ -3,14 +3,20 @@
 // card read into the visit record (function 100210), and the admission at the insurance centre
 // after the save (function 100601), the registration kept in the database.
 
+#include "host/api/qnref.h"
 #include "package/features/insurance/sirecords.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
 
+class IQNXMLDocument;
 class TRegistrationRecord;
 struct TRegistrationRefusal;
+
+// A document with the root "Root" for the insurance adapter, loaded from the adapter's reply when
+// one is given; raises "医保接口返回的XML无效." for a reply that is not XML.
+QnRef<IQNXMLDocument> InsuranceDocument(const QString& xml = QString());
 
 // What the insurance card asks of the window: the clerk's answers and the look-up.
 struct TInsuranceCardQuestions {

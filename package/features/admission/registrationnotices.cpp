@@ -11,6 +11,7 @@ constexpr int IdentityCommand = 200010;
 constexpr int PlatformCommand = 200011;
 constexpr int RegistrationCommand = 100018;
 constexpr int QualityCommand = 10000025;
+constexpr int QualityCancelCommand = 10000026;
 constexpr int PovertyCommand = 1;
 
 // The calls are logged before they go and, done, with their reply; identity numbers masked.
@@ -66,21 +67,37 @@ void NotifyRegistrationAppended(const TRegistrationNotice& notice) {
     }
 }
 
-void NotifyRegistrationSaved(const TRegistrationNotice& notice, const QString& platformCode) {
+namespace {
+// The external platform told of a stay: "5" saved, "8" cancelled.
+void NotifyPlatform(const char* type, const TRegistrationNotice& notice, const QString& platformCode) {
     if (!platformCode.trimmed().isEmpty())
         SendHttp(PlatformCommand,
-                 CommandText({{QStringLiteral("Type"), QStringLiteral("5")},
+                 CommandText({{QStringLiteral("Type"), QString::fromLatin1(type)},
                               {QStringLiteral("VAA01"), QString::number(notice.PatientId)},
                               {QStringLiteral("VAA15"), notice.IdNumber},
                               {QStringLiteral("VAA07"), QString::number(notice.VisitId)},
                               {QStringLiteral("ACF01"), QStringLiteral("2")},
                               {QStringLiteral("HelpNumID"), platformCode.trimmed()}}),
                  notice.IdNumber);
+}
+
+void NotifyQualityControl(int command, const TRegistrationNotice& notice) {
     if (TCommandClient* client = GetBPQCClient()) {
         QString text = CommandText({{QStringLiteral("VAA01"), QString::number(notice.PatientId)},
                                     {QStringLiteral("VAE01"), QString::number(notice.VisitId)}});
-        client->Execute(QualityCommand, text);
+        client->Execute(command, text);
     }
+}
+} // namespace
+
+void NotifyRegistrationSaved(const TRegistrationNotice& notice, const QString& platformCode) {
+    NotifyPlatform("5", notice, platformCode);
+    NotifyQualityControl(QualityCommand, notice);
+}
+
+void NotifyRegistrationCancelled(const TRegistrationNotice& notice, const QString& platformCode) {
+    NotifyPlatform("8", notice, platformCode);
+    NotifyQualityControl(QualityCancelCommand, notice);
 }
 
 QList<std::pair<QString, QString>> LookUpIdentityNumber(const QString& idNumber) {

@@ -18,6 +18,9 @@ struct TRegistrationNotice {
 void NotifyRegistrationAppended(const TRegistrationNotice& notice);
 // After every save: the external platform (when the stay has its code, VEZ23) and quality control.
 void NotifyRegistrationSaved(const TRegistrationNotice& notice, const QString& platformCode);
+// After a cancelled admission: the external platform (when the stay has its code, VEB23) and
+// quality control.
+void NotifyRegistrationCancelled(const TRegistrationNotice& notice, const QString& platformCode);
 // The identity number looked up: the record's fields the reply gives, with their values.
 QList<std::pair<QString, QString>> LookUpIdentityNumber(const QString& idNumber);
 // The poverty-relief category of the person, empty when the service names none.

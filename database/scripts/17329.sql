@@ -1,0 +1,10 @@
+-- Patients waiting for admission: an admission certificate issued at an outpatient visit and not
+-- used by a stay yet, newest first; VAA07 is the outpatient visit the registration takes it from.
+SELECT p.VAA05, p.VAA10, d.BCK03, p.VAA12, p.VAA01, c.VAC01 AS VAA07
+FROM VAC1_Certificate c
+JOIN VAC1 v ON v.VAC01 = c.VAC01
+JOIN VAA1 p ON p.VAA01 = v.VAA01
+LEFT JOIN BCK1 d ON d.BCK01 = c.BCK01
+WHERE c.VAE01 IS NULL AND p.VAA61 <> 2
+ORDER BY c.IssuedAt DESC
+LIMIT 500
