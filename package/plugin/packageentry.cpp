@@ -1,7 +1,10 @@
 #include "package/plugin/packageentry.h"
 
 #include "package/core/qnapplication.h"
+#include "package/features/admission/windows/batchadmissionwindow.h"
 #include "package/features/admission/windows/registrationwindow.h"
+#include "package/features/admission/windows/worklistwindow.h"
+#include "package/features/credit/windows/creditlimitdialog.h"
 #include "package/features/deposits/windows/prepaybillwindow.h"
 #include "package/features/patient/windows/patientcardwindow.h"
 #include "package/features/patient/windows/patienteditor.h"
@@ -14,7 +17,7 @@ void RegisterPackageForms(TCasePackage& package) {
     // Windows not yet part of the package are registered by class name; opening one answers
     // a clear failure until its window arrives.
     package.RegisterForm(300, TFormClass::Of<TFrmQNPatient_VAA1>(), QStringLiteral("病人信息管理"));
-    package.RegisterForm(301, TFormClass::Pending("TFrmQNPatient_VAA2"), QStringLiteral("病人入院管理"));
+    package.RegisterForm(301, TFormClass::Of<TFrmQNPatient_VAA2>(), QStringLiteral("病人入院管理"));
     package.RegisterForm(302, TFormClass::Pending("TFrmQNPatient_BAQ1"), QStringLiteral("合约单位管理"));
     package.RegisterForm(304, TFormClass::Of<TFrm_QNPatient_VBLYj>(), QStringLiteral("病人预交款管理"));
     package.RegisterForm(305, TFormClass::Of<Tfrm_QNPatient_VAE1New>(), QStringLiteral("病人入院登记"));
@@ -23,9 +26,9 @@ void RegisterPackageForms(TCasePackage& package) {
     package.RegisterForm(307, TFormClass::Pending("TfrmQNPatient_VAM1_Edit"), QStringLiteral("首页编辑"));
     package.RegisterForm(308, TFormClass::Pending("Tfrm_QNpatient_Card"), QStringLiteral("就诊发卡管理"));
     package.RegisterForm(309, TFormClass::Of<TfrmQNPatient_VAA1_New>(), QStringLiteral("病人信息编辑"));
-    package.RegisterForm(30502, TFormClass::Pending("Tfrm_QNPatient_ModiBjz"), QStringLiteral("调整报警值"));
+    package.RegisterForm(30502, TFormClass::Of<Tfrm_QNPatient_ModiBjz>(), QStringLiteral("调整报警值"));
     package.RegisterForm(30401, TFormClass::Of<Tfrm_QNpatient_VALYj_Edit>(), QStringLiteral("预交款窗口"));
-    package.RegisterForm(311, TFormClass::Pending("Tfrm_Batch_InHos"), QStringLiteral("批量入院"));
+    package.RegisterForm(311, TFormClass::Of<Tfrm_Batch_InHos>(), QStringLiteral("批量入院"));
 }
 
 qn::HResult PackageCreateInstance(QnRef<IQNExtention>* extension, IQnApplication* app) {

@@ -287,3 +287,17 @@ void TAdmissionWorkList::InitInpatientNumber(const QString& text) {
     RunProcedure(QStringLiteral("Exec QNPatient_VAA04_Init :Value , :EmpID , :EmpName "),
                  {value, QNUserInfo::EmpId(), QNUserInfo::EmpName()});
 }
+
+QList<std::pair<QString, QString>> TAdmissionWorkList::PrintVariables(const QString& reportCode,
+                                                                      const QDateTime& now) const {
+    const QString visit = QString::number(CurrentVisit());
+    if (reportCode == u"HIS.S.0000099")
+        return {{QStringLiteral("VAE01"), visit}};
+    if (reportCode == u"HIS.S.000003")
+        return {{QStringLiteral("VAA07"), visit}};
+    const QString stamp = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    return {{QStringLiteral("VAA01"), visit},
+            {QStringLiteral("VAK01"), QStringLiteral("0")},
+            {QStringLiteral("BDate"), Current("VAE11").toDateTime().toString(stamp)},
+            {QStringLiteral("EDate"), now.toString(stamp)}};
+}

@@ -74,6 +74,9 @@ public:
     void ChangeStatus(int action);
     void SetLeave(int status);
     void MarkOverdue(const QString& memo);
+    // The variables of the report code for the focused stay: the front page and the deposit by the
+    // stay, the admission list from its admission time to now.
+    QList<std::pair<QString, QString>> PrintVariables(const QString& reportCode, const QDateTime& now) const;
     // Raises "初始化值输入错误，请重新输入！" unless the text is a whole number above 0.
     static void InitInpatientNumber(const QString& text);
 

@@ -78,7 +78,7 @@ public:
     void StopCurrent();
     // Marks (0) or unmarks (1) the patient on the black list with the remark; raises
     // "备注信息不能为空。" for an empty one.
-    void BlackList(qint64 patient, int type, const QString& memo);
+    static void BlackList(qint64 patient, int type, const QString& memo);
 
 private:
     void ApplyWardFilter();
