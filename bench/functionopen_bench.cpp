@@ -60,12 +60,12 @@ struct DemoWorkstation {
 QString ParamsOf(int id) {
     switch (id) {
     case 30501:
-    case 30502:
         return QStringLiteral("1;1");
     case 306:
         return QStringLiteral("1");
     case 309:
     case 30401:
+    case 30502:
         return QStringLiteral("VAA01=1\\r\\nVAA07=1");
     default:
         return QString();

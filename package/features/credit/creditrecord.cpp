@@ -81,6 +81,11 @@ void TCreditRecord::CheckAmount(const QString& field, const QString& text) {
         throw EQnError(refusal);
 }
 
+void TCreditRecord::CheckAmounts() const {
+    for (const QString& field : {NewAlarm, NewCredit, Difference, NewGuarantee, NewLimit})
+        CheckAmount(field, Text(field));
+}
+
 bool TCreditRecord::Load(int patientId, int visitId) {
     patientId_ = patientId;
     visitId_ = visitId;
@@ -184,9 +189,7 @@ TCreditValues TCreditRecord::After() const {
 }
 
 bool TCreditRecord::Save() {
-    // Every typed amount is checked once more: a row's check may have been passed by a click.
-    for (auto it = AmountRows().constBegin(); it != AmountRows().constEnd(); ++it)
-        CheckAmount(it.key(), Text(it.key()));
+    CheckAmounts();
     if (!Changed())
         return false;
     TCoreDM& dm = RequireCoreDM();

@@ -61,6 +61,8 @@ public:
     qn::Money Amount(const QString& field) const { return CreditAmount(Text(field)); }
     // The typed text of a new amount row refused (EQnError with the reason), as the row checks it.
     static void CheckAmount(const QString& field, const QString& text);
+    // Every new amount row checked (a row's check may have been passed by a click).
+    void CheckAmounts() const;
     // The captions of the rows, as the dialog shows them.
     static QString CaptionOf(const QString& field);
 
