@@ -1,9 +1,13 @@
 #include "package/features/admission/batchadmission.h"
 
 #include "package/core/helpers.h"
+#include "package/core/qnapplication.h"
 #include "package/core/qnerror.h"
+#include "package/data/recordxml.h"
 #include "package/db/commonutil.h"
 #include "package/db/coredm.h"
+#include "package/features/admission/insuranceregistration.h"
+#include "package/features/insurance/siadapter.h"
 #include "package/features/insurance/sirecords.h"
 
 namespace {
@@ -48,32 +52,54 @@ QString NameOf(const TMemTable& row) {
 
 } // namespace
 
-QString TBatchReport::Text() const {
+QString TBatchReport::Summary() const {
     QString text = Refused.isEmpty() ? QStringLiteral("保存成功。\n") : QString();
     text += QStringLiteral("入院%1人，未入院%2人。").arg(Admitted.size()).arg(Refused.size());
-    if (!Admitted.isEmpty()) {
-        text += QStringLiteral("\n已入院：");
-        QStringList names;
-        for (const TBatchAdmitted& a : Admitted)
-            names.append(QStringLiteral("%1(住院号%2)").arg(a.Name, a.InpatientNumber) +
-                         (a.Note.isEmpty() ? QString() : QStringLiteral("[%1]").arg(a.Note)));
-        text += names.join(QStringLiteral("、"));
-    }
-    if (!Refused.isEmpty()) {
+    if (!Refused.isEmpty())
         text += QStringLiteral("\n未入院：");
-        for (const TBatchRefused& r : Refused)
-            text += QStringLiteral("\n%1：%2").arg(r.Name, r.Reason);
+    for (const TBatchRefused& r : Refused)
+        text += QStringLiteral("\n%1：%2").arg(r.Name, r.Reason);
+    return text;
+}
+
+QString TBatchReport::Details() const {
+    if (Admitted.isEmpty())
+        return QString();
+    QString text = QStringLiteral("已入院：");
+    for (const TBatchAdmitted& a : Admitted) {
+        text += QStringLiteral("\n%1 住院号%2").arg(a.Name, a.InpatientNumber);
+        if (!a.Note.isEmpty())
+            text += QStringLiteral(" (%1)").arg(a.Note);
     }
     return text;
 }
 
-TBatchAdmission::TBatchAdmission() = default;
+QString TBatchReport::Text() const {
+    const QString details = Details();
+    return details.isEmpty() ? Summary() : Summary() + u'\n' + details;
+}
+
+TBatchAdmission::TBatchAdmission() {
+    // The list shows the sex by name.
+    patients_.BeforePost = [](TMemTable& row) { Set(row, "ABW02", SexName(Text(row, "ABW01"))); };
+}
+
+QString SexName(const QString& code) {
+    if (code == u"0")
+        return QStringLiteral("未知");
+    if (code == u"1")
+        return QStringLiteral("男");
+    if (code == u"2")
+        return QStringLiteral("女");
+    return code;
+}
 
 void TBatchAdmission::Open() {
     TMemTable shape;
     RequireCoreDM().OpenScriptFmtToTable(shape, {-1}, 18309, false, true, false);
     patients_.Close();
     patients_.SetFieldDefs(shape.FieldDefs());
+    patients_.AddField(QStringLiteral("ABW02"), ftString, 16);
     patients_.AddField(QStringLiteral("Reason"), ftString, 500);
     patients_.Open();
 
@@ -218,6 +244,55 @@ void TBatchAdmission::TakeInsuranceCard(TPersonalInfo& person, const QString& ca
             Set(patients_, to, value(from).AsString());
     }
     patients_.Post();
+}
+
+namespace {
+
+QString ReaderError(IQNIDCard& reader, const QString& otherwise) {
+    QString error;
+    reader.GetLastError(error);
+    return error.trimmed().isEmpty() ? otherwise : error;
+}
+
+} // namespace
+
+bool TBatchAdmission::ReadIdentityCard(IQNIDCard& reader) {
+    bool ready = false;
+    if (reader.IsReady(ready) != qn::QN_OK || !ready)
+        throw EQnError(ReaderError(reader, QStringLiteral("读卡器未就绪。")));
+    IQNIDCardInfo card;
+    const qn::HResult read = reader.Read(-1, card);
+    if (read == qn::QN_FALSE)
+        return false;
+    if (read != qn::QN_OK)
+        throw EQnError(ReaderError(reader, QStringLiteral("读卡失败。")));
+    TakeIdentityCard(card);
+    return true;
+}
+
+bool TBatchAdmission::ReadInsuranceCard(int institution) {
+    if (institution < 1)
+        throw EQnError(QStringLiteral("请选择保险机构。"));
+    TPersonalInfo person;
+    person.Edit();
+    person.FieldByName(QStringLiteral("Location")).SetAsInteger(2);
+    person.Post();
+    TIAR1Helper registration;
+    QnRef<IQNXMLDocument> request = InsuranceDocument();
+    person.WriteToXml(*request);
+    registration.WriteToXml(*request);
+    QString xml = DocumentXml(*request);
+    TQNSIAdapter& adapter = SIAdapter();
+    const int result = adapter.Execute(100210, institution, xml);
+    if (result == 3)
+        throw EQnError(adapter.LastError());
+    if (result != 1)
+        return false;
+    QnRef<IQNXMLDocument> reply = InsuranceDocument(xml);
+    person.ReadFromXml(*reply);
+    registration.ReadFromXml(*reply);
+    TakeInsuranceCard(person, registration.InsuranceNo());
+    return true;
 }
 
 std::optional<TRegistrationRefusal> TBatchAdmission::MissingData() const {

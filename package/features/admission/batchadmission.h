@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class IQNIDCard;
 class TPersonalInfo;
 
 struct TBatchAdmitted {
@@ -33,16 +34,22 @@ struct TBatchRefused {
 struct TBatchReport {
     QList<TBatchAdmitted> Admitted;
     QList<TBatchRefused> Refused;
-    // "保存成功。" when every listed patient was admitted; the count of each, who was admitted with
-    // his inpatient number, who was not and why.
+    // "保存成功。" when every listed patient was admitted; the count of each; who was not and why.
+    QString Summary() const;
+    // Who was admitted, with his inpatient number.
+    QString Details() const;
     QString Text() const;
 };
+
+// The sex as the list shows it: "未知" 0, "男" 1, "女" 2; another code as it is.
+QString SexName(const QString& code);
 
 class TBatchAdmission {
 public:
     TBatchAdmission();
 
-    // The listed patients (the shape of script 18309, and Reason: why the last run refused him).
+    // The listed patients (the shape of script 18309, the sex's name ABW02, and Reason: why the
+    // last run refused him).
     TMemTable& Patients() { return patients_; }
     // The one row of admission data: department BCK01C/BCK03C, ward BCK01D/BCK03D, diagnosis
     // BAK01C/BAK05C, doctor BCE02C/BCE03C, memo VAE83.
@@ -69,6 +76,14 @@ public:
     // person's (the same card number, or the same identity number without a card); another
     // person's card is a new row.
     void TakeInsuranceCard(TPersonalInfo& person, const QString& cardNo);
+
+    // A read on the open reader (waiting as long as it takes): its card taken, true. No card read
+    // (taken away, cancelled) is false; a reader that is not ready or fails raises with its text.
+    bool ReadIdentityCard(IQNIDCard& reader);
+    // The insurance component's card reading (function 100210) for the institution: its card
+    // taken, true; raises "请选择保险机构。" without an institution and the component's text when it
+    // fails (result 3); any other result is false.
+    bool ReadInsuranceCard(int institution);
 
     // The first admission data missing, in order: department, ward, diagnosis (the row and text).
     std::optional<TRegistrationRefusal> MissingData() const;

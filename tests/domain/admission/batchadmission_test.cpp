@@ -10,6 +10,7 @@
 #include "package/features/admission/batchadmission.h"
 #include "package/features/insurance/sirecords.h"
 #include "tests/support/datamodulefixture.h"
+#include "tests/support/fakeidcard.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -96,7 +97,7 @@ TEST_P(BatchAdmissionTest, FiveCardsAdmitFivePatientsEachWithHisOwnInpatientNumb
         told.append(done);
     });
     EXPECT_EQ(told, (QList<int>{1, 2, 3, 4, 5}));
-    ASSERT_EQ(report.Admitted.size(), 5);
+    ASSERT_EQ(report.Admitted.size(), 5) << report.Text().toStdString();
     EXPECT_TRUE(report.Refused.isEmpty());
     EXPECT_TRUE(report.Text().startsWith(QStringLiteral("保存成功。"))) << report.Text().toStdString();
     EXPECT_TRUE(batch.Patients().IsEmpty()); // nobody is left to admit twice
@@ -150,6 +151,29 @@ TEST_P(BatchAdmissionTest, ARefusedPatientIsNamedAndTheOthersAreAdmitted) {
     const TBatchReport again = batch.AdmitAll();
     EXPECT_TRUE(again.Admitted.isEmpty());
     EXPECT_EQ(Count("VAE1"), visitsBefore + 3);
+}
+
+// A reader that is not ready or fails is told with its text; the list keeps what was read.
+TEST_P(BatchAdmissionTest, AnUnreadableCardIsToldAndTheListKeepsWhatWasRead) {
+    fakehost::FakeIDCard reader;
+    reader.FailOpen = true;
+    reader.Open(QStringLiteral("Default"));
+    EXPECT_THROW(batch.ReadIdentityCard(reader), std::exception);
+    reader.FailOpen = false;
+    reader.Open(QStringLiteral("Default"));
+    reader.Cards.enqueue(reader.Card(QStringLiteral("赵一"), QStringLiteral("330106199001010018")));
+    EXPECT_TRUE(batch.ReadIdentityCard(reader));
+    EXPECT_FALSE(batch.ReadIdentityCard(reader)); // no card on the reader
+    reader.Close();
+    try {
+        batch.ReadIdentityCard(reader);
+        ADD_FAILURE() << "a closed reader reads nothing";
+    } catch (const std::exception& e) {
+        EXPECT_FALSE(QString::fromUtf8(e.what()).isEmpty());
+    }
+    ASSERT_EQ(batch.Patients().RecordCount(), 1);
+    EXPECT_EQ(Listed("VAA05"), QStringLiteral("赵一"));
+    EXPECT_EQ(Listed("ABW02"), QStringLiteral("男"));
 }
 
 TEST_P(BatchAdmissionTest, TheAdmissionDataIsCheckedInItsOrder) {
