@@ -142,6 +142,30 @@ TEST_P(CreditLimitDialogTest, WithoutTheCreditRightOnlyTheGuaranteeMovesTheLimit
     EXPECT_EQ(log.Value(0, "VAA54B").value<qn::Money>(), qn::Money::FromInteger(800));
 }
 
+// Another desk changed the stay's credit after this dialog read it: the save is refused with the
+// database's reason after "更新失败.", the dialog closes and the other desk's value stays.
+TEST_P(CreditLimitDialogTest, AFailedSaveIsToldAndChangesNothing) {
+    Grant(true);
+    WhenShown([&](Tfrm_QNPatient_ModiBjz& window) {
+        TypeInRow(*window.Grid(), NewAlarm, QStringLiteral("300"));
+        dm->MainConnection().Run(QStringLiteral("UPDATE VAE1 SET BEP05 = ? WHERE VAE01 = 1"),
+                                 {QVariant::fromValue(qn::Money::FromInteger(100))});
+        AnswerNextBox(qn::mrOk, texts);
+        window.SetModalResult(qn::mrOk);
+        EXPECT_FALSE(window.isVisible());
+    });
+    OpenStay1();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("更新失败."))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("已被他人修改"))) << texts[0].toStdString();
+    EXPECT_EQ(Log().RowCount(), 0);
+    EXPECT_EQ(dm->MainConnection()
+                  .Run(QStringLiteral("SELECT BEP05 FROM VAE1 WHERE VAE01 = 1"))
+                  .Value(0, 0)
+                  .value<qn::Money>(),
+              qn::Money::FromInteger(100));
+}
+
 QN_DB_TEST_SUITE(CreditLimitDialogTest);
 
 } // namespace
