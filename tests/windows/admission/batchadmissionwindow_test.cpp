@@ -117,6 +117,7 @@ TEST_P(BatchAdmissionWindowTest, FivePatientsReadFromTheCardReaderAreAdmittedWit
                                    "33010620000404004X", "330106196505050052"};
     const char* const names[] = {"赵一", "钱二", "孙三", "李四", "周五"};
     for (int i = 0; i < 5; ++i) {
+        // Placed on the reader in turn: birth date, sex and age from the number.
         reader->Cards.enqueue(reader->Card(QString::fromUtf8(names[i]), QString::fromLatin1(numbers[i])));
         Trigger("Action_IDCard");
     }

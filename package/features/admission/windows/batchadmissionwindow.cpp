@@ -57,8 +57,10 @@ Tfrm_Batch_InHos::Tfrm_Batch_InHos(QWidget* parent) : TCForm(parent) {
     grid_->setObjectName(QStringLiteral("grd_InHos"));
     list_ = new TQnDataGrid(batch_.Patients(), split);
     list_->setObjectName(QStringLiteral("kbm_Patient"));
-    split->setStretchFactor(0, 2);
-    split->setStretchFactor(1, 5);
+    grid_->setMinimumWidth(300);
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    split->setSizes({320, 780});
     layout->addWidget(split, 1);
     progress_ = new QProgressBar(this);
     progress_->setFormat(QStringLiteral("正在入院 %v/%m"));
