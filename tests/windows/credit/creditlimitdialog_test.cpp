@@ -8,6 +8,8 @@
 #include "tests/windows/depositdeskfixture.h"
 #include "tests/windows/editordriver.h"
 
+#include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -48,6 +50,12 @@ protected:
         return dm->MainConnection().Run(
             QStringLiteral("SELECT BEP06A, BEP06B, BCE03, UserName, VBW10, VBW14, VAA54B "
                            "FROM VBW1 WHERE VAE01 = 1 ORDER BY VBW01"));
+    }
+    // F5 as the clerk presses it, on the active dialog.
+    static void PressF5(Tfrm_QNPatient_ModiBjz& window) {
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_F5);
     }
     QnRef<fakehost::FakeDataPicker> picker;
 };
@@ -126,14 +134,14 @@ TEST_P(CreditLimitDialogTest, WithoutTheCreditRightOnlyTheGuaranteeMovesTheLimit
         TypeInRow(grid, NewGuarantee, QStringLiteral("800"));
         EXPECT_EQ(window.Record().Text(NewCredit), QStringLiteral("800"));
         AnswerNextBox(qn::mrOk, texts);
-        window.SetModalResult(qn::mrOk);
+        PressF5(window);
     });
     OpenStay1();
     WhenShown([&](Tfrm_QNPatient_ModiBjz& window) {
         EXPECT_EQ(window.Record().Text(Credit), QStringLiteral("800"));
         EXPECT_EQ(window.Record().Text(Guarantor), QStringLiteral("杨静"));
         AnswerNextBox(qn::mrOk, texts);
-        window.SetModalResult(qn::mrOk);
+        PressF5(window);
     });
     OpenStay1();
     EXPECT_EQ(texts, (QStringList{QStringLiteral("操作成功."), QStringLiteral("操作成功.")}));
