@@ -1,8 +1,11 @@
-// Batch admission of 200 patients read from identity cards (function 311's admission step) on the
-// embedded database and, when QN_TEST_PG names a server, on PostgreSQL: the time of the whole
-// batch and of one patient at the median and the 95th percentile, and the stays it made.
+// Batch admission of 200 patients (function 311's admission step) on the embedded database and,
+// when QN_TEST_PG names a server, on PostgreSQL: 199 read from identity cards and one who lies in
+// hospital already. The time of the whole batch and of one patient at the median and the 95th
+// percentile; the admitted with their distinct inpatient numbers, and the one refused.
 
 #include "bench/percentile.h"
+#include "database/seed/demopatients.h"
+#include "database/seed/demovisits.h"
 #include "database/seed/diagnoses.h"
 #include "database/seed/dictionaries.h"
 #include "database/seed/organisation.h"
@@ -33,6 +36,8 @@ struct BatchHost {
         qndb::SeedDemoOrganisation(db);
         qndb::SeedDictionaries(db);
         qndb::SeedDiagnoses(db);
+        qndb::SeedDemoPatients(db);
+        qndb::SeedDemoVisits(db); // demo patient 1 lies in hospital
         state.ScriptFolder = QStringLiteral(QN_BENCH_BIN_DIR "/scripts");
         state.Paths.WorkFolder = work.path();
         state.UserValues.insert(QStringLiteral("Empid"), QStringLiteral("2"));
@@ -93,13 +98,15 @@ void BatchAdmission200(benchmark::State& state) {
     std::vector<double> each;
     int run = 0;
     int admitted = 0;
+    int refused = 0;
     QSet<QString> numbers;
     for (auto _ : state) {
         state.PauseTiming();
         TBatchAdmission batch;
         batch.Open();
-        for (int i = 0; i < kPatients; ++i)
+        for (int i = 0; i < kPatients - 1; ++i)
             batch.TakeIdentityCard(Card(run * kPatients + i));
+        batch.AddRegistered(1);
         ++run;
         FillData(batch.Data());
         state.ResumeTiming();
@@ -110,10 +117,12 @@ void BatchAdmission200(benchmark::State& state) {
             timer.restart();
         });
         admitted += report.Admitted.size();
+        refused += report.Refused.size();
         for (const TBatchAdmitted& a : report.Admitted)
             numbers.insert(a.InpatientNumber);
     }
     state.counters["admitted"] = admitted;
+    state.counters["refused"] = refused;
     state.counters["distinct_numbers"] = numbers.size();
     state.counters["patient_p50_ms"] = Percentile(each, 0.5);
     state.counters["patient_p95_ms"] = Percentile(each, 0.95);

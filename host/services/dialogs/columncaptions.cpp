@@ -59,6 +59,8 @@ const QHash<QString, QString>& Catalogue() {
             {"SCA01", "客户ID"},     {"SCA06", "客户姓名"},
             {"BCE01D", "咨询师ID"},  {"BCE03D", "咨询师"},
             {"BEP05", "报警值"},     {"BEP06", "信用额度"},
+            {"BAK01", "诊断ID"},     {"BAK02", "ICD编码"},
+            {"BAK05", "诊断名称"},
         };
         QHash<QString, QString> map;
         for (const auto& [code, caption] : entries)

@@ -11,6 +11,7 @@
 #include "package/ui/showmsg.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -192,7 +193,16 @@ void Tfrm_Batch_InHos::ReadInsuranceCard() {
     }
 }
 
+void Tfrm_Batch_InHos::closeEvent(QCloseEvent* event) {
+    if (working_) {
+        event->ignore();
+        return;
+    }
+    TCForm::closeEvent(event);
+}
+
 void Tfrm_Batch_InHos::SetWorking(bool working) {
+    working_ = working;
     for (QAction* action : tools_)
         action->setEnabled(!working);
     grid_->setEnabled(!working);

@@ -34,6 +34,8 @@ public:
 
 protected:
     void FirstShow() override;
+    // The window stays while the list is being admitted.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Start();
@@ -49,4 +51,5 @@ private:
     QList<QAction*> tools_;
     QnRef<IQNIDCard> reader_;
     bool started_ = false;
+    bool working_ = false;
 };
