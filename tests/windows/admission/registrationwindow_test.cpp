@@ -1039,6 +1039,38 @@ TEST_P(RegistrationWindowTest, ABookingIsTakenByItsNumber) {
               1);
 }
 
+// The diagnosis rows pick from the catalogue of their kind; with parameter 112 "1" the typed text
+// is the diagnosis and no look-up opens.
+TEST_P(RegistrationWindowTest, TheDiagnosisRowsPickOrTakeTheTypedText) {
+    for (const bool typed : {false, true}) {
+        state.Parameters.insert({admission::ProductId, admission::ModuleId, 112, 1},
+                                typed ? QStringLiteral("1") : QStringLiteral("0"));
+        picker->Requests.clear();
+        WhenShown([&](Tfrm_QNPatient_VAE1New& window) {
+            if (!typed)
+                picker->QueuePick({{"BAK01", 7}, {"BAK05", QStringLiteral("原发性高血压")}});
+            TMemTable& row = window.Record().Row();
+            row.Edit(); // the text typed into the row
+            row.FieldByName(QStringLiteral("BAK05C")).SetAsString(QStringLiteral("高血压"));
+            row.Post();
+            window.PickFor(QStringLiteral("BAK05C"));
+            if (typed) {
+                EXPECT_TRUE(picker->Requests.isEmpty());
+                EXPECT_EQ(row.FieldByName(QStringLiteral("BAK05C")).AsString(), QStringLiteral("高血压"));
+            } else {
+                ASSERT_FALSE(picker->Requests.isEmpty());
+                EXPECT_EQ(picker->Requests.last().PickerNo, 624);
+                EXPECT_EQ(picker->Requests.last().ListB, (QVariantList{QStringLiteral("'D'")}));
+                EXPECT_EQ(row.FieldByName(QStringLiteral("BAK01C")).AsInteger(), 7);
+                EXPECT_EQ(row.FieldByName(QStringLiteral("BAK05C")).AsString(),
+                          QStringLiteral("原发性高血压"));
+            }
+        });
+        QString data = QStringLiteral(";;4");
+        Execute(305, 0, data);
+    }
+}
+
 QN_DB_TEST_SUITE(RegistrationWindowTest);
 
 } // namespace

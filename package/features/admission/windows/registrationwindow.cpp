@@ -278,7 +278,8 @@ void Tfrm_QNPatient_VAE1New::ConnectGrid() {
     // Enter opens a row's look-up; the free-text rows only for a text typed.
     QStringList lookups{QStringLiteral("search")};
     for (const TRecordPicker& picker : RegistrationPickers())
-        lookups.append(picker.row);
+        if (!DiagnosisTypedAsName(picker.row, admission::Parameter(112)))
+            lookups.append(picker.row);
     QStringList freeText;
     for (const char* field : {"search", "ACC02", "AAY02", "ACM02", "AAT02", "VAE42", "VAE60", "VAE62",
                               "VAE57", "BAQ03", "VAE70", "BBY05", "BAK05A", "BAK05B", "BAK05C"})
