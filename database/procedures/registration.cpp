@@ -9,6 +9,7 @@
 
 namespace qndb {
 
+void RegisterCardProcedures(ProcedureRegistry& registry);
 void RegisterCoreProcedures(ProcedureRegistry& registry);
 void RegisterCreditProcedures(ProcedureRegistry& registry);
 void RegisterCustomFieldProcedures(ProcedureRegistry& registry);
@@ -19,10 +20,12 @@ void RegisterPatientProcedures(ProcedureRegistry& registry);
 void RegisterPatientIndexProcedures(ProcedureRegistry& registry);
 void RegisterStayStatusProcedures(ProcedureRegistry& registry);
 void RegisterSystemFunctions(ProcedureRegistry& registry);
+void RegisterUnitProcedures(ProcedureRegistry& registry);
 void RegisterVisitProcedures(ProcedureRegistry& registry);
 
 void RegisterDatabaseProcedures(ProcedureRegistry& registry) {
     RegisterSchemaColumns();
+    RegisterCardProcedures(registry);
     RegisterCoreProcedures(registry);
     RegisterCreditProcedures(registry);
     RegisterCustomFieldProcedures(registry);
@@ -33,6 +36,7 @@ void RegisterDatabaseProcedures(ProcedureRegistry& registry) {
     RegisterPatientIndexProcedures(registry);
     RegisterStayStatusProcedures(registry);
     RegisterSystemFunctions(registry);
+    RegisterUnitProcedures(registry);
     RegisterVisitProcedures(registry);
 }
 

@@ -1057,6 +1057,8 @@ const QList<Migration>& SchemaMigrations() {
         CreditStep(),
         DiagnosesStep(),
         StayMarksStep(),
+        VisitCardsStep(),
+        ContractUnitsStep(),
     };
     return migrations;
 }

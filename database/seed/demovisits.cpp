@@ -1,5 +1,6 @@
 #include "database/seed/demovisits.h"
 
+#include "database/seed/contractunits.h"
 #include "database/seed/democustomers.h"
 #include "database/seed/diagnoses.h"
 
@@ -106,6 +107,7 @@ void SeedDemoHospital(Connection& db) {
     SeedDemoBeds(db);
     SeedDictionaries(db);
     SeedDiagnoses(db);
+    SeedContractUnits(db);
     SeedDemoPatients(db);
     SeedDemoVisits(db);
     SeedDemoCertificates(db);

@@ -28,5 +28,9 @@ Migration CreditStep();
 Migration DiagnosesStep();
 // 34: stays marked overdue; the work list's index of a ward's stays by state.
 Migration StayMarksStep();
+// 35: visit cards, the fee catalogue and the card fees' charges.
+Migration VisitCardsStep();
+// 36: contract-unit classes, and what a contract unit keeps beside its name and bank.
+Migration ContractUnitsStep();
 
 } // namespace qndb

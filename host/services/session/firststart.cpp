@@ -1,5 +1,6 @@
 #include "host/services/session/firststart.h"
 
+#include "database/seed/contractunits.h"
 #include "database/seed/democustomers.h"
 #include "database/seed/democustomfields.h"
 #include "database/seed/demodeposits.h"
@@ -41,6 +42,7 @@ FirstStartResult FirstStart::Run(HostSession& session,
     // Each seed fills only its own empty tables, so a later start adds what a newer schema brought.
     qndb::SeedDictionaries(db);
     qndb::SeedDiagnoses(db);
+    qndb::SeedContractUnits(db);
     // Demo stays only beside demo patients just added: a hospital's own patients get none.
     if (qndb::SeedDemoPatients(db) && qndb::SeedDemoVisits(db)) {
         qndb::SeedDemoDeposits(db);

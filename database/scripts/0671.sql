@@ -1,0 +1,2 @@
+-- One contract unit as its dialog edits it (none for a new unit, -1).
+SELECT BAQ01, BAQ02, BAQ03, ABBRP, ABBRW, BEC01, BAQ08, BAQ09, BAQ10, BAQ11, BAQ12, BAQ13, BAQ22, BAQ15, BAQ16, BAQ17, BAQ18, BAQ20, BAQ21, BAQ19 FROM BAQ1 WHERE BAQ01 = %d
