@@ -51,13 +51,7 @@ QString MaskedIdNumber(const QString& idNumber) {
 }
 
 void NotifyRegistrationAppended(const TRegistrationNotice& notice) {
-    SendHttp(IdentityCommand,
-             CommandText({{QStringLiteral("aMode"), QStringLiteral("100002")},
-                          {QStringLiteral("VAA01"), QString::number(notice.PatientId)},
-                          {QStringLiteral("VAA15"), notice.IdNumber},
-                          {QStringLiteral("VAA07"), QString::number(notice.VisitId)},
-                          {QStringLiteral("ACF01"), QStringLiteral("2")}}),
-             notice.IdNumber);
+    UploadToHealthCloud(notice);
     if (TCommandClient* client = GetCommandClient()) {
         QString text = CommandText({{QStringLiteral("type"), QStringLiteral("1")},
                                     {QStringLiteral("VAA01"), QString::number(notice.PatientId)},
@@ -134,4 +128,14 @@ QString PovertyReliefCategory(const QString& idNumber, const QString& name) {
     if (client->Execute(PovertyCommand, text) <= 0 || CommandValue(text, QStringLiteral("result")) != u"1")
         return QString();
     return CommandValue(text, QStringLiteral("bdp02"));
+}
+
+void UploadToHealthCloud(const TRegistrationNotice& notice) {
+    SendHttp(IdentityCommand,
+             CommandText({{QStringLiteral("aMode"), QStringLiteral("100002")},
+                          {QStringLiteral("VAA01"), QString::number(notice.PatientId)},
+                          {QStringLiteral("VAA15"), notice.IdNumber},
+                          {QStringLiteral("VAA07"), QString::number(notice.VisitId)},
+                          {QStringLiteral("ACF01"), QStringLiteral("2")}}),
+             notice.IdNumber);
 }

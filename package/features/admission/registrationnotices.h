@@ -18,6 +18,8 @@ struct TRegistrationNotice {
 void NotifyRegistrationAppended(const TRegistrationNotice& notice);
 // After every save: the external platform (when the stay has its code, VEZ23) and quality control.
 void NotifyRegistrationSaved(const TRegistrationNotice& notice, const QString& platformCode);
+// The patient sent to the health cloud (command 200010, mode 100002).
+void UploadToHealthCloud(const TRegistrationNotice& notice);
 // After a cancelled admission: the external platform (when the stay has its code, VEB23) and
 // quality control.
 void NotifyRegistrationCancelled(const TRegistrationNotice& notice, const QString& platformCode);

@@ -59,3 +59,21 @@ bool TRegistrationSettingsFile::Write(const QString& path) const {
     ini.sync();
     return ini.status() == QSettings::NoError;
 }
+
+int TRegistrationSettingsFile::WardTreeWidth(const QString& path, int defaultWidth) {
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return defaultWidth;
+    bool ok = false;
+    const int width =
+        QSettings(path, QSettings::IniFormat).value(QStringLiteral("WardPosition/Width")).toInt(&ok);
+    return ok && width > 0 ? width : defaultWidth;
+}
+
+bool TRegistrationSettingsFile::WriteWardTreeWidth(const QString& path, int width) {
+    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSettings ini(path, QSettings::IniFormat);
+    ini.setValue(QStringLiteral("WardPosition/Width"), width);
+    ini.sync();
+    return ini.status() == QSettings::NoError;
+}

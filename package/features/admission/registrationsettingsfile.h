@@ -19,4 +19,8 @@ struct TRegistrationSettingsFile {
     static TRegistrationSettingsFile Read(const QString& path);
     // Writes what the window keeps on close (continuous, search, size); false when it could not.
     bool Write(const QString& path) const;
+
+    // The admission work list's ward tree width ([WardPosition] Width); the default when unset.
+    static int WardTreeWidth(const QString& path, int defaultWidth);
+    static bool WriteWardTreeWidth(const QString& path, int width);
 };

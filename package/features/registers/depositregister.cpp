@@ -135,7 +135,7 @@ void TDepositRegister::LoadUsage() {
                                          false, true, false);
 }
 
-bool TDepositRegister::LacksReceipts() {
+bool TDepositRegister::LacksReceipts(int empId) {
     bool ok = false;
     const int shared =
         QnApplication().ReadUserParameter(deposits::ProductId, 104006, 2, 2).trimmed().toInt(&ok);
@@ -145,8 +145,7 @@ bool TDepositRegister::LacksReceipts() {
     const int printMode =
         mode.IsEmpty() ? -10 : mode.FieldByName(QStringLiteral("Value")).AsString().trimmed().toInt(&set);
     TMemTable batches;
-    RequireCoreDM().OpenScriptFmtToTable(batches, {3, operator_.EmpId, ok ? shared : 0}, 898, false, true,
-                                         false);
+    RequireCoreDM().OpenScriptFmtToTable(batches, {3, empId, ok ? shared : 0}, 898, false, true, false);
     return batches.IsEmpty() && (set || mode.IsEmpty()) && printMode > 0;
 }
 

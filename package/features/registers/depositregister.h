@@ -56,7 +56,8 @@ public:
     // The receipts the bill of the current row used (script 1647).
     void LoadUsage();
     // The cashier has no receipt batch while the desk prints receipts.
-    bool LacksReceipts();
+    bool LacksReceipts() { return LacksReceipts(operator_.EmpId); }
+    static bool LacksReceipts(int empId);
     // The cashier's terminal payments not booked.
     void LoadPending();
     // The sum of the amounts and the number of rows of the whole list, the pages not yet

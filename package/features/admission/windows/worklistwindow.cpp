@@ -5,17 +5,25 @@
 #include "package/core/qnerror.h"
 #include "package/core/qnuserinfo.h"
 #include "package/db/coredm.h"
+#include "package/features/admission/registrationnotices.h"
+#include "package/features/admission/registrationsettingsfile.h"
+#include "package/features/admission/windows/admissionsettingsdialog.h"
 #include "package/features/admission/windows/registrationwindow.h"
 #include "package/features/admission/windows/worklistfilterdialog.h"
 #include "package/features/credit/windows/creditlimitdialog.h"
 #include "package/features/deposits/windows/prepaybillwindow.h"
 #include "package/features/patient/patientregister.h"
 #include "package/features/printing/printpackage.h"
+#include "package/features/registers/depositregister.h"
 #include "package/ui/grids/datagrid.h"
+#include "package/ui/grids/gridlayoutmenu.h"
 #include "package/ui/privileges.h"
 #include "package/ui/showmsg.h"
 
+#include "host/api/iqnidcard.h"
+
 #include <QAction>
+#include <QActionGroup>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -57,7 +65,7 @@ TFrmQNPatient_VAA2::TFrmQNPatient_VAA2(QWidget* parent) : TCForm(parent) {
     auto* split = new QSplitter(this);
     wards_ = new QTreeWidget(split);
     wards_->setHeaderLabel(QStringLiteral("病区列表"));
-    wards_->setMaximumWidth(200);
+    wards_->setMinimumWidth(120);
     stack_ = new QStackedWidget(split);
     auto* stays = new QWidget(stack_);
     auto* staysLayout = new QVBoxLayout(stays);
@@ -106,6 +114,7 @@ TFrmQNPatient_VAA2::TFrmQNPatient_VAA2(QWidget* parent) : TCForm(parent) {
     // The grid's context menu repeats "编辑".
     grid_->View()->setContextMenuPolicy(Qt::ActionsContextMenu);
     grid_->View()->addActions(edit->actions());
+    AddGridLayoutMenu(*grid_, QStringLiteral("设置表格"));
     credit_ = new TQnDataGrid(list_.CreditChanges(), vertical);
     credit_->SetColumns(Columns({{"BEP06A", "原信用额度"},
                                  {"BEP06B", "信用额度"},
@@ -133,6 +142,8 @@ TFrmQNPatient_VAA2::TFrmQNPatient_VAA2(QWidget* parent) : TCForm(parent) {
     waitingLayout->addWidget(waiting_, 1);
     stack_->addWidget(waiting);
     split->setStretchFactor(1, 1);
+    split->setSizes(
+        {TRegistrationSettingsFile::WardTreeWidth(TRegistrationSettingsFile::DefaultPath(), 180), 1000});
     layout->addWidget(split, 1);
     status_ = new QLabel(this);
     layout->addWidget(status_);
@@ -197,6 +208,16 @@ QMenu* TFrmQNPatient_VAA2::BuildCommands(QToolBar* tools) {
         AddAction(QStringLiteral("Action_InitNo"), QStringLiteral("初始化住院号"), [this] { InitNumber(); });
     QAction* filter =
         AddAction(QStringLiteral("Action_Filter"), QStringLiteral("过滤"), [this] { Filter(); });
+    QAction* settings = AddAction(QStringLiteral("Action_Param"), QStringLiteral("参数设置"),
+                                  [this] { ShowAdmissionSettings(this); });
+    QAction* member = AddAction(QStringLiteral("Action_MemberCard"), QStringLiteral("会员卡"),
+                                [this] { ReadMemberCard(); });
+    QAction* cloud = AddAction(QStringLiteral("Action_HealthCloud"), QStringLiteral("智慧云健康上传"),
+                               [this] { UploadToCloud(); });
+    QAction* place = AddAction(QStringLiteral("Action_SavePosition"), QStringLiteral("保存当前位置"), [this] {
+        TRegistrationSettingsFile::WriteWardTreeWidth(TRegistrationSettingsFile::DefaultPath(),
+                                                      wards_->width());
+    });
     QAction* refresh =
         AddAction(QStringLiteral("Action_Refresh"), QStringLiteral("刷新 "), [this] { Reload(); });
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
@@ -210,15 +231,23 @@ QMenu* TFrmQNPatient_VAA2::BuildCommands(QToolBar* tools) {
     edit->addActions({modify, show, cancel, book});
     edit->addMenu(acceptMenu);
     edit->addActions({zylg, mzlg, toMz, toZy, leave, back, overdue, black, unblack, deposit, credit, number});
+    auto* aids = new QMenu(QStringLiteral("辅助操作"), this);
+    aids->addActions({filter, settings, cloud, place});
+    auto* swipe = new QMenu(QStringLiteral("刷卡"), this);
+    swipe->addAction(member);
     auto* print = new QMenu(QStringLiteral("打印"), this);
-    for (const auto& [caption, code] :
-         {std::pair{"入院首页", "HIS.S.0000099"}, std::pair{"预交款", "HIS.S.000003"},
-          std::pair{"打印清单", "HIS.S.000007"}}) {
+    for (const auto& [caption, code, list] : {std::tuple{"入院首页", "HIS.S.0000099", "报表格式"},
+                                              std::tuple{"预交款", "HIS.S.000003", "预交款格式"},
+                                              std::tuple{"打印清单", "HIS.S.000007", "报表格式"}}) {
         QMenu* menu = print->addMenu(QString::fromUtf8(caption));
         const QString report = QString::fromLatin1(code);
         menu->addAction(QStringLiteral("预览报表"), this, [this, report] { Print(report, 1); });
         menu->addAction(QStringLiteral("打印报表"), this, [this, report] { Print(report, 0); });
         menu->addAction(QStringLiteral("设计报表"), this, [this, report] { Print(report, 2); });
+        // The report's formats to choose from, its default chosen.
+        QMenu* formats = menu->addMenu(QString::fromUtf8(list));
+        connect(formats, &QMenu::aboutToShow, this,
+                [this, formats, report] { FillFormats(*formats, report); });
     }
     QAction* newButton = newMenu->menuAction();
     connect(newButton, &QAction::triggered, admit, &QAction::trigger);
@@ -231,6 +260,8 @@ QMenu* TFrmQNPatient_VAA2::BuildCommands(QToolBar* tools) {
     tools->addAction(deposit);
     tools->addAction(filter);
     tools->addAction(print->menuAction());
+    tools->addAction(swipe->menuAction());
+    tools->addAction(aids->menuAction());
     tools->addAction(refresh);
     QAction* close = tools->addAction(QStringLiteral("关闭"), this, &QWidget::close);
     close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
@@ -512,6 +543,9 @@ void TFrmQNPatient_VAA2::BlackList(int type) {
 void TFrmQNPatient_VAA2::Deposit() {
     if (!list_.RowState().Deposit)
         return;
+    if (TDepositRegister::LacksReceipts(QNUserInfo::EmpId()))
+        ShowMsg(QStringLiteral("本地没有私有或者共享的预交款票据,请及时领取。"), kCaption,
+                qn::mb::IconInformation);
     Tfrm_QNpatient_VALYj_Edit::ShowPrepayBillForVisit(int(list_.CurrentPatient()), int(list_.CurrentVisit()),
                                                       0, QStringLiteral("Transfer"), {}, this);
     Done([&] { list_.RefreshVisit(list_.CurrentVisit(), false); });
@@ -575,8 +609,12 @@ void TFrmQNPatient_VAA2::RegisterWaiting() {
 }
 
 void TFrmQNPatient_VAA2::Print(const QString& reportCode, int mode) {
-    int format = 0;
-    TPrintPackage::ReportFormats(reportCode, format);
+    if (!formats_.contains(reportCode)) {
+        int chosen = 0;
+        TPrintPackage::ReportFormats(reportCode, chosen);
+        formats_.insert(reportCode, chosen);
+    }
+    const int format = formats_.value(reportCode);
     if (format <= 0) {
         ShowMsg(QStringLiteral("报表格式为空或不存在，请选择正确的报表格式."), kCaption, qn::mb::IconWarning);
         return;
@@ -604,4 +642,45 @@ void TFrmQNPatient_VAA2::Print(const QString& reportCode, int mode) {
         else
             print.DesignReport(format, true);
     });
+}
+
+void TFrmQNPatient_VAA2::FillFormats(QMenu& menu, const QString& reportCode) {
+    menu.clear();
+    int chosen = 0;
+    const QList<TReportFormat> formats = TPrintPackage::ReportFormats(reportCode, chosen);
+    if (formats_.contains(reportCode))
+        chosen = formats_.value(reportCode);
+    auto* group = new QActionGroup(&menu);
+    for (const TReportFormat& format : formats) {
+        QAction* item = menu.addAction(format.Name);
+        item->setCheckable(true);
+        item->setChecked(format.Id == chosen);
+        group->addAction(item);
+        const int id = format.Id;
+        connect(item, &QAction::triggered, this, [this, reportCode, id] { formats_.insert(reportCode, id); });
+    }
+}
+
+void TFrmQNPatient_VAA2::ReadMemberCard() {
+    QnRef<IQNIDCard> reader = QnApplication().GetIDCard();
+    if (reader->Open(QStringLiteral("VBU_Card")) != qn::QN_OK) {
+        QString error;
+        reader->GetLastError(error);
+        ShowMsg(error, kCaption, qn::mb::IconError);
+        return;
+    }
+    IQNIDCardInfo card;
+    if (reader->Read(-1, card) != qn::QN_OK || card.PatientId <= 0)
+        return;
+    grid_->BeginUpdate();
+    Done([&] { list_.LoadPatient(card.PatientId); });
+    grid_->EndUpdate();
+    RowChanged();
+}
+
+void TFrmQNPatient_VAA2::UploadToCloud() {
+    if (list_.List().IsEmpty())
+        return;
+    UploadToHealthCloud(
+        {int(list_.CurrentPatient()), int(list_.CurrentVisit()), list_.Current("VAA15").toString()});
 }

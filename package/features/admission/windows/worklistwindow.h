@@ -7,6 +7,7 @@
 #include "package/features/admission/worklist.h"
 #include "package/ui/cform.h"
 
+#include <QHash>
 #include <QSet>
 
 class QAction;
@@ -50,6 +51,8 @@ public:
     void SearchWaiting(const QString& text);
     void RegisterWaiting();
     void Print(const QString& reportCode, int mode);
+    void ReadMemberCard();
+    void UploadToCloud();
 
 protected:
     void FirstShow() override;
@@ -60,6 +63,7 @@ private:
     void RowChanged();
     void LoadWardTree();
     bool Done(const std::function<void()>& action, const QString& failure = QString());
+    void FillFormats(class QMenu& menu, const QString& reportCode);
 
     TAdmissionWorkList list_;
     TQnDataGrid* grid_ = nullptr;
@@ -72,4 +76,5 @@ private:
     QLabel* status_ = nullptr;
     QList<QAction*> actions_;
     int ward_ = 0;
+    QHash<QString, int> formats_; // the format chosen for each report code
 };
