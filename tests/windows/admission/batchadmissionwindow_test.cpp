@@ -22,9 +22,11 @@
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -89,6 +91,22 @@ TEST_P(BatchAdmissionWindowTest, FivePatientsReadFromTheCardReaderAreAdmittedWit
     Trigger("Action_InsuranceCard");
     ASSERT_EQ(texts.size(), 1);
     EXPECT_EQ(texts[0], QStringLiteral("请选择保险机构。"));
+
+    // Enter on the empty department row asks for one; on the empty doctor's row it moves on.
+    const auto enter = [&](const char* row) {
+        QWidget* editor = w.Grid()->Editor(QString::fromLatin1(row));
+        auto* line = editor->findChild<QLineEdit*>();
+        QTest::keyClick(line ? line : editor, Qt::Key_Return);
+    };
+    enter("BCK03C");
+    ASSERT_EQ(picker->Requests.size(), 1);
+    EXPECT_EQ(picker->Requests[0].PickerNo, 622);
+    EXPECT_EQ(w.Grid()->CurrentField(), QStringLiteral("BCK03C"));
+    w.Grid()->FocusRow(QStringLiteral("BCE03C"));
+    enter("BCE03C");
+    EXPECT_EQ(picker->Requests.size(), 1);
+    EXPECT_EQ(w.Grid()->CurrentField(), QStringLiteral("VAE83"));
+    picker->Requests.clear();
 
     // The ward waits for the department.
     w.PickFor(QStringLiteral("BCK03D"));

@@ -92,7 +92,8 @@ Tfrm_Batch_InHos::Tfrm_Batch_InHos(QWidget* parent) : TCForm(parent) {
     QStringList lookups;
     for (const TRecordPicker& picker : TBatchAdmission::Pickers())
         lookups.append(picker.row);
-    grid_->SetEntryKeys(lookups, {}, {});
+    // The doctor is not required: Enter on his empty row moves on rather than asking for one.
+    grid_->SetEntryKeys(lookups, {QStringLiteral("BCE03C")}, {});
     connect(grid_, &TQnEditorGrid::ButtonClicked, this, &Tfrm_Batch_InHos::PickFor);
 
     list_->SetColumns({{QStringLiteral("VAA05"), QStringLiteral("姓名"), true, true, 80},
