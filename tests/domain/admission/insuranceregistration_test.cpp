@@ -7,6 +7,7 @@
 #include "package/core/qnerror.h"
 #include "package/features/admission/insuranceregistration.h"
 #include "package/features/admission/registrationrecord.h"
+#include "package/features/admission/worklist.h"
 #include "tests/support/datamodulefixture.h"
 
 #include <QJsonDocument>
@@ -90,6 +91,42 @@ TEST_P(InsuranceRegistrationTest, TheCardFillsTheRecordAndTheCentreRegistersTheS
     again.Load(saved.VisitId);
     EXPECT_EQ(again.Row().FieldByName(QStringLiteral("IAK05")).AsString(), QStringLiteral("S1001"));
     EXPECT_FALSE(again.Row().FieldByName(QStringLiteral("IAR25")).AsString().isEmpty());
+}
+
+// Cancelling the admission of a stay the centre registered gives it up at the centre first
+// (function 100603); a centre that declines stops the cancellation, one that fails says why.
+TEST_P(InsuranceRegistrationTest, ACancelledAdmissionIsGivenUpAtTheCentreFirst) {
+    Set("IAA01", 1);
+    Set("VAA15", QStringLiteral("110105197803152038"));
+    TInsuranceRegistration insurance(record);
+    ASSERT_EQ(insurance.ReadCard(), TInsuranceRegistration::Done);
+    Set("BCK01B", 4);
+    Set("InDept", QStringLiteral("内科"));
+    Set("VAE68", QStringLiteral("王某"));
+    const TRegistrationRecord::TSaved saved = record.Save();
+    ASSERT_EQ(insurance.RegisterAdmission(saved.VisitId, saved.InpatientNumber, {}),
+              TInsuranceRegistration::Done);
+
+    TAdmissionWorkList list;
+    list.LoadPatient(saved.PatientId);
+    ASSERT_TRUE(list.List().Locate(QStringLiteral("VAE01"), saved.VisitId));
+    QString told;
+    centre->QueueAnswer(2, QString());
+    EXPECT_FALSE(list.CancelInsurance(told));
+    centre->QueueAnswer(3, QString());
+    EXPECT_THROW(list.CancelInsurance(told), EQnError);
+    EXPECT_TRUE(told.isEmpty());
+    ASSERT_TRUE(list.CancelInsurance(told));
+    EXPECT_EQ(told, QStringLiteral("取消医保入院登记成功！"));
+    EXPECT_EQ(centre->Requests().last().function, 100603);
+    list.Cancel();
+    const qndb::RowSet kept =
+        dm->MainConnection().Run(QStringLiteral("SELECT r.IAR32, r.IAK05, e.VAE44 FROM IAR1 r JOIN VAE1 e ON "
+                                                "e.VAE01 = r.VAA07 WHERE r.VAA07 = ?"),
+                                 {saved.VisitId});
+    EXPECT_EQ(kept.Value(0, "IAR32").toInt(), 2);
+    EXPECT_EQ(kept.Value(0, "IAK05").toString(), QStringLiteral("S1001")); // the rest of it kept
+    EXPECT_EQ(kept.Value(0, "VAE44").toInt(), 5);
 }
 
 TEST_P(InsuranceRegistrationTest, ACardOfAnotherInstitutionIsReadAgainWithIt) {
