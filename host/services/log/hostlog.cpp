@@ -1,5 +1,7 @@
 #include "host/services/log/hostlog.h"
 
+#include "host/services/log/secretmask.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -36,7 +38,9 @@ bool HostLog::OpenFor(const QDate& day) {
 void HostLog::Write(LogEntry entry) {
     if (!entry.time.isValid())
         entry.time = QDateTime::currentDateTime();
-    // Masking of secrets goes here, before the entry reaches the file or any listener.
+    // Secrets are masked here, before the entry reaches the file or any listener.
+    entry.detail = MaskSecrets(entry.detail);
+    entry.action = MaskSecrets(entry.action);
     if (OpenFor(entry.time.date())) {
         file_.write((LogLine(entry) + u'\n').toUtf8());
         file_.flush();

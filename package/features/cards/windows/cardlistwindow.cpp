@@ -1,0 +1,129 @@
+#include "package/features/cards/windows/cardlistwindow.h"
+
+#include "host/api/messageflags.h"
+#include "package/features/cards/windows/cardeditdialog.h"
+#include "package/ui/grids/datagrid.h"
+#include "package/ui/grids/gridlayoutmenu.h"
+#include "package/ui/privileges.h"
+#include "package/ui/showmsg.h"
+
+#include <QAction>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+const QString kCaption = QStringLiteral("提示");
+}
+
+Tfrm_QNpatient_Card::Tfrm_QNpatient_Card(QWidget* parent) : TCForm(parent) {
+    setWindowTitle(QStringLiteral("就诊发卡管理"));
+    auto* layout = new QVBoxLayout(this);
+    auto* tools = new QToolBar(this);
+    tools->setMovable(false);
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    layout->addWidget(tools);
+    tools->addAction(AddAction(QStringLiteral("Action_Add"), QStringLiteral("发卡"),
+                               QKeySequence(Qt::CTRL | Qt::Key_N), &Tfrm_QNpatient_Card::Issue));
+    tools->addAction(AddAction(QStringLiteral("Action_Back"), QStringLiteral("退卡"),
+                               QKeySequence(Qt::CTRL | Qt::Key_E), &Tfrm_QNpatient_Card::TakeBack));
+    tools->addAction(AddAction(QStringLiteral("Action_Browse"), QStringLiteral("查阅"),
+                               QKeySequence(Qt::CTRL | Qt::Key_Delete), &Tfrm_QNpatient_Card::Browse));
+    tools->addAction(AddAction(QStringLiteral("Action_Refresh"), QStringLiteral("刷新 "),
+                               QKeySequence(Qt::Key_F5), &Tfrm_QNpatient_Card::Refresh));
+    QAction* close = tools->addAction(QStringLiteral("关闭"), this, &QWidget::close);
+    close->setObjectName(QStringLiteral("Action_Close"));
+    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    addAction(close);
+
+    grid_ = new TQnDataGrid(list_.Rows(), this);
+    grid_->setObjectName(QStringLiteral("cxGrid1"));
+    grid_->SetColumns({{QStringLiteral("VAI04"), QStringLiteral("单据号")},
+                       {QStringLiteral("VBR05"), QStringLiteral("发卡时间")},
+                       {QStringLiteral("VAA65"), QStringLiteral("卡号")},
+                       {QStringLiteral("CardStatus"), QStringLiteral("类型")},
+                       {QStringLiteral("VAA05"), QStringLiteral("姓名")},
+                       {QStringLiteral("ABW02"), QStringLiteral("性别")},
+                       {QStringLiteral("VAA12"), QStringLiteral("年龄")},
+                       {QStringLiteral("VAJ36"), QStringLiteral("金额")},
+                       {QStringLiteral("BCE03D"), QStringLiteral("发卡人")}});
+    layout->addWidget(grid_, 1);
+    for (QAction* a : actions_)
+        grid_->View()->addAction(a);
+    AddGridLayoutMenu(*grid_, QStringLiteral("设置表格"));
+    connect(grid_->View(), &QTableView::doubleClicked, this, [this] { Browse(); });
+    connect(&list_.Rows(), &TMemTable::CurrentRowChanged, this,
+            [this] { currentPatient_ = list_.CurrentPatient(); });
+    connect(grid_, &TQnDataGrid::EndReached, this, [this] {
+        try {
+            list_.LoadMore();
+        } catch (const std::exception& e) {
+            ShowMsg(QString::fromUtf8(e.what()), kCaption, qn::mb::IconError);
+        }
+    });
+    resize(900, 560);
+}
+
+Tfrm_QNpatient_Card::~Tfrm_QNpatient_Card() = default;
+
+QAction* Tfrm_QNpatient_Card::AddAction(const QString& name, const QString& caption, const QKeySequence& keys,
+                                        void (Tfrm_QNpatient_Card::*slot)()) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(name);
+    action->setShortcut(keys);
+    addAction(action);
+    connect(action, &QAction::triggered, this, [this, slot] {
+        try {
+            (this->*slot)();
+        } catch (const std::exception& e) {
+            ShowMsg(QString::fromUtf8(e.what()), kCaption, qn::mb::IconError);
+        }
+    });
+    actions_.append(action);
+    return action;
+}
+
+QAction* Tfrm_QNpatient_Card::Action(const QString& name) const {
+    for (QAction* a : actions_)
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
+void Tfrm_QNpatient_Card::AfterConstruction() {
+    TCForm::AfterConstruction();
+    Privileges().ApplyRights(actions_);
+}
+
+void Tfrm_QNpatient_Card::FirstShow() {
+    TCForm::FirstShow();
+    try {
+        Refresh();
+    } catch (const std::exception& e) {
+        ShowMsg(QString::fromUtf8(e.what()), kCaption, qn::mb::IconError);
+    }
+}
+
+void Tfrm_QNpatient_Card::Refresh() {
+    list_.Refresh();
+    currentPatient_ = list_.CurrentPatient();
+}
+
+void Tfrm_QNpatient_Card::Issue() {
+    Tfrm_QNPatient_Card_Edit::ShowCard(
+        TCardMode::Issue, [this] { Refresh(); }, 0, 0, 0, this);
+}
+
+void Tfrm_QNpatient_Card::TakeBack() {
+    if (currentPatient_ <= 0)
+        return;
+    Tfrm_QNPatient_Card_Edit::ShowCard(
+        TCardMode::Return, [this] { Refresh(); }, 0, 0, currentPatient_, this);
+}
+
+void Tfrm_QNpatient_Card::Browse() {
+    if (currentPatient_ <= 0)
+        return;
+    Tfrm_QNPatient_Card_Edit::ShowCard(
+        TCardMode::View, [this] { Refresh(); }, 0, 0, currentPatient_, this);
+}
