@@ -176,6 +176,52 @@ TEST_P(BatchAdmissionTest, AnUnreadableCardIsToldAndTheListKeepsWhatWasRead) {
     EXPECT_EQ(Listed("ABW02"), QStringLiteral("男"));
 }
 
+// Twenty reads of which three fail and one is a patient in hospital: the failures are told at
+// reading, the one in hospital is named at admission, the sixteen others are admitted.
+TEST_P(BatchAdmissionTest, ABatchAdmitsEveryoneItCanAndNamesTheRest) {
+    fakehost::FakeIDCard reader;
+    reader.Open(QStringLiteral("Default"));
+    const auto number = [](int i) {
+        const QString base = QStringLiteral("3301061980%1%2")
+                                 .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
+                                 .arg(i, 5, 10, QLatin1Char('0'))
+                                 .left(17);
+        const int weights[] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+        int sum = 0;
+        for (int k = 0; k < 17; ++k)
+            sum += base[k].digitValue() * weights[k];
+        return base + QStringLiteral("10X98765432")[sum % 11];
+    };
+    int told = 0;
+    for (int i = 0; i < 20; ++i) {
+        const bool unreadable = i == 3 || i == 9 || i == 15;
+        if (unreadable)
+            reader.Close();
+        else if (i == 12) {
+            IQNIDCardInfo inHospital = reader.Card(QStringLiteral("王建国"), number(i));
+            inHospital.PatientId = 1;
+            reader.Cards.enqueue(inHospital);
+        } else {
+            reader.Cards.enqueue(reader.Card(QStringLiteral("病人%1").arg(i), number(i)));
+        }
+        try {
+            batch.ReadIdentityCard(reader);
+        } catch (const std::exception&) {
+            ++told;
+            reader.Open(QStringLiteral("Default"));
+        }
+    }
+    EXPECT_EQ(told, 3);
+    ASSERT_EQ(batch.Patients().RecordCount(), 17);
+    FillData();
+    const TBatchReport report = batch.AdmitAll();
+    EXPECT_EQ(report.Admitted.size(), 16);
+    ASSERT_EQ(report.Refused.size(), 1);
+    EXPECT_EQ(report.Refused[0].Reason, QStringLiteral("该病人已经登记！"));
+    EXPECT_EQ(batch.Patients().RecordCount(), 1);
+    EXPECT_EQ(batch.Patients().FieldByName(QStringLiteral("VAA01")).AsInteger(), 1);
+}
+
 TEST_P(BatchAdmissionTest, TheAdmissionDataIsCheckedInItsOrder) {
     struct Case {
         int department, ward, diagnosis;
