@@ -94,6 +94,28 @@ TEST_P(WorkListWindowTest, ABookingIsAcceptedAStayConvertedAndAnotherCancelled) 
     window->close();
 }
 
+// A clerk kept to his own department has no ward tree and sees that department's stays only.
+TEST_P(WorkListWindowTest, AClerkKeptToHisWardSeesOnlyIts) {
+    rights->OtherActionRights = false;
+    rights->ActionRights.insert(QStringLiteral("Act_OnlyWardInhos"), true);
+    state.UserValues.insert(QStringLiteral("DeptId"), QStringLiteral("9"));
+    const int patient = Scalar(QStringLiteral("SELECT MIN(VAA01) FROM VAA1"));
+    for (const auto& [visit, ward] : {std::pair{910, 8}, std::pair{911, 9}})
+        dm->MainConnection().Run(
+            QStringLiteral(
+                "INSERT INTO VAE1(VAE01, VAA01, VAE04, VAE11, VAE19, VAE44, BCK01A, BCK01B, BCK01C, "
+                "BCK01D) VALUES(?, ?, 0, ?, 7, 1, ?, 4, ?, 4)"),
+            {visit, patient, QDateTime::currentDateTime(), ward, ward});
+    TFrmQNPatient_VAA2* window = Open();
+    ASSERT_NE(window, nullptr);
+    TMemTable& list = window->WorkList().List();
+    EXPECT_FALSE(list.Locate(QStringLiteral("VAE01"), 910));
+    EXPECT_TRUE(list.Locate(QStringLiteral("VAE01"), 911));
+    for (int i = 0; i < list.RowCount(); ++i)
+        EXPECT_EQ(list.RowValue(i, list.FieldIndex(QStringLiteral("BCK01C"))).toInt(), 9);
+    window->close();
+}
+
 QN_DB_TEST_SUITE(WorkListWindowTest);
 
 } // namespace

@@ -301,7 +301,7 @@ void TFrmQNPatient_VAA2::AfterConstruction() {
         if (QAction* a = Action(QString::fromLatin1(right)))
             a->setVisible(Privileges().HasRight(QString::fromLatin1(right), true));
     // A clerk kept to his own department sees its stays only.
-    if (Privileges().HasRight(QStringLiteral("Act_OnlyWardInhos"))) {
+    if (Privileges().HasRight(QStringLiteral("Act_OnlyWardInhos"), true)) {
         wards_->hide();
         ward_ = QNUserInfo::DeptId();
     }
@@ -310,7 +310,7 @@ void TFrmQNPatient_VAA2::AfterConstruction() {
 void TFrmQNPatient_VAA2::FirstShow() {
     TCForm::FirstShow();
     try {
-        if (wards_->isVisible() || !wards_->isHidden())
+        if (!wards_->isHidden())
             LoadWardTree();
         ChoosePage(TAdmissionWorkList::Registrations);
     } catch (const std::exception& e) {
