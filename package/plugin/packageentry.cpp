@@ -11,6 +11,7 @@
 #include "package/features/patient/windows/patienteditor.h"
 #include "package/features/patient/windows/patientregisterwindow.h"
 #include "package/features/registers/windows/depositregisterwindow.h"
+#include "package/features/units/windows/contractunitwindow.h"
 #include "package/plugin/casepackage.h"
 #include "package/plugin/unitlisteners.h"
 
@@ -19,7 +20,7 @@ void RegisterPackageForms(TCasePackage& package) {
     // a clear failure until its window arrives.
     package.RegisterForm(300, TFormClass::Of<TFrmQNPatient_VAA1>(), QStringLiteral("病人信息管理"));
     package.RegisterForm(301, TFormClass::Of<TFrmQNPatient_VAA2>(), QStringLiteral("病人入院管理"));
-    package.RegisterForm(302, TFormClass::Pending("TFrmQNPatient_BAQ1"), QStringLiteral("合约单位管理"));
+    package.RegisterForm(302, TFormClass::Of<TFrmQNPatient_BAQ1>(), QStringLiteral("合约单位管理"));
     package.RegisterForm(304, TFormClass::Of<TFrm_QNPatient_VBLYj>(), QStringLiteral("病人预交款管理"));
     package.RegisterForm(305, TFormClass::Of<Tfrm_QNPatient_VAE1New>(), QStringLiteral("病人入院登记"));
     package.RegisterForm(30501, TFormClass::Of<Tfrm_QNPatient_VAE1Brow>(), QStringLiteral("病人入院登记"));

@@ -65,8 +65,8 @@ void TUnitClassRecord::Check() const {
     const QString code = Text(QStringLiteral("BEC02"));
     if (unitrules::CodeMissing(code, start_.Prefix))
         throw EUnitRefusal(QStringLiteral("BEC02"), QStringLiteral("编码不能为空."));
-    if (!unitrules::CodeFitsPrefix(code, start_.Prefix))
-        throw EUnitRefusal(QStringLiteral("BEC02"), QStringLiteral("编码[%1]格式有误,请检查.").arg(code));
+    if (const QString refusal = unitrules::CodeRefusal(code, start_.Prefix); !refusal.isEmpty())
+        throw EUnitRefusal(QStringLiteral("BEC02"), refusal);
     QString taken;
     RequireCoreDM().QueryScriptValue(kCodeTakenScript, {qn::QuotedStr(code), Id()}, QStringLiteral("BEC01"),
                                      false, taken);

@@ -76,6 +76,7 @@ void TUnitRecord::Set(const QString& field, const QVariant& value) {
 
 void TUnitRecord::Open(const TUnitDialogStart& start) {
     start_ = start;
+    RequireCoreDM().OpenScriptFmtToTable(classes_, {}, kClassesScript, false, true, false);
     row_.EmptyTable();
     if (start.Appending()) {
         row_.Append();
@@ -115,8 +116,8 @@ void TUnitRecord::Check() const {
     const QString code = Text(QStringLiteral("BAQ02"));
     if (code.isEmpty())
         throw EUnitRefusal(QStringLiteral("BAQ02"), QStringLiteral("编码不能为空."));
-    if (!unitrules::CodeFitsPrefix(code, start_.Prefix))
-        throw EUnitRefusal(QStringLiteral("BAQ02"), QStringLiteral("编码[%1]格式有误,请检查.").arg(code));
+    if (const QString refusal = unitrules::CodeRefusal(code, start_.Prefix); !refusal.isEmpty())
+        throw EUnitRefusal(QStringLiteral("BAQ02"), refusal);
     QString taken;
     RequireCoreDM().QueryScriptValue(kCodeTakenScript, {qn::QuotedStr(code), Id()}, QStringLiteral("BAQ01"),
                                      false, taken);

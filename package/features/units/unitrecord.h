@@ -9,14 +9,16 @@
 
 class TUnitRecord {
 public:
+    static constexpr int kClassesScript = 680;
     static constexpr int kUnitScript = 671;
     static constexpr int kCodeTakenScript = 1149;
 
     TUnitRecord();
 
-    // The unit of start.Id, or in "Append" a new one in the class start.Owner.
+    // The unit of start.Id, or in "Append" a new one in the class start.Owner; the classes offered.
     void Open(const TUnitDialogStart& start);
     TMemTable& Row() { return row_; }
+    TMemTable& Classes() { return classes_; }
     const TUnitDialogStart& Start() const { return start_; }
     int Id() const { return row_.FieldByName(QStringLiteral("BAQ01")).AsInteger(); }
     QString Text(const QString& field) const;
@@ -40,5 +42,6 @@ private:
     void Set(const QString& field, const QVariant& value);
 
     TMemTable row_;
+    TMemTable classes_;
     TUnitDialogStart start_;
 };

@@ -49,6 +49,13 @@ bool CodeFitsPrefix(const QString& code, const QString& prefix) {
     return Matches(CodeMask(prefix), code.trimmed());
 }
 
+QString CodeRefusal(const QString& code, const QString& prefix) {
+    const QString trimmed = code.trimmed();
+    if (trimmed.isEmpty() || CodeFitsPrefix(trimmed, prefix))
+        return QString();
+    return QStringLiteral("编码[%1]格式有误,请检查.").arg(trimmed);
+}
+
 bool ValidityEndsTooEarly(const QDateTime& created, const QDateTime& validUntil) {
     return created.isValid() && validUntil.isValid() && created.msecsTo(validUntil) < -1;
 }

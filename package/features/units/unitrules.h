@@ -29,6 +29,9 @@ QString FieldRefusal(const QString& field, const QString& text);
 bool CodeMissing(const QString& code, const QString& prefix);
 // Whether the code is the prefix followed by letters or digits.
 bool CodeFitsPrefix(const QString& code, const QString& prefix);
+// The refusal of a typed code that does not fit the prefix; empty when it fits or is empty (an
+// empty code is refused on "确定").
+QString CodeRefusal(const QString& code, const QString& prefix);
 // A validity that ends before the creation, by more than a millisecond.
 bool ValidityEndsTooEarly(const QDateTime& created, const QDateTime& validUntil);
 // A new unit is valid until this moment.
