@@ -17,7 +17,7 @@ QString MaskSecrets(const QString& text) {
         QRegularExpression::CaseInsensitiveOption);
     // "Password=x;" in a connection text or a name=value line.
     static const QRegularExpression named(
-        QStringLiteral(R"((\b%1\s*=\s*)(?!'?\*{6})(?:'(?:[^']|'')*'|[^;\r\n]*))")
+        QStringLiteral(R"((?<!@)(\b%1\s*=\s*)(?!'?\*{6})(?:'(?:[^']|'')*'|[^;\r\n]*))")
             .arg(QLatin1String(kSecretName)),
         QRegularExpression::CaseInsensitiveOption);
     QString masked = text;
