@@ -4,6 +4,7 @@
 #include "package/db/coredm.h"
 #include "package/features/units/unitrefusal.h"
 #include "package/features/units/unitrules.h"
+#include "package/features/units/unitsave.h"
 
 namespace {
 
@@ -77,19 +78,11 @@ void TUnitClassRecord::Check() const {
 }
 
 void TUnitClassRecord::Save() {
-    if (row_.Editing())
-        row_.Post();
-    TCoreDM& dm = RequireCoreDM();
-    std::unique_ptr<qndb::Query> query = dm.NewQuery(true);
-    query->SetSql(QString::fromLatin1(kSave));
-    qndb::Params& p = query->Parameters();
-    p.ByName(QStringLiteral("BEC01")).SetInteger(start_.Appending() ? -1 : Id());
-    p.ByName(QStringLiteral("BEC01A")).SetInteger(row_.FieldByName(QStringLiteral("BEC01A")).AsInteger());
-    p.ByName(QStringLiteral("BEC02")).SetText(Text(QStringLiteral("BEC02")), 20);
-    p.ByName(QStringLiteral("BEC03")).SetText(Text(QStringLiteral("BEC03")), 64);
-    dm.ExecQuery(*query, false, 14, QString(), true, true, false);
-    const qint64 id = p.ByName(QStringLiteral("BEC01")).value.toLongLong();
-    row_.Edit();
-    row_.FieldByName(QStringLiteral("BEC01")).SetAsLargeInt(id);
-    row_.Post();
+    SaveUnitRow(row_, QStringLiteral("BEC01"), QString::fromLatin1(kSave), start_.Appending(),
+                [this](qndb::Params& p) {
+                    p.ByName(QStringLiteral("BEC01A"))
+                        .SetInteger(row_.FieldByName(QStringLiteral("BEC01A")).AsInteger());
+                    p.ByName(QStringLiteral("BEC02")).SetText(Text(QStringLiteral("BEC02")), 20);
+                    p.ByName(QStringLiteral("BEC03")).SetText(Text(QStringLiteral("BEC03")), 64);
+                });
 }

@@ -5,6 +5,7 @@
 #include "package/db/coredm.h"
 #include "package/features/units/unitrefusal.h"
 #include "package/features/units/unitrules.h"
+#include "package/features/units/unitsave.h"
 
 #include <QHash>
 
@@ -136,26 +137,18 @@ void TUnitRecord::Check() const {
 }
 
 void TUnitRecord::Save() {
-    if (row_.Editing())
-        row_.Post();
-    TCoreDM& dm = RequireCoreDM();
-    std::unique_ptr<qndb::Query> query = dm.NewQuery(true);
-    query->SetSql(QString::fromLatin1(kSave));
-    qndb::Params& p = query->Parameters();
-    p.ByName(QStringLiteral("BAQ01")).SetInteger(start_.Appending() ? -1 : Id());
-    p.ByName(QStringLiteral("BEC01")).SetInteger(row_.FieldByName(QStringLiteral("BEC01")).AsInteger());
-    for (const FieldDef& f : kFields) {
-        const QString name = QString::fromLatin1(f.name);
-        if (f.type == ftString)
-            p.ByName(name).SetText(Text(name), f.size);
-        else if (f.type == ftDateTime) {
-            const QDateTime when = row_.FieldByName(name).AsDateTime();
-            p.ByName(name).SetText(when.isValid() ? when.toString(kDateFormat) : QString());
-        }
-    }
-    dm.ExecQuery(*query, false, 14, QString(), true, true, false);
-    const qint64 id = p.ByName(QStringLiteral("BAQ01")).value.toLongLong();
-    row_.Edit();
-    row_.FieldByName(QStringLiteral("BAQ01")).SetAsLargeInt(id);
-    row_.Post();
+    SaveUnitRow(row_, QStringLiteral("BAQ01"), QString::fromLatin1(kSave), start_.Appending(),
+                [this](qndb::Params& p) {
+                    p.ByName(QStringLiteral("BEC01"))
+                        .SetInteger(row_.FieldByName(QStringLiteral("BEC01")).AsInteger());
+                    for (const FieldDef& f : kFields) {
+                        const QString name = QString::fromLatin1(f.name);
+                        if (f.type == ftString)
+                            p.ByName(name).SetText(Text(name), f.size);
+                        else if (f.type == ftDateTime) {
+                            const QDateTime when = row_.FieldByName(name).AsDateTime();
+                            p.ByName(name).SetText(when.isValid() ? when.toString(kDateFormat) : QString());
+                        }
+                    }
+                });
 }
