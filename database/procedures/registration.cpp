@@ -14,6 +14,7 @@ void RegisterCoreProcedures(ProcedureRegistry& registry);
 void RegisterCreditProcedures(ProcedureRegistry& registry);
 void RegisterCustomFieldProcedures(ProcedureRegistry& registry);
 void RegisterDepositProcedures(ProcedureRegistry& registry);
+void RegisterGuaranteeProcedures(ProcedureRegistry& registry);
 void RegisterInsuranceProcedures(ProcedureRegistry& registry);
 void RegisterNetPayProcedures(ProcedureRegistry& registry);
 void RegisterPatientProcedures(ProcedureRegistry& registry);
@@ -30,6 +31,7 @@ void RegisterDatabaseProcedures(ProcedureRegistry& registry) {
     RegisterCreditProcedures(registry);
     RegisterCustomFieldProcedures(registry);
     RegisterDepositProcedures(registry);
+    RegisterGuaranteeProcedures(registry);
     RegisterInsuranceProcedures(registry);
     RegisterNetPayProcedures(registry);
     RegisterPatientProcedures(registry);

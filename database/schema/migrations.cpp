@@ -1059,6 +1059,7 @@ const QList<Migration>& SchemaMigrations() {
         StayMarksStep(),
         VisitCardsStep(),
         ContractUnitsStep(),
+        GuaranteesStep(),
     };
     return migrations;
 }

@@ -32,5 +32,7 @@ Migration StayMarksStep();
 Migration VisitCardsStep();
 // 36: contract-unit classes, and what a contract unit keeps beside its name and bank.
 Migration ContractUnitsStep();
+// 37: the guarantees of a stay, and those a patient merge moved.
+Migration GuaranteesStep();
 
 } // namespace qndb
