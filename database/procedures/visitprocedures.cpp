@@ -238,6 +238,13 @@ void VisitUpdate(ProcedureCall& call) {
     // The new stay's identifier, drawn before the inpatient number.
     qint64 vae01 = XmlInt(item, "VAE01");
     const bool newVisit = vae01 <= 0;
+    // One open stay a patient: checked on his locked row, so that two desks registering him at
+    // once do not both succeed.
+    if (newVisit && !newPatient &&
+        !db.Run(QStringLiteral("SELECT 1 FROM VAE1 WHERE VAA01 = ? AND VAE26 IS NULL AND VAE44 <> 5"),
+                {vaa01})
+             .IsEmpty())
+        call.Raise(QStringLiteral("该病人已经登记！"));
     if (newVisit)
         vae01 = DrawIdentifier(db, QStringLiteral("VAE1"), QStringLiteral("VAE01"));
 

@@ -139,6 +139,9 @@ TEST_P(VisitSaveTest, AKnownPatientKeepsHisNumberFromStayToStay) {
     fields[0].second = QStringLiteral("1"); // demo patient 1
     const Saved first = Save(Xml(fields));
     EXPECT_EQ(first.patient, 1);
+    // A second stay while the first is open is refused; after the discharge it is his next stay.
+    ExpectRefused(Xml(fields), QStringLiteral("该病人已经登记！"));
+    db->Run(QStringLiteral("UPDATE VAE1 SET VAE26 = VAE11 WHERE VAE01 = ?"), {first.visit});
     const Saved second = Save(Xml(fields));
     EXPECT_NE(second.visit, first.visit);
     EXPECT_EQ(second.number, first.number);
@@ -236,6 +239,8 @@ TEST_P(VisitSaveTest, ACertificateIsUsedOnceByItsOwnPatient) {
     EXPECT_EQ(
         db->Run(QStringLiteral("SELECT VAC01 FROM VAE1 WHERE VAE01 = ?"), {saved.visit}).Value(0, 0).toInt(),
         1);
+    // Discharged, he may come again, but not on the certificate already used.
+    db->Run(QStringLiteral("UPDATE VAE1 SET VAE26 = VAE11 WHERE VAE01 = ?"), {saved.visit});
     ExpectRefused(stayOf(3, 1),
                   QStringLiteral("门诊就诊记录[1]的住院证已经登记(就诊记录[%1]).").arg(saved.visit));
     // Changing the stay later does not use the certificate again.
@@ -318,6 +323,23 @@ TEST_P(VisitSaveTest, ConcurrentRegistrationsGetDistinctNumbers) {
     EXPECT_EQ(numbers.size(), kClients * kSaves);
     EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size());
     EXPECT_EQ(Count("VAE1"), kClients * kSaves);
+}
+
+// Two desks registering one known patient at once: one stay, the other desk told he is registered.
+TEST_P(VisitSaveTest, ConcurrentRegistrationsOfOnePatientGiveOneStay) {
+    auto fields = NewPatient(QStringLiteral("王建国"));
+    fields[0].second = QStringLiteral("1");
+    const QString xml = Xml(fields);
+    const int before = Count("VAE1");
+    const QStringList failures = RunConcurrently(4, [&](int) {
+        Connection own(database->Settings());
+        own.Open();
+        Save(own, xml);
+    });
+    EXPECT_EQ(Count("VAE1"), before + 1);
+    EXPECT_EQ(failures.size(), 3);
+    for (const QString& failure : failures)
+        EXPECT_TRUE(failure.contains(QStringLiteral("该病人已经登记！"))) << failure.toStdString();
 }
 
 // A registration leaves its audit rows: the new patient and visit, then only what a second save

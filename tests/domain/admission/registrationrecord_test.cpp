@@ -131,6 +131,9 @@ TEST_P(RegistrationRecordTest, AKnownPatientIsLoadedAndKeepsHisNumber) {
     const TRegistrationRecord::TSaved first = record.Save();
     EXPECT_EQ(first.PatientId, 2);
     EXPECT_EQ(first.InpatientNumber, QStringLiteral("1"));
+    // Discharged, he comes again.
+    dm->MainConnection().Run(QStringLiteral("UPDATE VAE1 SET VAE26 = VAE11 WHERE VAE01 = ?"),
+                             {first.VisitId});
 
     record.NewVisitRecord();
     record.LoadPatient(2);
