@@ -14,10 +14,12 @@ int TUnitClasses::ClassValue(const QString& field) const {
     return HasClasses() ? classes_.FieldByName(field).AsInteger() : unitrules::kRootParent;
 }
 
-QString TUnitClasses::ClassCode(int classId) const {
-    for (int row = 0; row < classes_.RowCount(); ++row)
-        if (classes_.RowValue(row, classes_.FieldIndex(QStringLiteral("BEC01"))).toInt() == classId)
-            return classes_.RowValue(row, classes_.FieldIndex(QStringLiteral("BEC02"))).toString().trimmed();
+QString TUnitClasses::CodeOf(const TMemTable& classes, int classId) {
+    const int id = classes.FieldIndex(QStringLiteral("BEC01"));
+    const int code = classes.FieldIndex(QStringLiteral("BEC02"));
+    for (int row = 0; id >= 0 && code >= 0 && row < classes.RowCount(); ++row)
+        if (classes.RowValue(row, id).toInt() == classId)
+            return classes.RowValue(row, code).toString().trimmed();
     return QString();
 }
 

@@ -41,11 +41,12 @@ public:
     void DeleteClass();
 
     QString CurrentText(const TMemTable& table, const QString& field) const;
+    // The code of a class in a list of classes; empty when it is not there (the root level).
+    static QString CodeOf(const TMemTable& classes, int classId);
 
 private:
     int ClassValue(const QString& field) const;
-    // The code of a class, empty for the root level and for a class not in the list.
-    QString ClassCode(int classId) const;
+    QString ClassCode(int classId) const { return CodeOf(classes_, classId); }
     static void Take(TMemTable& list, const QString& key, const TUnitDialogStart& start,
                      const TMemTable& saved);
     static void Run(const QString& sql, const QString& name, int id);

@@ -2,6 +2,7 @@
 
 #include "package/core/helpers.h"
 #include "package/db/coredm.h"
+#include "package/features/units/unitclasses.h"
 #include "package/features/units/unitrefusal.h"
 #include "package/features/units/unitrules.h"
 #include "package/features/units/unitsave.h"
@@ -62,11 +63,18 @@ void TUnitClassRecord::Open(const TUnitDialogStart& start) {
     row_.Post();
 }
 
+QString TUnitClassRecord::Prefix() const {
+    const int chosen = row_.FieldByName(QStringLiteral("BEC01A")).AsInteger();
+    if (chosen == start_.Owner)
+        return start_.Prefix;
+    return TUnitClasses::CodeOf(parents_, chosen);
+}
+
 void TUnitClassRecord::Check() const {
     const QString code = Text(QStringLiteral("BEC02"));
-    if (unitrules::CodeMissing(code, start_.Prefix))
+    if (unitrules::CodeMissing(code, Prefix()))
         throw EUnitRefusal(QStringLiteral("BEC02"), QStringLiteral("编码不能为空."));
-    if (const QString refusal = unitrules::CodeRefusal(code, start_.Prefix); !refusal.isEmpty())
+    if (const QString refusal = unitrules::CodeRefusal(code, Prefix()); !refusal.isEmpty())
         throw EUnitRefusal(QStringLiteral("BEC02"), refusal);
     QString taken;
     RequireCoreDM().QueryScriptValue(kCodeTakenScript, {qn::QuotedStr(code), Id()}, QStringLiteral("BEC01"),

@@ -24,6 +24,9 @@ public:
     QString Text(const QString& field) const;
     static QString CaptionOf(const QString& field);
 
+    // The prefix of the code: the code of the parent chosen now (the one opened with when it is
+    // not listed).
+    QString Prefix() const;
     // The checks of "确定", the first failure raised as EUnitRefusal naming its row.
     void Check() const;
     // Saves the row (a new class gets its identifier). Raises with the database's reason; the row

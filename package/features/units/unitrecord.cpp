@@ -3,6 +3,7 @@
 #include "package/core/helpers.h"
 #include "package/db/commonutil.h"
 #include "package/db/coredm.h"
+#include "package/features/units/unitclasses.h"
 #include "package/features/units/unitrefusal.h"
 #include "package/features/units/unitrules.h"
 #include "package/features/units/unitsave.h"
@@ -113,11 +114,18 @@ void TUnitRecord::SetAddress(const QString& address) {
     Set(QStringLiteral("BAQ10"), address);
 }
 
+QString TUnitRecord::Prefix() const {
+    const int chosen = row_.FieldByName(QStringLiteral("BEC01")).AsInteger();
+    if (chosen == start_.Owner)
+        return start_.Prefix;
+    return TUnitClasses::CodeOf(classes_, chosen);
+}
+
 void TUnitRecord::Check() const {
     const QString code = Text(QStringLiteral("BAQ02"));
     if (code.isEmpty())
         throw EUnitRefusal(QStringLiteral("BAQ02"), QStringLiteral("编码不能为空."));
-    if (const QString refusal = unitrules::CodeRefusal(code, start_.Prefix); !refusal.isEmpty())
+    if (const QString refusal = unitrules::CodeRefusal(code, Prefix()); !refusal.isEmpty())
         throw EUnitRefusal(QStringLiteral("BAQ02"), refusal);
     QString taken;
     RequireCoreDM().QueryScriptValue(kCodeTakenScript, {qn::QuotedStr(code), Id()}, QStringLiteral("BAQ01"),

@@ -32,6 +32,9 @@ public:
     // The address picked from the address list.
     void SetAddress(const QString& address);
 
+    // The prefix of the code: the code of the class chosen now (the one opened with when it is
+    // not listed).
+    QString Prefix() const;
     // The checks of "确定", the first failure raised as EUnitRefusal naming its row.
     void Check() const;
     // Saves the row (a new unit gets its identifier). Raises with the database's reason; the row

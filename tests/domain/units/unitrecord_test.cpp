@@ -178,6 +178,27 @@ TEST_P(UnitRecordTest, TheClassChecksAndItsParents) {
     EXPECT_EQ(Refusal(record), std::make_pair(QStringLiteral("BEC03"), QStringLiteral("名称不能为空.")));
 }
 
+// A unit moved to another class in its dialog takes that class's code as its prefix, and so does
+// a class moved below another parent.
+TEST_P(UnitRecordTest, TheCodeFollowsTheClassChosen) {
+    TUnitRecord unit;
+    unit.Open({QStringLiteral("BAQ1"), QStringLiteral("Modify"), 1, 1, QStringLiteral("DW")});
+    unit.Check();
+    Type(unit.Row(), QStringLiteral("BEC01"), 2);
+    EXPECT_EQ(unit.Prefix(), QStringLiteral("DWQY"));
+    EXPECT_EQ(Refusal(unit).second, QStringLiteral("编码[DW001]格式有误,请检查."));
+    Type(unit.Row(), QStringLiteral("BAQ02"), QStringLiteral("DWQY03"));
+    unit.Check();
+    unit.Save();
+    EXPECT_EQ(Count(QStringLiteral("SELECT BEC01 FROM BAQ1 WHERE BAQ02 = 'DWQY03'")), 2);
+
+    TUnitClassRecord cls;
+    cls.Open({QStringLiteral("BEC1"), QStringLiteral("Modify"), -1, 4, QString()});
+    Type(cls.Row(), QStringLiteral("BEC01A"), 1);
+    EXPECT_EQ(cls.Prefix(), QStringLiteral("DW"));
+    EXPECT_EQ(Refusal(cls).second, QStringLiteral("编码[BX]格式有误,请检查."));
+}
+
 // Deleting a class deletes its units with it and the lists follow the next class; a unit goes
 // alone.
 TEST_P(UnitRecordTest, DeletionsFollowTheLists) {

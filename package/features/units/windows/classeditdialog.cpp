@@ -48,8 +48,8 @@ void TFrmQNPatient_BCE1_Edit::Open(const TUnitDialogStart& start) {
         ValueListFromTable(record_.Parents(), QStringLiteral("BEC01"), QStringLiteral("BEC03"));
     parents.items.prepend({QString::number(unitrules::kRootParent), QStringLiteral("（顶级分类）")});
     grid_->SetValueList(QStringLiteral("BEC01A"), parents);
-    grid_->SetValidator(QStringLiteral("BEC02"), [prefix = start.Prefix](const QVariant& value) {
-        const QString refusal = unitrules::CodeRefusal(value.toString(), prefix);
+    grid_->SetValidator(QStringLiteral("BEC02"), [this](const QVariant& value) {
+        const QString refusal = unitrules::CodeRefusal(value.toString(), record_.Prefix());
         if (!refusal.isEmpty())
             throw EQnError(refusal);
     });

@@ -78,8 +78,8 @@ void TFrmQNPatient_BAQ1_Edit::Open(const TUnitDialogStart& start) {
         QStringLiteral("BEC01"),
         ValueListFromTable(record_.Classes(), QStringLiteral("BEC01"), QStringLiteral("BEC03")));
     // The code's mask: the class's code followed by letters or digits.
-    grid_->SetValidator(QStringLiteral("BAQ02"), [prefix = start.Prefix](const QVariant& value) {
-        const QString refusal = unitrules::CodeRefusal(value.toString(), prefix);
+    grid_->SetValidator(QStringLiteral("BAQ02"), [this](const QVariant& value) {
+        const QString refusal = unitrules::CodeRefusal(value.toString(), record_.Prefix());
         if (!refusal.isEmpty())
             throw EQnError(refusal);
     });
