@@ -4,6 +4,7 @@
 // unique indexes refuse a code that another desk saved meanwhile, and the save answers that with
 // the same text as the check before it.
 
+#include "common/contactformats.h"
 #include "database/procedures/counters.h"
 #include "database/procedures/recordfields.h"
 
@@ -154,6 +155,16 @@ void CheckUnit(ProcedureCall& call, const RecordColumns& unit) {
         call.Raise(QStringLiteral("合约单位分类[%1]不存在.").arg(cls.toString()));
     if (!FitsPrefix(code, prefix))
         call.Raise(QStringLiteral("编码[%1]格式有误,应为[%2]后接字母或数字.").arg(code, prefix));
+    const std::pair<const char*, qn::ContactKind> contacts[] = {{"BAQ08", qn::ContactKind::Phone},
+                                                                {"BAQ11", qn::ContactKind::Postcode},
+                                                                {"BAQ16", qn::ContactKind::Phone},
+                                                                {"BAQ17", qn::ContactKind::Mobile},
+                                                                {"BAQ18", qn::ContactKind::Email}};
+    for (const auto& [column, kind] : contacts) {
+        const QString refusal = qn::ContactRefusal(kind, unit.Value(QString::fromLatin1(column)).toString());
+        if (!refusal.isEmpty())
+            call.Raise(refusal);
+    }
     const QDateTime created = unit.Value(QStringLiteral("BAQ20")).toDateTime();
     const QDateTime until = unit.Value(QStringLiteral("BAQ21")).toDateTime();
     if (created.isValid() && until.isValid() && created.msecsTo(until) < -1)

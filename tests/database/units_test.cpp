@@ -159,6 +159,7 @@ TEST_P(UnitsTest, RefusalsWriteNothing) {
         {unit([](Unit& u) { u.cls = 99; }), "合约单位分类[99]不存在."},
         {unit([](Unit& u) { u.until = QStringLiteral("2026-12-13 09:30:00"); }), "有效日期不能早于创建日期."},
         {unit([](Unit& u) { u.postcode = QStringLiteral("3100001"); }), "邮编(BAQ11)的内容超过6个字符."},
+        {unit([](Unit& u) { u.postcode = QStringLiteral("31000a"); }), "邮编[31000a]格式有误,请检查."},
     };
     const int before = Count(QStringLiteral("SELECT COUNT(*) FROM BAQ1"));
     for (const Case& c : cases) {

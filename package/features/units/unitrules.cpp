@@ -18,26 +18,25 @@ QString CodeMask(const QString& prefix) {
     return QRegularExpression::escape(prefix) + QStringLiteral("\\w+");
 }
 
+std::optional<qn::ContactKind> ContactKindOf(const QString& field) {
+    static const QHash<QString, qn::ContactKind> kinds = {
+        {QStringLiteral("BAQ08"), qn::ContactKind::Phone},
+        {QStringLiteral("BAQ16"), qn::ContactKind::Phone},
+        {QStringLiteral("BAQ11"), qn::ContactKind::Postcode},
+        {QStringLiteral("BAQ17"), qn::ContactKind::Mobile},
+        {QStringLiteral("BAQ18"), qn::ContactKind::Email}};
+    const auto kind = kinds.constFind(field);
+    return kind == kinds.constEnd() ? std::nullopt : std::optional(*kind);
+}
+
 QString FieldMask(const QString& field) {
-    static const QHash<QString, const char*> masks = {{QStringLiteral("BAQ08"), kPhonePattern},
-                                                      {QStringLiteral("BAQ16"), kPhonePattern},
-                                                      {QStringLiteral("BAQ11"), kPostcodePattern},
-                                                      {QStringLiteral("BAQ17"), kMobilePattern},
-                                                      {QStringLiteral("BAQ18"), kEmailPattern}};
-    const char* mask = masks.value(field);
-    return mask ? QString::fromLatin1(mask) : QString();
+    const std::optional<qn::ContactKind> kind = ContactKindOf(field);
+    return kind ? qn::ContactPattern(*kind) : QString();
 }
 
 QString FieldRefusal(const QString& field, const QString& text) {
-    static const QHash<QString, QString> captions = {{QStringLiteral("BAQ08"), QStringLiteral("电话号码")},
-                                                     {QStringLiteral("BAQ16"), QStringLiteral("电话号码")},
-                                                     {QStringLiteral("BAQ11"), QStringLiteral("邮编")},
-                                                     {QStringLiteral("BAQ17"), QStringLiteral("移动电话")},
-                                                     {QStringLiteral("BAQ18"), QStringLiteral("电子邮箱")}};
-    const QString mask = FieldMask(field);
-    if (mask.isEmpty() || text.isEmpty() || Matches(mask, text))
-        return QString();
-    return QStringLiteral("%1[%2]格式有误,请检查.").arg(captions.value(field), text);
+    const std::optional<qn::ContactKind> kind = ContactKindOf(field);
+    return kind ? qn::ContactRefusal(*kind, text) : QString();
 }
 
 bool CodeMissing(const QString& code, const QString& prefix) {

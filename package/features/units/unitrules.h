@@ -3,23 +3,22 @@
 // code, a telephone, a postcode, a mobile number and an e-mail address and their refusals, the
 // dates of a unit, and where a new class goes in the tree.
 
+#include "common/contactformats.h"
+
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 namespace unitrules {
 
 // The parent of the classes at the root of the tree.
 inline constexpr int kRootParent = -1;
 
-inline const char* const kPhonePattern =
-    "((\\(\\d{3}\\))|(\\d{3}\\-))?(\\(0\\d{2,3}\\)|0\\d{2,3}-)?[1-9]\\d{6,7}";
-inline const char* const kPostcodePattern = "\\d{6}";
-inline const char* const kMobilePattern = "\\d{11}";
-inline const char* const kEmailPattern = "\\w+@\\w+\\.\\w+";
-
 // A code's mask: the prefix (the class's or parent's code) followed by at least one letter or
 // digit.
 QString CodeMask(const QString& prefix);
+// The contact format of a unit's row (telephones, postcode, mobile, e-mail); none for the others.
+std::optional<qn::ContactKind> ContactKindOf(const QString& field);
 // The mask of a unit's row (telephone, postcode, mobile, e-mail); empty for the others.
 QString FieldMask(const QString& field);
 // What is wrong with a row's text, empty when nothing (an empty text is never wrong): the
