@@ -15,10 +15,12 @@
 #include "package/features/patient/patientregister.h"
 #include "package/features/printing/printpackage.h"
 #include "package/features/registers/depositregister.h"
+#include "package/ui/commandset.h"
 #include "package/ui/grids/datagrid.h"
 #include "package/ui/grids/gridlayoutmenu.h"
 #include "package/ui/privileges.h"
 #include "package/ui/showmsg.h"
+#include "package/ui/wardtree.h"
 
 #include "host/api/iqnidcard.h"
 
@@ -49,7 +51,7 @@ QList<TQnGridColumn> Columns(std::initializer_list<std::pair<const char*, const 
 
 } // namespace
 
-TFrmQNPatient_VAA2::TFrmQNPatient_VAA2(QWidget* parent) : TCForm(parent) {
+TFrmQNPatient_VAA2::TFrmQNPatient_VAA2(QWidget* parent) : TCForm(parent), commands_(this) {
     setWindowTitle(QStringLiteral("病人入院管理"));
     auto* layout = new QVBoxLayout(this);
     auto* tools = new QToolBar(this);
@@ -270,33 +272,17 @@ QMenu* TFrmQNPatient_VAA2::BuildCommands(QToolBar* tools) {
 
 QAction* TFrmQNPatient_VAA2::AddAction(const QString& name, const QString& caption,
                                        const std::function<void()>& slot) {
-    auto* action = new QAction(caption, this);
-    action->setObjectName(name);
-    connect(action, &QAction::triggered, this, [this, action, slot] {
-        // A command the rights hide does not run by its shortcut either.
-        if (!action->isVisible())
-            return;
-        try {
-            slot();
-        } catch (const std::exception& e) {
-            ShowMsg(QString::fromUtf8(e.what()), kCaption, qn::mb::IconError);
-        }
-    });
-    actions_.append(action);
-    return action;
+    return commands_.Add(name, caption, slot);
 }
 
 QAction* TFrmQNPatient_VAA2::Action(const QString& name) const {
-    for (QAction* a : actions_)
-        if (a->objectName() == name)
-            return a;
-    return nullptr;
+    return commands_.Find(name);
 }
 
 void TFrmQNPatient_VAA2::AfterConstruction() {
     TCForm::AfterConstruction();
     // The function's right is checked where every function is opened (the package's registry).
-    Privileges().ApplyRights(actions_);
+    Privileges().ApplyRights(commands_.Actions());
     for (const char* right : {"Act_BlackList", "Act_BlackList_Cancel"})
         if (QAction* a = Action(QString::fromLatin1(right)))
             a->setVisible(Privileges().HasRight(QString::fromLatin1(right), true));
@@ -320,20 +306,7 @@ void TFrmQNPatient_VAA2::FirstShow() {
 
 void TFrmQNPatient_VAA2::LoadWardTree() {
     list_.LoadWards();
-    wards_->clear();
-    TMemTable& w = list_.Wards();
-    QHash<int, QTreeWidgetItem*> items;
-    for (w.First(); !w.Eof(); w.Next()) {
-        const int id = w.FieldByName(QStringLiteral("BCK01")).AsInteger();
-        const int parent = w.FieldByName(QStringLiteral("BCK01A")).AsInteger();
-        QTreeWidgetItem* item = parent < 0 || !items.contains(parent)
-                                    ? new QTreeWidgetItem(wards_)
-                                    : new QTreeWidgetItem(items.value(parent));
-        item->setText(0, w.FieldByName(QStringLiteral("BCK03")).AsString());
-        item->setData(0, Qt::UserRole, id);
-        items.insert(id, item);
-    }
-    wards_->expandAll();
+    FillWardTree(*wards_, list_.Wards());
 }
 
 bool TFrmQNPatient_VAA2::Done(const std::function<void()>& action, const QString& failure) {

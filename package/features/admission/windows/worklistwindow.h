@@ -6,6 +6,7 @@
 
 #include "package/features/admission/worklist.h"
 #include "package/ui/cform.h"
+#include "package/ui/commandset.h"
 
 #include <QHash>
 #include <QSet>
@@ -74,7 +75,7 @@ private:
     QTreeWidget* wards_ = nullptr;
     QLineEdit* quick_ = nullptr;
     QLabel* status_ = nullptr;
-    QList<QAction*> actions_;
+    TCommandSet commands_;
     int ward_ = 0;
     QHash<QString, int> formats_; // the format chosen for each report code
 };

@@ -5,12 +5,15 @@
 #include "package/core/qnerror.h"
 #include "package/core/qnuserinfo.h"
 #include "package/features/admission/windows/registrationwindow.h"
+#include "package/features/guarantees/windows/guaranteewindow.h"
 #include "package/features/patient/windows/patientcardwindow.h"
 #include "package/features/patient/windows/patienteditor.h"
 #include "package/features/patient/windows/patientmergewindow.h"
+#include "package/ui/commandset.h"
 #include "package/ui/grids/datagrid.h"
 #include "package/ui/privileges.h"
 #include "package/ui/showmsg.h"
+#include "package/ui/wardtree.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -27,7 +30,7 @@ namespace {
 const QString kCaption = QStringLiteral("提示");
 } // namespace
 
-TFrmQNPatient_VAA1::TFrmQNPatient_VAA1(QWidget* parent) : TCForm(parent) {
+TFrmQNPatient_VAA1::TFrmQNPatient_VAA1(QWidget* parent) : TCForm(parent), commands_(this, QString()) {
     setWindowTitle(QStringLiteral("病人信息管理"));
     auto* layout = new QVBoxLayout(this);
     auto* tools = new QToolBar(this);
@@ -57,6 +60,10 @@ TFrmQNPatient_VAA1::TFrmQNPatient_VAA1(QWidget* parent) : TCForm(parent) {
     auto* edit = new QMenu(QStringLiteral("编辑"), this);
     for (QAction* a : {modify, merge, readmit, convert, black, unblack, stop, card})
         edit->addAction(a);
+    edit->addAction(AddAction(QStringLiteral("Action_Guarantee"), QStringLiteral("担保信息"), [this] {
+        if (register_.CurrentVisit() > 0)
+            Tfrm_QNPatient_VBN1::ShowGuarantees(register_.CurrentPatient(), register_.CurrentVisit(), this);
+    }));
     tools->addAction(edit->menuAction());
     tools->addAction(modify);
     tools->addAction(filter);
@@ -116,34 +123,18 @@ TFrmQNPatient_VAA1::TFrmQNPatient_VAA1(QWidget* parent) : TCForm(parent) {
 
 QAction* TFrmQNPatient_VAA1::AddAction(const QString& name, const QString& caption,
                                        const std::function<void()>& slot) {
-    auto* action = new QAction(caption, this);
-    action->setObjectName(name);
-    connect(action, &QAction::triggered, this, [this, action, slot] {
-        // A command the rights hide does not run by its shortcut either.
-        if (!action->isVisible())
-            return;
-        try {
-            slot();
-        } catch (const std::exception& e) {
-            ShowMsgApp(QString::fromUtf8(e.what()), qn::mb::IconError);
-        }
-    });
-    actions_.append(action);
-    return action;
+    return commands_.Add(name, caption, slot);
 }
 
 QAction* TFrmQNPatient_VAA1::Action(const QString& name) const {
-    for (QAction* a : actions_)
-        if (a->objectName() == name)
-            return a;
-    return nullptr;
+    return commands_.Find(name);
 }
 
 void TFrmQNPatient_VAA1::AfterConstruction() {
     TCForm::AfterConstruction();
     // The function's right is checked where every function is opened (the package's registry).
-    Privileges().ApplyRights(actions_);
-    for (QAction* a : actions_)
+    Privileges().ApplyRights(commands_.Actions());
+    for (QAction* a : commands_.Actions())
         if (a->isVisible())
             granted_.insert(a->objectName());
     for (const char* right : {"Act_BlackList", "Act_BlackList_Cancel"})
@@ -166,20 +157,7 @@ void TFrmQNPatient_VAA1::FirstShow() {
 }
 
 void TFrmQNPatient_VAA1::LoadWardTree() {
-    wards_->clear();
-    TMemTable& w = register_.Wards();
-    QHash<int, QTreeWidgetItem*> items;
-    for (w.First(); !w.Eof(); w.Next()) {
-        const int id = w.FieldByName(QStringLiteral("BCK01")).AsInteger();
-        const int parent = w.FieldByName(QStringLiteral("BCK01A")).AsInteger();
-        QTreeWidgetItem* item = parent < 0 || !items.contains(parent)
-                                    ? new QTreeWidgetItem(wards_)
-                                    : new QTreeWidgetItem(items.value(parent));
-        item->setText(0, w.FieldByName(QStringLiteral("BCK03")).AsString());
-        item->setData(0, Qt::UserRole, id);
-        items.insert(id, item);
-    }
-    wards_->expandAll();
+    FillWardTree(*wards_, register_.Wards());
 }
 
 void TFrmQNPatient_VAA1::ChangeCategory(int category) {

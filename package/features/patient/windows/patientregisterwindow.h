@@ -6,6 +6,7 @@
 
 #include "package/features/patient/patientregister.h"
 #include "package/ui/cform.h"
+#include "package/ui/commandset.h"
 
 #include <QSet>
 
@@ -55,6 +56,6 @@ private:
     QTabBar* tabs_ = nullptr;
     QTreeWidget* wards_ = nullptr;
     QLabel* status_ = nullptr;
-    QList<QAction*> actions_;
+    TCommandSet commands_;
     QSet<QString> granted_; // the actions the clerk holds the right to
 };

@@ -12,6 +12,7 @@
 #include "package/features/registers/windows/pendingchargesdialog.h"
 #include "package/features/registers/windows/prepayparamdialog.h"
 #include "package/features/registers/windows/yjquerydialog.h"
+#include "package/ui/commandset.h"
 #include "package/ui/grids/datagrid.h"
 #include "package/ui/grids/gridlayoutmenu.h"
 #include "package/ui/privileges.h"
@@ -36,7 +37,7 @@ QVariant Current(TMemTable& table, const char* field) {
 
 } // namespace
 
-TFrm_QNPatient_VBLYj::TFrm_QNPatient_VBLYj(QWidget* parent) : TCForm(parent) {
+TFrm_QNPatient_VBLYj::TFrm_QNPatient_VBLYj(QWidget* parent) : TCForm(parent), commands_(this) {
     setWindowTitle(QStringLiteral("病人预交款管理"));
     auto* layout = new QVBoxLayout(this);
     auto* tools = new QToolBar(this);
@@ -136,30 +137,17 @@ TFrm_QNPatient_VBLYj::~TFrm_QNPatient_VBLYj() = default;
 
 QAction* TFrm_QNPatient_VBLYj::AddAction(const QString& name, const QString& caption,
                                          void (TFrm_QNPatient_VBLYj::*slot)()) {
-    auto* action = new QAction(caption, this);
-    action->setObjectName(name);
-    connect(action, &QAction::triggered, this, [this, slot] {
-        try {
-            (this->*slot)();
-        } catch (const std::exception& e) {
-            ShowMsg(QString::fromUtf8(e.what()), kCaption, qn::mb::IconError);
-        }
-    });
-    actions_.append(action);
-    return action;
+    return commands_.Add(name, caption, [this, slot] { (this->*slot)(); });
 }
 
 QAction* TFrm_QNPatient_VBLYj::Action(const QString& name) const {
-    for (QAction* a : actions_)
-        if (a->objectName() == name)
-            return a;
-    return nullptr;
+    return commands_.Find(name);
 }
 
 void TFrm_QNPatient_VBLYj::AfterConstruction() {
     TCForm::AfterConstruction();
     // The function's right is checked where every function is opened (the package's registry).
-    Privileges().ApplyRights(actions_);
+    Privileges().ApplyRights(commands_.Actions());
     TDepositRegister::TOperator& op = register_.Operator();
     op.EmpId = QNUserInfo::EmpId();
     op.DeptId = QNUserInfo::DeptId();

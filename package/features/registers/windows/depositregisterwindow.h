@@ -6,6 +6,7 @@
 
 #include "package/features/registers/depositregister.h"
 #include "package/ui/cform.h"
+#include "package/ui/commandset.h"
 
 #include <optional>
 
@@ -51,5 +52,5 @@ private:
     int reportId_ = 0;
     TQnDataGrid* grid_ = nullptr;
     TQnDataGrid* usage_ = nullptr;
-    QList<QAction*> actions_;
+    TCommandSet commands_;
 };
