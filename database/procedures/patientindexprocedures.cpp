@@ -5,6 +5,7 @@
 #include "database/procedures/audit.h"
 #include "database/procedures/cardprocedures.h"
 #include "database/procedures/counters.h"
+#include "database/procedures/frontpageprocedures.h"
 #include "database/procedures/guaranteeprocedures.h"
 #include "database/procedures/recordfields.h"
 #include "database/procedures/recordxml.h"
@@ -256,6 +257,7 @@ void MergePatients(ProcedureCall& call) {
         }
         MoveCardsInMerge(db, mergeId, id, kept, user, audit);
         MoveGuaranteesInMerge(db, mergeId, id, kept, user, audit);
+        MoveFrontPagesInMerge(db, mergeId, id, kept, user, audit);
         // What the patient's use was (in use, stopped) is kept for the undo and told to the audit.
         const int use = ReadPatient(db, id).use;
         db.Run(QStringLiteral("UPDATE VAA1 SET VAA61 = ?, MergedInto = ? WHERE VAA01 = ?"),
@@ -361,6 +363,7 @@ void UndoMerge(ProcedureCall& call) {
     }
     ReturnCardsOfMerge(db, mergeId, kept, user, audit);
     ReturnGuaranteesOfMerge(db, mergeId, kept, user, audit);
+    ReturnFrontPagesOfMerge(db, mergeId, kept, user, audit);
     db.Run(QStringLiteral("UPDATE VAA1_Merge SET UndoneAt = ?, UndoneBy = ? WHERE MergeID = ?"),
            {QDateTime::currentDateTime(), user.left(64), mergeId});
     WriteAudits(db, audit);

@@ -14,6 +14,7 @@ void RegisterCoreProcedures(ProcedureRegistry& registry);
 void RegisterCreditProcedures(ProcedureRegistry& registry);
 void RegisterCustomFieldProcedures(ProcedureRegistry& registry);
 void RegisterDepositProcedures(ProcedureRegistry& registry);
+void RegisterFrontPageProcedures(ProcedureRegistry& registry);
 void RegisterGuaranteeProcedures(ProcedureRegistry& registry);
 void RegisterInsuranceProcedures(ProcedureRegistry& registry);
 void RegisterNetPayProcedures(ProcedureRegistry& registry);
@@ -31,6 +32,7 @@ void RegisterDatabaseProcedures(ProcedureRegistry& registry) {
     RegisterCreditProcedures(registry);
     RegisterCustomFieldProcedures(registry);
     RegisterDepositProcedures(registry);
+    RegisterFrontPageProcedures(registry);
     RegisterGuaranteeProcedures(registry);
     RegisterInsuranceProcedures(registry);
     RegisterNetPayProcedures(registry);

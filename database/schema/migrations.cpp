@@ -1060,6 +1060,8 @@ const QList<Migration>& SchemaMigrations() {
         VisitCardsStep(),
         ContractUnitsStep(),
         GuaranteesStep(),
+        FrontPageStep(),
+        CataloguesStep(),
     };
     return migrations;
 }

@@ -2,6 +2,7 @@
 
 #include "database/seed/contractunits.h"
 #include "database/seed/democustomers.h"
+#include "database/seed/catalogues.h"
 #include "database/seed/diagnoses.h"
 
 #include "database/seed/demopatients.h"
@@ -107,6 +108,7 @@ void SeedDemoHospital(Connection& db) {
     SeedDemoBeds(db);
     SeedDictionaries(db);
     SeedDiagnoses(db);
+    SeedCatalogues(db);
     SeedContractUnits(db);
     SeedDemoPatients(db);
     SeedDemoVisits(db);

@@ -29,6 +29,11 @@
 //   quinel --pg-grants ROLE    prints the statements that give a PostgreSQL login role the
 //                              workstations' rights on the configured database (records read and
 //                              written, audit rows only added), for its owner to run with psql
+//   quinel --import-catalogue KIND FILE
+//                              loads a hospital's licensed catalogue (diagnoses, morphology, tcm,
+//                              syndromes, external, operations, allergens, anaesthesia) from a
+//                              UTF-8 CSV file with the header code,name: all of it, or nothing
+//                              with every bad line named (exit status 1)
 //   --snapshot FILE            with --open: opens the function's window off screen, lets it load,
 //                              writes its picture (PNG) to FILE and exits without saving; exit
 //                              status 0 only when the window opened
@@ -60,6 +65,8 @@ struct CommandLine {
     QString anchorFile;  // --audit-anchor
     QString auditKey;    // --audit-key, with --audit-anchor
     QString grantsRole;  // --pg-grants
+    QString catalogueKind; // --import-catalogue KIND FILE
+    QString catalogueFile;
     QString backupFile;
     QString restoreFile;
     QString configPath;
@@ -157,8 +164,12 @@ inline bool ParseArguments(const QStringList& arguments, CommandLine& line, QStr
                                     QStringLiteral("file"));
     const QCommandLineOption key(QStringLiteral("audit-key"), QStringLiteral("签名锚点所用的密钥文件"),
                                  QStringLiteral("file"));
+    const QCommandLineOption importCatalogue(
+        QStringLiteral("import-catalogue"),
+        QStringLiteral("从UTF-8的CSV文件(表头code,name)导入目录后退出: --import-catalogue 类别 文件"),
+        QStringLiteral("kind"));
     parser.addOptions({functions, version, init, config, package, open, params, snapshot, trigger, timing,
-                       backup, restore, verifyAudit, grants, anchors, keyNew, anchor, key});
+                       backup, restore, verifyAudit, grants, anchors, keyNew, anchor, key, importCatalogue});
 
     line = CommandLine();
     line.helpText = parser.helpText();
@@ -184,6 +195,14 @@ inline bool ParseArguments(const QStringList& arguments, CommandLine& line, QStr
         return false;
     }
     line.grantsRole = parser.value(grants);
+    if (parser.isSet(importCatalogue)) {
+        line.catalogueKind = parser.value(importCatalogue).trimmed();
+        if (parser.positionalArguments().size() != 1) {
+            error = QStringLiteral("--import-catalogue 需要目录类别和一个CSV文件: --import-catalogue 类别 文件");
+            return false;
+        }
+        line.catalogueFile = parser.positionalArguments().constFirst();
+    }
     line.backupFile = parser.value(backup);
     line.restoreFile = parser.value(restore);
     line.configPath = parser.value(config);

@@ -4,6 +4,7 @@
 #include "host/services/application/hostapplication.h"
 #include "host/shell/appicon.h"
 #include "host/shell/commandline.h"
+#include "host/shell/importcatalogue.h"
 #include "host/shell/logindialog.h"
 #include "host/shell/mainwindow.h"
 #include "host/shell/opentiming.h"
@@ -44,6 +45,11 @@ int main(int argc, char** argv) {
         QTextStream out(stdout);
         QTextStream err(stderr);
         return quinel::PrintGrants(context, line.grantsRole, out, err);
+    }
+    if (!line.catalogueKind.isEmpty()) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return quinel::ImportCatalogue(context, line.catalogueKind, line.catalogueFile, out, err);
     }
     if (line.verifyAudit) {
         QTextStream out(stdout);

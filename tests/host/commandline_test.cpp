@@ -67,4 +67,19 @@ TEST(ShellCommandLine, EscapeConversion) {
     EXPECT_EQ(UnescapeParamText(QStringLiteral("A=1\r\nB=2")), QStringLiteral("A=1\r\nB=2"));
 }
 
+TEST(ShellCommandLine, ImportCatalogueTakesTheKindAndOneFile) {
+    quinel::CommandLine line;
+    QString error;
+    ASSERT_TRUE(
+        quinel::ParseArguments(Args({"--import-catalogue", "operations", "/tmp/ops.csv"}), line, error))
+        << error.toStdString();
+    EXPECT_EQ(line.catalogueKind, QStringLiteral("operations"));
+    EXPECT_EQ(line.catalogueFile, QStringLiteral("/tmp/ops.csv"));
+    for (const auto& args : {Args({"--import-catalogue", "operations"}),
+                             Args({"--import-catalogue", "operations", "a.csv", "b.csv"})}) {
+        EXPECT_FALSE(quinel::ParseArguments(args, line, error));
+        EXPECT_TRUE(error.contains(QStringLiteral("--import-catalogue")));
+    }
+}
+
 } // namespace

@@ -1,12 +1,14 @@
 #include "host/services/session/firststart.h"
 
 #include "database/seed/contractunits.h"
+#include "database/seed/democards.h"
 #include "database/seed/democustomers.h"
 #include "database/seed/democustomfields.h"
 #include "database/seed/demodeposits.h"
 #include "database/seed/demopatients.h"
 #include "database/seed/demoroles.h"
 #include "database/seed/demovisits.h"
+#include "database/seed/catalogues.h"
 #include "database/seed/diagnoses.h"
 #include "database/seed/dictionaries.h"
 #include "database/seed/organisation.h"
@@ -14,6 +16,7 @@
 #include "database/seed/reports.h"
 #include "host/services/accounts/accounts.h"
 #include "host/services/session/hosterror.h"
+#include "host/services/text/inputcode.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,12 +45,17 @@ FirstStartResult FirstStart::Run(HostSession& session,
     // Each seed fills only its own empty tables, so a later start adds what a newer schema brought.
     qndb::SeedDictionaries(db);
     qndb::SeedDiagnoses(db);
+    {
+        InputCodes codes;
+        qndb::SeedCatalogues(db, [&codes](const QString& text, int kind) { return codes.Code(text, kind, false); });
+    }
     qndb::SeedContractUnits(db);
     // Demo stays only beside demo patients just added: a hospital's own patients get none.
     if (qndb::SeedDemoPatients(db) && qndb::SeedDemoVisits(db)) {
         qndb::SeedDemoDeposits(db);
         qndb::SeedDemoCertificates(db);
         qndb::SeedDemoCustomers(db);
+        qndb::SeedDemoCards(db);
     }
     qndb::SeedDemoReceiptBatches(db);
     qndb::SeedDemoRoles(db);

@@ -1,0 +1,2 @@
+-- The operations of the front page of a stay, in their order.
+SELECT LineID, VAA07, SEQNO, RAB03, BAK05, BAK02, BCE03A, BCE03B, BCE03C, RAB09, AAB01, ABD01, BCE03D FROM RAB1 WHERE VAA07 = %d ORDER BY SEQNO
