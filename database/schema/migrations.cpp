@@ -1060,8 +1060,8 @@ const QList<Migration>& SchemaMigrations() {
         VisitCardsStep(),
         ContractUnitsStep(),
         GuaranteesStep(),
-        FrontPageStep(),
         CataloguesStep(),
+        FrontPageStep(),
     };
     return migrations;
 }

@@ -34,9 +34,9 @@ Migration VisitCardsStep();
 Migration ContractUnitsStep();
 // 37: the guarantees of a stay, and those a patient merge moved.
 Migration GuaranteesStep();
-// 39: the medical-record front page of a stay and its sections.
-Migration FrontPageStep();
 // 38: operations, allergens, anaesthesia methods and custom diagnoses beside the diagnoses.
 Migration CataloguesStep();
+// 39: the medical-record front page of a stay and its sections.
+Migration FrontPageStep();
 
 } // namespace qndb

@@ -1,5 +1,6 @@
 #include "host/services/session/firststart.h"
 
+#include "database/seed/catalogues.h"
 #include "database/seed/contractunits.h"
 #include "database/seed/democards.h"
 #include "database/seed/democustomers.h"
@@ -8,7 +9,6 @@
 #include "database/seed/demopatients.h"
 #include "database/seed/demoroles.h"
 #include "database/seed/demovisits.h"
-#include "database/seed/catalogues.h"
 #include "database/seed/diagnoses.h"
 #include "database/seed/dictionaries.h"
 #include "database/seed/organisation.h"
