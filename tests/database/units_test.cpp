@@ -171,11 +171,12 @@ TEST_P(UnitsTest, RefusalsWriteNothing) {
         }
     }
     const std::tuple<qint64, qint64, const char*, const char*> classes[] = {
-        {-1, 1, "DW", "名称"},          // the parent's code alone
-        {-1, -1, "DWQY", "重复"},       // another class has it
-        {-1, 1, "BX7", "格式"},         // not after the parent's code
-        {2, 2, "DWQY", "上级分类不能"}, // its own parent
-        {1, 2, "DW", "上级分类不能"},   // below itself
+        {-1, 1, "DW", "编码不能为空."},       // the parent's code alone
+        {-1, -1, "DWQY", "编码已经存在."},    // another class has it
+        {-1, 1, "BX7", "格式有误"},           // not after the parent's code
+        {2, 2, "DWQY", "上级分类不能"},       // its own parent
+        {1, 2, "DW", "上级分类不能"},         // below itself
+        {-1, 0, "QY1", "上级分类[0]不存在."}, // no class has parent 0: it would be orphaned
     };
     const int classCount = Count(QStringLiteral("SELECT COUNT(*) FROM BEC1"));
     for (const auto& [id, parent, code, message] : classes) {
