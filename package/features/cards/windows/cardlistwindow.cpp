@@ -38,15 +38,20 @@ Tfrm_QNpatient_Card::Tfrm_QNpatient_Card(QWidget* parent) : TCForm(parent) {
 
     grid_ = new TQnDataGrid(list_.Rows(), this);
     grid_->setObjectName(QStringLiteral("cxGrid1"));
-    grid_->SetColumns({{QStringLiteral("VAI04"), QStringLiteral("单据号")},
-                       {QStringLiteral("VBR05"), QStringLiteral("发卡时间")},
-                       {QStringLiteral("VAA65"), QStringLiteral("卡号")},
-                       {QStringLiteral("CardStatus"), QStringLiteral("类型")},
-                       {QStringLiteral("VAA05"), QStringLiteral("姓名")},
-                       {QStringLiteral("ABW02"), QStringLiteral("性别")},
-                       {QStringLiteral("VAA12"), QStringLiteral("年龄")},
-                       {QStringLiteral("VAJ36"), QStringLiteral("金额")},
-                       {QStringLiteral("BCE03D"), QStringLiteral("发卡人")}});
+    // Widths that show a bill number, a time and a card number whole.
+    const std::tuple<const char*, const char*, int> columns[] = {
+        {"VAI04", "单据号", 130},   {"VBR05", "发卡时间", 140}, {"VAA65", "卡号", 95},
+        {"CardStatus", "类型", 40}, {"VAA05", "姓名", 60},      {"ABW02", "性别", 40},
+        {"VAA12", "年龄", 140},     {"VAJ36", "金额", 55},      {"BCE03D", "发卡人", 60}};
+    QList<TQnGridColumn> shown;
+    for (const auto& [field, caption, width] : columns) {
+        TQnGridColumn column;
+        column.FieldName = QString::fromLatin1(field);
+        column.Caption = QString::fromUtf8(caption);
+        column.Width = width;
+        shown.append(column);
+    }
+    grid_->SetColumns(shown);
     layout->addWidget(grid_, 1);
     for (QAction* a : actions_)
         grid_->View()->addAction(a);
