@@ -4,6 +4,7 @@
 #include "host/api/records.h"
 #include "package/features/units/windows/classeditdialog.h"
 #include "package/features/units/windows/uniteditdialog.h"
+#include "package/ui/commandset.h"
 #include "package/ui/findhelper.h"
 #include "package/ui/grids/datagrid.h"
 #include "package/ui/privileges.h"
@@ -31,7 +32,7 @@ const char* const kColumns[][2] = {
 
 } // namespace
 
-TFrmQNPatient_BAQ1::TFrmQNPatient_BAQ1(QWidget* parent) : TCForm(parent) {
+TFrmQNPatient_BAQ1::TFrmQNPatient_BAQ1(QWidget* parent) : TCForm(parent), commands_(this) {
     setWindowTitle(QStringLiteral("合约单位管理"));
     auto* layout = new QVBoxLayout(this);
     auto* tools = new QToolBar(this);
@@ -47,27 +48,11 @@ TFrmQNPatient_BAQ1::TFrmQNPatient_BAQ1(QWidget* parent) : TCForm(parent) {
 
 QAction* TFrmQNPatient_BAQ1::AddAction(const QString& name, const QString& caption,
                                        const std::function<void()>& slot) {
-    auto* action = new QAction(caption, this);
-    action->setObjectName(name);
-    connect(action, &QAction::triggered, this, [this, action, slot] {
-        // A command the rights hide or the state disables does not run by its key either.
-        if (!action->isVisible() || !action->isEnabled())
-            return;
-        try {
-            slot();
-        } catch (const std::exception& e) {
-            ShowMsg(QString::fromUtf8(e.what()), kCaption, qn::mb::IconError);
-        }
-    });
-    actions_.append(action);
-    return action;
+    return commands_.Add(name, caption, slot);
 }
 
 QAction* TFrmQNPatient_BAQ1::Action(const QString& name) const {
-    for (QAction* a : actions_)
-        if (a->objectName() == name)
-            return a;
-    return nullptr;
+    return commands_.Find(name);
 }
 
 void TFrmQNPatient_BAQ1::BuildMenus(QToolBar& tools) {
@@ -154,7 +139,7 @@ void TFrmQNPatient_BAQ1::AfterConstruction() {
     TCForm::AfterConstruction();
     // The function's right is checked where every function is opened; the commands follow the
     // clerk's action rights.
-    Privileges().ApplyRights(actions_);
+    Privileges().ApplyRights(commands_.Actions());
 }
 
 void TFrmQNPatient_BAQ1::FirstShow() {

@@ -6,6 +6,7 @@
 
 #include "package/features/units/unitclasses.h"
 #include "package/ui/cform.h"
+#include "package/ui/commandset.h"
 
 class QAction;
 class QTreeWidget;
@@ -46,6 +47,6 @@ private:
     TUnitClasses data_;
     QTreeWidget* tree_ = nullptr;
     TQnDataGrid* grid_ = nullptr;
-    QList<QAction*> actions_;
+    TCommandSet commands_;
     bool showingTree_ = false;
 };
