@@ -620,6 +620,26 @@ int AddCustom(Connection& db, const InputCodeOf& codeOf) {
     return id;
 }
 
+// Entries written without some of their input codes (the first diagnoses came with their initials
+// only) get them computed; the codes already there stay.
+void FillInputCodes(Connection& db, const InputCodeOf& codeOf) {
+    if (!codeOf)
+        return;
+    const RowSet rows =
+        db.Run(QStringLiteral("SELECT BAK01, BAK05, ABBRP, ABBRW FROM BAK1 WHERE ABBRP IS NULL OR "
+                              "ABBRP = '' OR ABBRW IS NULL OR ABBRW = ''"));
+    for (int i = 0; i < rows.RowCount(); ++i) {
+        const QString name = rows.Value(i, 1).toString();
+        const QString initials = rows.Value(i, 2).toString();
+        const QString wubi = rows.Value(i, 3).toString();
+        const QString newInitials = initials.isEmpty() ? codeOf(name, 1) : initials;
+        const QString newWubi = wubi.isEmpty() ? codeOf(name, 2) : wubi;
+        if (newInitials != initials || newWubi != wubi)
+            db.Run(QStringLiteral("UPDATE BAK1 SET ABBRP = ?, ABBRW = ? WHERE BAK01 = ?"),
+                   {newInitials, newWubi, rows.Value(i, 0)});
+    }
+}
+
 } // namespace
 
 int SeedCatalogues(Connection& db, const InputCodeOf& codeOf) {
@@ -629,6 +649,7 @@ int SeedCatalogues(Connection& db, const InputCodeOf& codeOf) {
             if (!Present(db, group))
                 added += AddGroup(db, group, codeOf);
         added += AddCustom(db, codeOf);
+        FillInputCodes(db, codeOf);
     });
     return added;
 }

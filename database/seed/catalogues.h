@@ -17,8 +17,9 @@ class Connection;
 using InputCodeOf = std::function<QString(const QString& text, int kind)>;
 
 // Adds each group whose first entry is not there yet (so a database that has the first diagnoses
-// gains the rest, and nothing is added twice); entries whose code is taken are left out. Without
-// codeOf the input codes stay empty. Answers how many entries it added.
+// gains the rest, and nothing is added twice); entries whose code is taken are left out. With
+// codeOf the diagnoses that lack input codes get them; without it the new entries have none.
+// Answers how many entries it added.
 int SeedCatalogues(Connection& db, const InputCodeOf& codeOf = {});
 
 } // namespace qndb

@@ -146,6 +146,9 @@ TEST_P(CataloguesTest, TheDemoCataloguesAreAddedOnceWithTheirInputCodes) {
             << kind;
     EXPECT_EQ(Scalar(QStringLiteral("SELECT ABBRP FROM BAK1 WHERE BAK02 = '74.1'")).toString(),
               QStringLiteral("ZGXDPGCS"));
+    // The first diagnoses had their initials only.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ABBRW FROM BAK1 WHERE BAK02 = 'I10'")).toString(),
+              codes.Code(QStringLiteral("原发性高血压"), 2, false));
     EXPECT_GT(Count("BBX1"), 50);
     EXPECT_EQ(
         Scalar(QStringLiteral(
