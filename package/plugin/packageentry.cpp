@@ -7,6 +7,7 @@
 #include "package/features/cards/windows/cardlistwindow.h"
 #include "package/features/credit/windows/creditlimitdialog.h"
 #include "package/features/deposits/windows/prepaybillwindow.h"
+#include "package/features/frontpage/windows/frontpagewindow.h"
 #include "package/features/patient/windows/patientcardwindow.h"
 #include "package/features/patient/windows/patienteditor.h"
 #include "package/features/patient/windows/patientregisterwindow.h"
@@ -25,7 +26,7 @@ void RegisterPackageForms(TCasePackage& package) {
     package.RegisterForm(305, TFormClass::Of<Tfrm_QNPatient_VAE1New>(), QStringLiteral("病人入院登记"));
     package.RegisterForm(30501, TFormClass::Of<Tfrm_QNPatient_VAE1Brow>(), QStringLiteral("病人入院登记"));
     package.RegisterForm(306, TFormClass::Of<Tfrm_QNPatient_PatInfo>(), QStringLiteral("病人信息"));
-    package.RegisterForm(307, TFormClass::Pending("TfrmQNPatient_VAM1_Edit"), QStringLiteral("首页编辑"));
+    package.RegisterForm(307, TFormClass::Of<TfrmQNPatient_VAM1_Edit>(), QStringLiteral("首页编辑"));
     package.RegisterForm(308, TFormClass::Of<Tfrm_QNpatient_Card>(), QStringLiteral("就诊发卡管理"));
     package.RegisterForm(309, TFormClass::Of<TfrmQNPatient_VAA1_New>(), QStringLiteral("病人信息编辑"));
     package.RegisterForm(30502, TFormClass::Of<Tfrm_QNPatient_ModiBjz>(), QStringLiteral("调整报警值"));

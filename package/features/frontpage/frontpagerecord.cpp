@@ -76,6 +76,24 @@ void TFrontPageRecord::SetPageValue(const QString& field, const QVariant& value)
     page.Post();
 }
 
+void TFrontPageRecord::ApplyNumberParameter(bool numberFromInpatientNumber) {
+    if (numberFromInpatientNumber && Text(QStringLiteral("VAA66")).isEmpty())
+        SetPageValue(QStringLiteral("VAA66"), Text(QStringLiteral("VAA04")));
+}
+
+void TFrontPageRecord::ClearFollowUp() {
+    SetPageValue(QStringLiteral("VAE36"), QVariant());
+    SetPageValue(QStringLiteral("VAE37"), QVariant());
+}
+
+void TFrontPageRecord::DischargeConditionLeft() {
+    if (Text(QStringLiteral("ABX01C")) == u"4")
+        return;
+    SetPageValue(QStringLiteral("VAE38"), 0);
+    SetPageValue(QStringLiteral("VAM38"), QVariant());
+    SetPageValue(QStringLiteral("VAM39"), QVariant());
+}
+
 void TFrontPageRecord::ReloadCosts() {
     RequireCoreDM().OpenScriptFmtToTable(Section(QStringLiteral("RAI1")), {visitId_}, 8010, false, true,
                                          false);

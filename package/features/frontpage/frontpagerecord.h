@@ -20,6 +20,7 @@ public:
     explicit TFrontPageRecord(int visitId = 0);
 
     int VisitId() const { return visitId_; }
+    void SetVisitId(int visitId) { visitId_ = visitId; }
     // Loads every section of the stay; a discharged stay without a day count gets one.
     void Load(int visitId);
     TMemTable& Section(const QString& name);
@@ -28,6 +29,15 @@ public:
     QString Text(const QString& field);
     // Sets a field of the page row and posts it.
     void SetPageValue(const QString& field, const QVariant& value);
+
+    // With the front-page parameter 1 set, an empty medical record number becomes the inpatient
+    // number.
+    void ApplyNumberParameter(bool numberFromInpatientNumber);
+    // No follow-up: its period and unit are cleared.
+    void ClearFollowUp();
+    // A discharge condition other than death (4) clears the autopsy mark, the cause and the time
+    // of death.
+    void DischargeConditionLeft();
 
     // Replaces the costs (RAI1) by what the stay's fees come to now.
     void ReloadCosts();
