@@ -2,6 +2,7 @@
 // from the look-up and swiped on the reader (refused first for passwords that differ, with the row
 // framed), shown without "确定" and taken back, the list following each dialog closed with OK.
 
+#include "host/services/log/secretmask.h"
 #include "package/core/qnapplication.h"
 #include "package/features/cards/windows/cardeditdialog.h"
 #include "package/features/cards/windows/cardlistwindow.h"
@@ -15,6 +16,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace {
@@ -73,7 +77,7 @@ TEST_P(CardWindowsTest, Function308IssuesShowsAndTakesBackACard) {
         EXPECT_EQ(grid.CurrentItem(), grid.RowOf(Charge));
         dialog.SwipeCard();
         EXPECT_EQ(dialog.Record().Text(CardNo), QStringLiteral("HY0001"));
-        TypeInRow(grid, Password, QStringLiteral("1234"));
+        TypeInRow(grid, Password, QStringLiteral("Zk48vQ"));
         TypeInRow(grid, PasswordAgain, QStringLiteral("4321"));
         AnswerNextBox(qn::mrOk, texts);
         dialog.SetModalResult(qn::mrOk);
@@ -81,13 +85,30 @@ TEST_P(CardWindowsTest, Function308IssuesShowsAndTakesBackACard) {
         EXPECT_EQ(texts.last(), QStringLiteral("两次输入密码不相同，请检查."));
         EXPECT_EQ(grid.CurrentItem(), grid.RowOf(Password));
         EXPECT_TRUE(dialog.AttentionMarker() && dialog.AttentionMarker()->isVisible());
-        TypeInRow(grid, PasswordAgain, QStringLiteral("1234"));
+        TypeInRow(grid, PasswordAgain, QStringLiteral("Zk48vQ"));
         AnswerNextBox(qn::mrOk, texts);
         dialog.SetModalResult(qn::mrOk);
         EXPECT_EQ(texts.last(), QStringLiteral("操作成功."));
     });
     window->Action(QStringLiteral("Action_Add"))->trigger();
     ASSERT_EQ(window->List().Rows().RowCount(), 1);
+    // The statement the package logged names the password; the host's log masks it. The database
+    // keeps its hash only.
+    bool logged = false;
+    for (const fakehost::LogEntry& entry : state.Log) {
+        logged = logged || entry.Detail.contains(QStringLiteral("@Debug_Password"));
+        EXPECT_FALSE(qnhost::MaskSecrets(entry.Detail).contains(QStringLiteral("Zk48vQ")));
+    }
+    EXPECT_TRUE(logged);
+    if (GetParam() == qndb::Backend::SQLite) {
+        dm->MainConnection().Run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        const QDir folder = QFileInfo(dm->MainConnection().Settings().database).dir();
+        for (const QString& name : folder.entryList(QDir::Files)) {
+            QFile file(folder.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_FALSE(file.readAll().contains("Zk48vQ")) << name.toStdString();
+        }
+    }
     EXPECT_EQ(window->List().Rows().FieldByName(CardNo).AsString(), QStringLiteral("HY0001"));
     EXPECT_EQ(window->CurrentPatient(), 1);
 
