@@ -32,13 +32,17 @@ TCardRecord::TCardRecord() {
 }
 
 QString TCardRecord::CaptionOf(const QString& field) {
-    static const QHash<QString, QString> captions = {
-        {Bill, QStringLiteral("单据号")},      {Name, QStringLiteral("姓名")},
-        {Sex, QStringLiteral("性别")},         {Amount, QStringLiteral("金额")},
-        {Charge, QStringLiteral("收费")},      {Way, QStringLiteral("方式")},
-        {CardNo, QStringLiteral("卡号")},      {Password, QStringLiteral("密码")},
-        {PasswordAgain, QStringLiteral("验证密码")}, {Issuer, QStringLiteral("发卡人")},
-        {IssuedAt, QStringLiteral("发卡时间")}};
+    static const QHash<QString, QString> captions = {{Bill, QStringLiteral("单据号")},
+                                                     {Name, QStringLiteral("姓名")},
+                                                     {Sex, QStringLiteral("性别")},
+                                                     {Amount, QStringLiteral("金额")},
+                                                     {Charge, QStringLiteral("收费")},
+                                                     {Way, QStringLiteral("方式")},
+                                                     {CardNo, QStringLiteral("卡号")},
+                                                     {Password, QStringLiteral("密码")},
+                                                     {PasswordAgain, QStringLiteral("验证密码")},
+                                                     {Issuer, QStringLiteral("发卡人")},
+                                                     {IssuedAt, QStringLiteral("发卡时间")}};
     return captions.value(field, field);
 }
 
@@ -112,6 +116,7 @@ void TCardRecord::LoadCard() {
     Set(Sex, text(Sex));
     Set(Amount, card.FieldByName(Amount).AsMoney().ToFixed(2));
     Set(CardNo, text(CardNo));
+    Set(Way, text(QStringLiteral("VBR06")));
     Set(Charge, card.FieldByName(QStringLiteral("VAK01")).AsInteger() <= 0 ? OnAccount : Cash);
     // The password is kept as a hash only: nothing of it comes back into the dialog.
     Set(Password, QString());

@@ -118,6 +118,7 @@ TEST_P(CardRecordTest, ACardIssuedIsShownAndTakenBackByItsRecord) {
     view.Start(TCardMode::View, 1, 0, 0, kProgram);
     EXPECT_EQ(view.CardRecord(), issued.Value(0, "VBR01").toInt());
     EXPECT_EQ(view.Text(CardNo), QStringLiteral("C0001"));
+    EXPECT_EQ(view.Text(Way), QString::number(cwIssue));
     EXPECT_EQ(view.Text(Amount), QStringLiteral("5.00"));
     EXPECT_EQ(view.Text(Charge), TCardRecord::Cash);
     EXPECT_EQ(view.Text(Issuer), QStringLiteral("张敏"));
