@@ -210,7 +210,8 @@ const QList<SplitStatement>& Connection::Split(const QString& sql) {
     if (handle_->split.size() >= kKept)
         handle_->split.clear();
     QList<SplitStatement> statements;
-    for (const QString& statement : SplitStatements(sql)) {
+    for (const QString& text : SplitStatements(sql)) {
+        const QString statement = sqltext::WithoutComments(text);
         int placeholders = 0;
         for (const sqltext::Piece& piece : sqltext::Split(statement))
             if (piece.kind == sqltext::Piece::Code)

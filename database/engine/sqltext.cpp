@@ -65,6 +65,21 @@ QList<ParamRef> FindParams(const QString& code) {
 }
 } // namespace
 
+namespace {
+// What is left of a comment: nothing of a line comment (its line break stays), a blank of a block.
+QString CommentLeft(const QString& comment) {
+    return comment.startsWith(u'/') ? QStringLiteral(" ") : QString();
+}
+} // namespace
+
+QString WithoutComments(const QString& sql) {
+    QList<Piece> pieces = Split(sql);
+    for (Piece& p : pieces)
+        if (p.kind == Piece::Comment)
+            p.text = CommentLeft(p.text);
+    return Join(pieces);
+}
+
 QList<Piece> Split(const QString& sql) {
     QList<Piece> pieces;
     QString code;
@@ -167,6 +182,8 @@ QString Translate(const QString& sql, Backend backend) {
             merged.append(p);
     }
     for (Piece& p : merged) {
+        if (p.kind == Piece::Comment)
+            p.text = CommentLeft(p.text);
         if (p.kind != Piece::Code)
             continue;
         p.text.replace(isnull, QStringLiteral("COALESCE("));

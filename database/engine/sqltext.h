@@ -32,6 +32,9 @@ bool UsesReplica(const QString& sql);
 // The few T-SQL idioms the package writes, in the backend's own words: Isnull( -> COALESCE(,
 // getdate() -> the server's local time, dbo.[Name]( and dbo.Name( -> Name(, [Name] -> Name.
 QString Translate(const QString& sql, Backend backend);
+// The statement without its comments. A comment says nothing to the engine, and a driver that
+// finds placeholders by scanning may take a quote in it for the start of a string.
+QString WithoutComments(const QString& sql);
 
 // The names written in the code, keyed by their lower-case form; a server that folds the case of
 // result columns gets them back as the statement wrote them.

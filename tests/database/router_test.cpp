@@ -61,6 +61,17 @@ protected:
     }
 };
 
+// A numbered script's comment may hold a quote ("the patient's stay"): the placeholders after it
+// are still bound, on either engine.
+TEST_P(RouterTest, AQuoteInACommentHidesNoPlaceholder) {
+    const RowSet row =
+        db->Run(QStringLiteral("SELECT ? AS x -- the patient's stay\n, ? AS y /* it's */ , 3 AS z"),
+                {1, QStringLiteral("O'Neil")});
+    EXPECT_EQ(row.Value(0, 0).toInt(), 1);
+    EXPECT_EQ(row.Value(0, 1).toString(), QStringLiteral("O'Neil"));
+    EXPECT_EQ(row.Value(0, 2).toInt(), 3);
+}
+
 TEST_P(RouterTest, BatchWithVariablesGivesItsRow) {
     Query q =
         NewQuery(QStringLiteral("Declare @Id integer \r\nset @id =5\r\nExec Test_Double @Id out  ,:B, :C "

@@ -30,6 +30,8 @@ TEST(SqlTextTest, IdiomsAreTranslatedOutsideLiterals) {
         {"select [VAA05] from dbo.VAA1", "select VAA05 from VAA1", "select VAA05 from VAA1"},
         {"SELECT getdate()", "SELECT strftime('%Y-%m-%d %H:%M:%f','now','localtime')",
          "SELECT LOCALTIMESTAMP(3)"},
+        {"SELECT a -- it's\nFROM t /* x's */WHERE b = '--'", "SELECT a \nFROM t  WHERE b = '--'",
+         "SELECT a \nFROM t  WHERE b = '--'"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sqltext::Translate(QString::fromUtf8(c.in), Backend::SQLite), QString::fromUtf8(c.sqlite))
