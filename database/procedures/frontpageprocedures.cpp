@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QSet>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <span>
 
 namespace qndb {
@@ -268,8 +269,16 @@ void WriteSection(ProcedureCall& call, const Section& section, const QList<XmlRo
         section.medicine < 0 ? QString() : QStringLiteral(" AND VAO10 = %1").arg(section.medicine);
     const RowSet stored = db.Run(
         QStringLiteral("SELECT LineID FROM %1 WHERE VAA07 = ?%2 ORDER BY SEQNO").arg(table, ofStay), {vae01});
-    for (int i = 0; i < rows.size(); ++i) {
-        RecordColumns record = Convert(call, section.fields, rows[i]);
+    // A line left blank on the page (a card never filled in) is no record.
+    QList<RecordColumns> records;
+    for (const XmlRow& row : rows) {
+        RecordColumns record = Convert(call, section.fields, row);
+        if (std::any_of(record.values.cbegin(), record.values.cend(),
+                        [](const QVariant& v) { return !v.isNull(); }))
+            records.append(record);
+    }
+    for (int i = 0; i < records.size(); ++i) {
+        RecordColumns& record = records[i];
         if (section.medicine >= 0) {
             if (record.Value(QStringLiteral("BAK05")).toString().isEmpty())
                 call.Raise(QStringLiteral("出院诊断不能为空!"));
@@ -283,7 +292,7 @@ void WriteSection(ProcedureCall& call, const Section& section, const QList<XmlRo
         const qint64 line = insert ? DrawIdentifier(db, table, key) : stored.Value(i, 0).toLongLong();
         audit.append(WriteRecordAudited(db, table, key, line, record, insert, db.Actor()));
     }
-    for (int i = int(rows.size()); i < stored.rows.size(); ++i) {
+    for (int i = int(records.size()); i < stored.rows.size(); ++i) {
         const qint64 line = stored.Value(i, 0).toLongLong();
         AuditEntry deleted{table,    QString::number(line), QStringLiteral("delete"), {}, {}, db.Actor(),
                            QString()};

@@ -108,7 +108,8 @@ TEST_P(FrontPageTest, AnUnsavedPageStartsFromTheStay) {
     EXPECT_TRUE(page.Value(0, QStringLiteral("VAE84")).isNull());
 }
 
-// A section left out stays as it is; an empty one is cleared; rows are rewritten by position.
+// A section left out stays as it is; an empty one is cleared; rows are rewritten by position; a
+// blank line is no row.
 TEST_P(FrontPageTest, AnAbsentSectionIsLeftAndAnEmptyOneCleared) {
     const QString threeOperations =
         QStringLiteral("<RAB1><Item BAK05=\"甲\"/><Item BAK05=\"乙\"/><Item BAK05=\"丙\"/></RAB1>"
@@ -119,7 +120,7 @@ TEST_P(FrontPageTest, AnAbsentSectionIsLeftAndAnEmptyOneCleared) {
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM RAB1 WHERE VAA07 = 1")), 3);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM VAN1 WHERE VAA07 = 1")), 1);
     const qint64 first = Count(QStringLiteral("SELECT LineID FROM RAB1 WHERE VAA07 = 1 AND SEQNO = 1"));
-    Save(QStringLiteral("<RAB1><Item BAK05=\"丁\"/></RAB1><VAN1/>"));
+    Save(QStringLiteral("<RAB1><Item BAK05=\"丁\"/><Item RecordID=\"2\" VAA07=\"1\"/></RAB1><VAN1/>"));
     const RowSet left = db->Run(QStringLiteral("SELECT LineID, BAK05 FROM RAB1 WHERE VAA07 = 1"));
     ASSERT_EQ(left.RowCount(), 1);
     EXPECT_EQ(left.Value(0, 0).toLongLong(), first);

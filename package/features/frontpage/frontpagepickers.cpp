@@ -1,6 +1,8 @@
 #include "package/features/frontpage/frontpagepickers.h"
 
+#include "package/core/helpers.h"
 #include "package/data/memtable.h"
+#include "package/features/frontpage/frontpagerules.h"
 
 #include <QStringList>
 
@@ -74,7 +76,75 @@ const QList<TRecordPicker>& Pickers() {
     return pickers;
 }
 
+TPickerCopy Copy(const char* picked, const char* field, bool integer = false) {
+    return {QString::fromLatin1(picked), QString::fromLatin1(field), integer};
+}
+
+// The typed text as the start of a name, quoted as the scripts take it.
+TArgList Starting(const QString& text) {
+    return {qn::QuotedStr(text.trimmed() + QStringLiteral("%"))};
+}
+
+TSectionPicker Cell(const char* section, const char* field, int pickerNo, QList<TPickerCopy> copies,
+                    std::function<TArgList(const QString&)> listB = {}) {
+    TSectionPicker picker;
+    picker.section = QString::fromLatin1(section);
+    picker.field = QString::fromLatin1(field);
+    picker.pickerNo = pickerNo;
+    picker.mode = kMode;
+    picker.listB = std::move(listB);
+    picker.copies = std::move(copies);
+    return picker;
+}
+
+TSectionPicker Ward(const char* field, const char* kind, QList<TPickerCopy> copies) {
+    const QString text = QString::fromLatin1(kind);
+    TSectionPicker picker = Cell("RAA1", field, 8026, std::move(copies), [text](const QString&) {
+        return TArgList{text, 2};
+    });
+    picker.listA = [](const QString& typed) { return TArgList{typed}; };
+    picker.keyField = QStringLiteral("BCK03");
+    return picker;
+}
+
+QList<TSectionPicker> BuildSectionPickers() {
+    const auto operatingStaff = [](const QString&) { return TArgList{QStringLiteral("01")}; };
+    QList<TSectionPicker> pickers{
+        Cell("RAB1", "BAK05", 4196, {Copy("BAK02", "BAK02"), Copy("BAK05", "BAK05")}, Starting),
+        Cell("RAB1", "RAB09", 814, {Copy("BBX05", "RAB09")},
+             [](const QString& text) {
+                 return TArgList{qn::QuotedStr(text.trimmed() + QStringLiteral("%")), QStringLiteral("A")};
+             }),
+        Cell("VAN1", "BBX05", 1367, {Copy("BBX01", "BBX01", true), Copy("BBX05", "BBX05")}, Starting),
+        Cell("RAE1", "BAK05", 638, {Copy("BAK01", "BAK01", true), Copy("BAK05", "BAK05")}, Starting),
+        Cell("VBP1", "BCK03", 622, {Copy("BCK01", "BCK01", true), Copy("BCK03", "BCK03")}),
+        Ward("BCK03A", "01", {Copy("BCK01", "BCK01", true), Copy("BCK03", "BCK03A")}),
+        Ward("BCK03B", "02", {Copy("BCK01", "BCK01A", true), Copy("BCK03", "BCK03B")}),
+        Cell("RAF1", "BGL01", 8006, {Copy("BGL01", "BGL01", true), Copy("BGL03", "RAF05")}),
+        Cell("RAH1", "BBY04", 5238,
+             {Copy("BBY01", "BBY01", true), Copy("BBY04", "BBY04"), Copy("BBY04", "RAH06")}, Starting),
+    };
+    for (const char* staff : {"BCE03A", "BCE03B", "BCE03C", "BCE03D"})
+        pickers.append(Cell("RAB1", staff, 1663, {Copy("BCE03", staff)}, operatingStaff));
+    TSectionPicker infant =
+        Cell("RAD1", "VAP01", 8000,
+             {Copy("VAP01", "VAP01", true), Copy("ROWNR", "ROWNR", true), Copy("VAP05", "RAD05"),
+              Copy("ABW01", "ABW01"), Copy("VAP07", "RAD07"), Copy("VAP09", "RAD08", true)},
+             [](const QString& text) { return TArgList{InfantCondition(text.trimmed())}; });
+    infant.search = [](const QString& text) { return InfantCondition(text.trimmed()); };
+    pickers.append(infant);
+    return pickers;
+}
+
 } // namespace
+
+const TSectionPicker* SectionPickerOf(const QString& section, const QString& field) {
+    static const QList<TSectionPicker> pickers = BuildSectionPickers();
+    for (const TSectionPicker& picker : pickers)
+        if (picker.section == section && picker.field.compare(field, Qt::CaseInsensitive) == 0)
+            return &picker;
+    return nullptr;
+}
 
 const TRecordPicker* PagePickerOf(const QString& field) {
     for (const TRecordPicker& picker : Pickers())

@@ -7,6 +7,7 @@
 #include "package/core/qnuserinfo.h"
 #include "package/data/recordxml.h"
 #include "package/db/coredm.h"
+#include "package/features/frontpage/frontpagediagnoses.h"
 #include "package/features/frontpage/frontpagerules.h"
 
 #include <QDir>
@@ -92,6 +93,21 @@ void TFrontPageRecord::DischargeConditionLeft() {
     SetPageValue(QStringLiteral("VAE38"), 0);
     SetPageValue(QStringLiteral("VAM38"), QVariant());
     SetPageValue(QStringLiteral("VAM39"), QVariant());
+}
+
+void TFrontPageRecord::AppendRow(const QString& section) {
+    TMemTable& table = Section(section);
+    if (table.Editing())
+        table.Post();
+    if (section == u"WVAO1" || section == u"CVAO1") {
+        frontpage::AppendFurtherDiagnosis(table, section == u"CVAO1");
+        return;
+    }
+    table.Append();
+    if (section == u"RAA1")
+        table.FieldByName(QStringLiteral("RAA06")).SetValue(RequireCoreDM().ServerNow());
+    if (TMemField* stay = table.FindField(QStringLiteral("VAA07")))
+        stay->SetValue(visitId_);
 }
 
 void TFrontPageRecord::ReloadCosts() {

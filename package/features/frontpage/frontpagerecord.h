@@ -39,6 +39,10 @@ public:
     // of death.
     void DischargeConditionLeft();
 
+    // A new row of a section with its defaults: the further diagnoses' kind and medicine, the
+    // transfer's time (the server's), the stay.
+    void AppendRow(const QString& section);
+
     // Replaces the costs (RAI1) by what the stay's fees come to now.
     void ReloadCosts();
     // Whether another patient's front page holds this medical record number.

@@ -18,9 +18,11 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -231,6 +233,7 @@ TQnDataGrid* TfrmQNPatient_VAM1_Edit::AddSectionGrid(QWidget* page, const QStrin
     grid->setObjectName(section);
     grid->SetColumns(SectionColumns(section));
     grid->SetEditing(true);
+    grid->View()->installEventFilter(this);
     layout->addWidget(grid, 1);
     sectionGrids_.insert(section, grid);
     return grid;
@@ -248,11 +251,15 @@ void TfrmQNPatient_VAM1_Edit::SetParams(const QString& param) {
 void TfrmQNPatient_VAM1_Edit::FirstShow() {
     TCForm::FirstShow();
     try {
-        ApplyRights();
-        Load();
+        Open();
     } catch (const std::exception& e) {
         ShowMsg(QString::fromUtf8(e.what()), kCaption, qn::mb::IconError);
     }
+}
+
+void TfrmQNPatient_VAM1_Edit::Open() {
+    ApplyRights();
+    Load();
 }
 
 void TfrmQNPatient_VAM1_Edit::ApplyRights() {
@@ -379,7 +386,11 @@ void TfrmQNPatient_VAM1_Edit::Pick(const QString& field) {
 
 void TfrmQNPatient_VAM1_Edit::PickDiagnosis(const frontpage::TDiagnosisRow& row, bool icdOnly,
                                             const QString& field) {
-    TMemTable& page = record_.Page();
+    PickDiagnosisIn(record_.Page(), row, icdOnly, field);
+}
+
+void TfrmQNPatient_VAM1_Edit::PickDiagnosisIn(TMemTable& page, const frontpage::TDiagnosisRow& row,
+                                              bool icdOnly, const QString& field) {
     const QString search = page.FieldByName(field).AsString().trimmed();
     const auto chosenFromCatalogue = [] {
         const QString id = DataPicker().PickedText(QStringLiteral("BAK01"));
@@ -414,6 +425,81 @@ void TfrmQNPatient_VAM1_Edit::PickDiagnosis(const frontpage::TDiagnosisRow& row,
         frontpage::ApplyDiagnosis(page, row, mode, {QVariant(), QString(), search});
         break;
     }
+}
+
+bool TfrmQNPatient_VAM1_Edit::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && watched == sectionGrids_.value(QStringLiteral("RAB1"))->View() &&
+        record_.Section(QStringLiteral("RAB1")).Active() &&
+        record_.Section(QStringLiteral("RAB1")).IsEmpty()) {
+        record_.AppendRow(QStringLiteral("RAB1")); // entering the operations with none starts one
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Insert) {
+            for (auto it = sectionGrids_.begin(); it != sectionGrids_.end(); ++it)
+                if (it.value()->View() == watched && it.key() != u"RAI1") {
+                    record_.AppendRow(it.key());
+                    return true;
+                }
+        }
+        for (auto it = sectionGrids_.begin(); it != sectionGrids_.end(); ++it) {
+            QTableView* view = it.value()->View();
+            if (view != watched || (key != Qt::Key_Return && key != Qt::Key_Enter) ||
+                !view->currentIndex().isValid())
+                continue;
+            const QString field = it.value()->Column(view->currentIndex().column()).FieldName;
+            // Enter in a picker cell with a typed text runs the cell's picker.
+            if (record_.Section(it.key()).FieldByName(field).AsString().trimmed().isEmpty() &&
+                it.key() != u"RAD1")
+                return false;
+            try {
+                PickInSection(it.key(), field);
+            } catch (const EQnSilentAbort&) {
+            } catch (const std::exception& e) {
+                ShowMsg(QString::fromUtf8(e.what()), kCaption, qn::mb::IconError);
+            }
+            return false;
+        }
+    }
+    return TCForm::eventFilter(watched, event);
+}
+
+void TfrmQNPatient_VAM1_Edit::PickInSection(const QString& section, const QString& field) {
+    if (section == u"WVAO1" || section == u"CVAO1") {
+        PickFurtherDiagnosis(section, field);
+        return;
+    }
+    const frontpage::TSectionPicker* picker = frontpage::SectionPickerOf(section, field);
+    if (!picker)
+        return;
+    TMemTable& table = record_.Section(section);
+    if (table.IsEmpty() && !table.Editing())
+        return;
+    const QString text = table.FieldByName(field).AsString();
+    const QString search = picker->search ? picker->search(text) : text.trimmed();
+    const TArgList listA = picker->listA ? picker->listA(text) : TArgList();
+    const TArgList listB = picker->listB ? picker->listB(text) : TArgList();
+    const bool picked =
+        listA.isEmpty() && listB.isEmpty()
+            ? DataPicker().PickSimple(this, picker->pickerNo, search, picker->mode)
+            : DataPicker().Pick(this, picker->pickerNo, search, picker->mode, picker->keyField, listA, listB);
+    if (!picked)
+        return;
+    TRecordPicker copies;
+    copies.copies = picker->copies;
+    CopyPickedRow(table, copies, [](const QString& name) { return DataPicker().PickedText(name); });
+}
+
+void TfrmQNPatient_VAM1_Edit::PickFurtherDiagnosis(const QString& section, const QString& field) {
+    TMemTable& table = record_.Section(section);
+    if (table.IsEmpty() && !table.Editing())
+        return;
+    const bool traditional = section == u"CVAO1";
+    const frontpage::TDiagnosisRow row =
+        frontpage::FurtherDiagnosisRow(traditional, table.FieldByName(QStringLiteral("VAO11")).AsInteger());
+    if (field.compare(row.Name, Qt::CaseInsensitive) == 0 || field.compare(row.Icd, Qt::CaseInsensitive) == 0)
+        PickDiagnosisIn(table, row, field == row.Icd, field);
 }
 
 void TfrmQNPatient_VAM1_Edit::PickCauseOfDeath() {

@@ -32,6 +32,8 @@ public:
     frontpage::TDiagnosisMode DiagnosisMode() const { return mode_; }
     void SetDiagnosisMode(frontpage::TDiagnosisMode mode);
 
+    // Applies the rights and loads the stay's sections (run when the window is first shown).
+    void Open();
     void Load();
     void Save();
     void Archive();
@@ -41,9 +43,12 @@ public:
     void ReloadCosts();
     // The picker of the row's field, searched with the row's text.
     void Pick(const QString& field);
+    // The picker of the current row's cell of a section's grid, searched with the cell's text.
+    void PickInSection(const QString& section, const QString& field);
 
 protected:
     void FirstShow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QAction* AddAction(const QString& name, const QString& caption, const QKeySequence& keys,
@@ -54,7 +59,10 @@ private:
     void ApplyRights();
     void WatchRules();
     void PickDiagnosis(const frontpage::TDiagnosisRow& row, bool icdOnly, const QString& field);
+    void PickDiagnosisIn(TMemTable& table, const frontpage::TDiagnosisRow& row, bool icdOnly,
+                         const QString& field);
     void PickCauseOfDeath();
+    void PickFurtherDiagnosis(const QString& section, const QString& field);
     bool SaveAndTell(bool archive, bool withTransfers, const QString& done);
     void ShowTransfersTab(bool shown);
 
