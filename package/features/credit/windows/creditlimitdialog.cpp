@@ -4,6 +4,7 @@
 #include "host/api/messageflags.h"
 #include "host/api/records.h"
 #include "package/core/qnerror.h"
+#include "package/features/guarantees/windows/guaranteewindow.h"
 #include "package/ui/datapicker.h"
 #include "package/ui/grids/editorgrid.h"
 #include "package/ui/privileges.h"
@@ -79,6 +80,9 @@ void Tfrm_QNPatient_ModiBjz::Build() {
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
+    buttons->insertWidget(0, Tfrm_QNPatient_VBN1::NewOpenButton(this, [this] {
+                              return std::pair{qint64(patientId_), qint64(visitId_)};
+                          }));
     ok_ = new QPushButton(QStringLiteral("确定(F5)"), this);
     auto* cancel = new QPushButton(QStringLiteral("取消(F6)"), this);
     ok_->setAutoDefault(false);
