@@ -1,9 +1,9 @@
-#include "host/services/accounts/passwordhash.h"
+#include "common/passwordhash.h"
 
 #include <sodium.h>
 #include <stdexcept>
 
-namespace qnhost {
+namespace qn {
 
 namespace {
 void EnsureSodium() {
@@ -36,4 +36,4 @@ bool VerifyPassword(const QString& password, const QString& storedHash) {
     return ok;
 }
 
-} // namespace qnhost
+} // namespace qn

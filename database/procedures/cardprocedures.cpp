@@ -7,7 +7,7 @@
 
 #include "database/procedures/cardprocedures.h"
 
-#include "database/procedures/cardpassword.h"
+#include "common/passwordhash.h"
 #include "database/procedures/counters.h"
 #include "database/procedures/recordfields.h"
 
@@ -183,7 +183,7 @@ void CardEntry(ProcedureCall& call) {
     RecordColumns patient;
     patient.Add(QStringLiteral("VAA65"), cardNo);
     patient.Add(QStringLiteral("VAA67"),
-                password.isEmpty() ? QVariant() : QVariant(HashCardPassword(password)));
+                password.isEmpty() ? QVariant() : QVariant(qn::HashPassword(password)));
     AuditEntry patientAudit =
         WriteRecordAudited(db, QStringLiteral("VAA1"), QStringLiteral("VAA01"), vaa01, patient, false, user);
     patientAudit.secretFields = {QStringLiteral("VAA67")};
@@ -242,7 +242,7 @@ bool CheckCardPassword(Connection& db, const QString& cardNo, const QString& pas
     const RowSet held = db.Run(QStringLiteral("SELECT p.VAA67 FROM VBR1 a JOIN VAA1 p ON p.VAA01 = a.VAA01 "
                                               "WHERE a.VAA65 = ? AND a.VBR07 = ? AND p.VAA65 = a.VAA65"),
                                {cardNo.trimmed(), kHeld});
-    return !held.IsEmpty() && CardPasswordMatches(password, held.Value(0, 0).toString());
+    return !held.IsEmpty() && qn::VerifyPassword(password, held.Value(0, 0).toString());
 }
 
 void MoveCardsInMerge(Connection& db, qint64 mergeId, qint64 merged, qint64 kept, const QString& user,

@@ -1,8 +1,8 @@
 // The host's database services: stored parameters, identifiers and numbers through the library,
 // the log table, log-in and the first start.
 
+#include "common/passwordhash.h"
 #include "host/services/accounts/accounts.h"
-#include "host/services/accounts/passwordhash.h"
 #include "host/services/application/hostlibrary.h"
 #include "host/services/session/firststart.h"
 #include "host/services/session/hosterror.h"
@@ -165,13 +165,13 @@ TEST_P(HostSessionTest, LogEntriesReachTheTableWhenFlushed) {
 QN_DB_TEST_SUITE(HostSessionTest);
 
 TEST(PasswordHashTest, SaltedAndVerified) {
-    const QString a = HashPassword(kPassword);
-    const QString b = HashPassword(kPassword);
+    const QString a = qn::HashPassword(kPassword);
+    const QString b = qn::HashPassword(kPassword);
     EXPECT_NE(a, b);
     EXPECT_FALSE(a.contains(kPassword));
-    EXPECT_TRUE(VerifyPassword(kPassword, a));
-    EXPECT_FALSE(VerifyPassword(kPassword + "x", a));
-    EXPECT_FALSE(VerifyPassword(kPassword, QString()));
+    EXPECT_TRUE(qn::VerifyPassword(kPassword, a));
+    EXPECT_FALSE(qn::VerifyPassword(kPassword + "x", a));
+    EXPECT_FALSE(qn::VerifyPassword(kPassword, QString()));
 }
 
 // The administrator's password is nowhere in the embedded database or the log files.

@@ -1,8 +1,8 @@
 #include "host/services/accounts/accounts.h"
 
+#include "common/passwordhash.h"
 #include "database/procedures/audit.h"
 #include "database/procedures/counters.h"
-#include "host/services/accounts/passwordhash.h"
 #include "host/services/session/hosterror.h"
 
 #include <QDateTime>
@@ -38,7 +38,7 @@ int Accounts::CreateUser(const QString& code, const QString& name, const QString
             {QStringLiteral("UserCode"), trimmed},
             {QStringLiteral("UserName"), name.trimmed().isEmpty() ? trimmed : name.trimmed().left(32)},
             {QStringLiteral("BCE01"), employeeId > 0 ? QVariant(employeeId) : QVariant()},
-            {QStringLiteral("PasswordHash"), HashPassword(password)},
+            {QStringLiteral("PasswordHash"), qn::HashPassword(password)},
             {QStringLiteral("IsAdmin"), administrator ? 1 : 0}};
         db_.Run(
             QStringLiteral("INSERT INTO Sys_Users(UserID, UserCode, UserName, BCE01, PasswordHash, IsAdmin, "
@@ -61,7 +61,7 @@ LoginResult Accounts::Login(const QString& code, const QString& password, const 
         db_.Run(QStringLiteral("SELECT UserID, UserCode, UserName, BCE01, PasswordHash, IsAdmin, "
                                "Stopped FROM Sys_Users WHERE lower(UserCode) = lower(?)"),
                 {code.trimmed()});
-    if (rows.IsEmpty() || !VerifyPassword(password, rows.Value(0, "PasswordHash").toString()))
+    if (rows.IsEmpty() || !qn::VerifyPassword(password, rows.Value(0, "PasswordHash").toString()))
         throw EHostError(kWrongLogin);
     if (rows.Value(0, "Stopped").toInt() != 0)
         throw EHostError(QStringLiteral("用户已停用."));
@@ -128,7 +128,7 @@ QHash<QString, QString> Accounts::ValuesFor(int employeeId, const QString& works
 void Accounts::ChangePassword(int userId, const QString& oldPassword, const QString& newPassword) {
     const qndb::RowSet rows =
         db_.Run(QStringLiteral("SELECT PasswordHash FROM Sys_Users WHERE UserID = ?"), {userId});
-    if (rows.IsEmpty() || !VerifyPassword(oldPassword, rows.Value(0, 0).toString()))
+    if (rows.IsEmpty() || !qn::VerifyPassword(oldPassword, rows.Value(0, 0).toString()))
         throw EHostError(QStringLiteral("原密码错误."));
     CheckPassword(newPassword);
     SetPasswordHash(userId, newPassword, QStringLiteral("UserID=%1").arg(userId));
@@ -136,7 +136,7 @@ void Accounts::ChangePassword(int userId, const QString& oldPassword, const QStr
 
 void Accounts::SetPasswordHash(int userId, const QString& password, const QString& actor) {
     db_.InTransaction([&] {
-        const QString hash = HashPassword(password);
+        const QString hash = qn::HashPassword(password);
         db_.Run(QStringLiteral("UPDATE Sys_Users SET PasswordHash = ? WHERE UserID = ?"), {hash, userId});
         // Both hashes stand in the entry only for the audit to tell the change; it masks them.
         qndb::WriteAudit(db_, {QStringLiteral("Sys_Users"),

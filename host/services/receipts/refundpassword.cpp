@@ -1,8 +1,8 @@
 #include "host/services/receipts/refundpassword.h"
 
+#include "common/passwordhash.h"
 #include "database/procedures/userparameters.h"
 #include "host/services/accounts/accounts.h"
-#include "host/services/accounts/passwordhash.h"
 #include "host/services/session/hosterror.h"
 
 namespace qnhost {
@@ -27,13 +27,13 @@ void RefundPassword::Set(const QString& password) {
     if (password.size() < Accounts::MinimumPasswordLength)
         throw EHostError(QStringLiteral("密码至少需要%1个字符.").arg(Accounts::MinimumPasswordLength));
     qndb::SaveUserParameterRow(db_, {ProductId, ProgramId, ParamNo, kSystemWide, 0},
-                               QStringLiteral("RefundPassword"), HashPassword(password),
+                               QStringLiteral("RefundPassword"), qn::HashPassword(password),
                                QStringLiteral("退款密码(加盐散列)"), {actor_, true});
 }
 
 bool RefundPassword::Verify(const QString& password) {
     const QString hash = StoredHash();
-    return !hash.isEmpty() && VerifyPassword(password, hash);
+    return !hash.isEmpty() && qn::VerifyPassword(password, hash);
 }
 
 } // namespace qnhost
