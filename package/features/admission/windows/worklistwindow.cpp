@@ -340,6 +340,7 @@ void TFrmQNPatient_VAA2::Reload() {
         QnApplication().ShowWaitMessage(QStringLiteral("系统正在检索待入院病人，请稍候......"));
         Done([&] { list_.LoadWaiting(); });
         QnApplication().HideWaitMessage();
+        RowChanged();
         status_->setText(QStringLiteral("当前共有病人：%1位").arg(list_.WaitingList().RowCount()));
         return;
     }
@@ -362,7 +363,10 @@ void TFrmQNPatient_VAA2::LoadMore() {
 }
 
 void TFrmQNPatient_VAA2::RowChanged() {
-    const TAdmissionWorkList::TRowState state = list_.RowState();
+    // The stays' commands act on the stays' pages only.
+    const TAdmissionWorkList::TRowState state = pages_->currentIndex() == TAdmissionWorkList::Waiting
+                                                    ? TAdmissionWorkList::TRowState()
+                                                    : list_.RowState();
     for (const auto& [name, on] : {std::pair{"Action_Modify", state.Modify},
                                    {"Action_Show", state.Show},
                                    {"Action_Cancel", state.Cancel},
