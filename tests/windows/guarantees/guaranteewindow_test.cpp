@@ -4,6 +4,7 @@
 #include "host/api/records.h"
 #include "package/features/guarantees/windows/guaranteewindow.h"
 #include "tests/windows/depositdeskfixture.h"
+#include "tests/windows/editordriver.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -33,9 +34,10 @@ TEST_P(GuaranteeWindowTest, AClerkKeepsTheStaysGuarantees) {
     EXPECT_TRUE(window.Action(QStringLiteral("Action_Add"))->isEnabled());
     EXPECT_FALSE(window.Action(QStringLiteral("Action_Delete"))->isEnabled());
 
+    QStringList texts;
+    AnswerNextBox(qn::mrOk, texts);
     Type(window, QStringLiteral("陈建国"), QStringLiteral("50o0"));
-    ASSERT_FALSE(state.Messages.isEmpty());
-    EXPECT_EQ(state.Messages.last().Text, QStringLiteral("请填写担保金额！"));
+    EXPECT_EQ(texts, QStringList{QStringLiteral("请填写担保金额！")});
     EXPECT_TRUE(window.Guarantees().List().IsEmpty());
 
     Type(window, QStringLiteral("陈建国"), QStringLiteral("5000"));
@@ -51,14 +53,15 @@ TEST_P(GuaranteeWindowTest, AClerkKeepsTheStaysGuarantees) {
     EXPECT_FALSE(window.Action(QStringLiteral("Action_Add"))->isEnabled());
     EXPECT_TRUE(window.Action(QStringLiteral("Action_Delete"))->isEnabled());
 
-    state.MessageAnswers.enqueue(qn::mrYes);
-    state.MessageAnswers.enqueue(qn::mrYes);
+    AnswerNextBox(qn::mrYes, texts);
     window.Action(QStringLiteral("Action_Delete"))->trigger();
     EXPECT_EQ(window.Guarantees().List().RowCount(), 1);
     EXPECT_NE(Guarantor(), QStringLiteral("多人担保"));
+    AnswerNextBox(qn::mrYes, texts);
     window.Action(QStringLiteral("Action_Delete"))->trigger();
     EXPECT_TRUE(Guarantor().isEmpty());
     EXPECT_TRUE(window.Action(QStringLiteral("Action_Add"))->isEnabled());
+    EXPECT_EQ(texts.last(), QStringLiteral("确实要删除此条记录吗？"));
 }
 
 QN_DB_TEST_SUITE(GuaranteeWindowTest);
