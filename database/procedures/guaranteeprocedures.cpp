@@ -7,6 +7,8 @@
 
 #include "database/procedures/recordfields.h"
 
+#include <QSet>
+
 namespace qndb {
 
 GuaranteeSummary SummarizeGuarantees(const QList<GuaranteeLine>& lines) {
@@ -67,7 +69,7 @@ Stored ReadStored(Connection& db, qint64 vbn01) {
 
 // Rewrites the patient's summary from the stay's guarantees as they are now; its audit row is
 // added when a value changed.
-void WriteSummary(Connection& db, qint64 vaa01, qint64 vae01, QList<AuditEntry>& audit) {
+void WriteSummary(Connection& db, qint64 vaa01, qint64 vae01, const QString& user, QList<AuditEntry>& audit) {
     QList<GuaranteeLine> lines;
     for (const QVariantList& row :
          db.Run(QStringLiteral("SELECT VBN04, VBN05, VBN06 FROM VBN1 WHERE VAA07 = ? ORDER BY VBN01"),
@@ -82,6 +84,16 @@ void WriteSummary(Connection& db, qint64 vaa01, qint64 vae01, QList<AuditEntry>&
     patient.Add(QStringLiteral("VAA55"), summary.temporary);
     audit.append(WriteRecordAudited(db, QStringLiteral("VAA1"), QStringLiteral("VAA01"), vaa01, patient,
                                     false, db.Actor()));
+}
+
+// After a merge or its undo the patient's summary is that of his stay not yet discharged (one at
+// most, the merge sees to it), so that no guarantor of a stay he no longer has stays behind; it is
+// cleared when he has none.
+void WriteSummaryOfOpenStay(Connection& db, qint64 vaa01, const QString& user, QList<AuditEntry>& audit) {
+    const RowSet open = db.Run(QStringLiteral("SELECT VAE01 FROM VAE1 WHERE VAA01 = ? AND VAE26 IS NULL AND "
+                                              "VAE44 <> 5 ORDER BY VAE01 DESC LIMIT 1"),
+                               {vaa01});
+    WriteSummary(db, vaa01, open.IsEmpty() ? 0 : open.Value(0, 0).toLongLong(), user, audit);
 }
 
 // The guarantee's columns from the arguments, checked: a guarantor, and an amount that is not
@@ -130,7 +142,7 @@ void GuaranteeSave(ProcedureCall& call) {
         call.Raise(QStringLiteral("担保记录[%1]不属于就诊记录[%2].").arg(vbn01).arg(vae01));
     QList<AuditEntry> audit{WriteRecordAudited(db, QStringLiteral("VBN1"), QStringLiteral("VBN01"), vbn01,
                                                record, !stored.found, db.Actor())};
-    WriteSummary(db, vaa01, vae01, audit);
+    WriteSummary(db, vaa01, vae01, db.Actor(), audit);
     for (AuditEntry& entry : audit)
         entry.patient = vaa01;
     WriteAudits(db, audit);
@@ -163,7 +175,7 @@ void GuaranteeDelete(ProcedureCall& call) {
         deleted.before.insert(GuaranteeColumns()[i], before.Value(0, i));
     db.Run(QStringLiteral("DELETE FROM VBN1 WHERE VBN01 = ?"), {vbn01});
     QList<AuditEntry> audit{deleted};
-    WriteSummary(db, stored.vaa01, stored.vae01, audit);
+    WriteSummary(db, stored.vaa01, stored.vae01, db.Actor(), audit);
     for (AuditEntry& entry : audit)
         entry.patient = stored.vaa01;
     WriteAudits(db, audit);
@@ -189,6 +201,8 @@ void MoveGuaranteesInMerge(Connection& db, qint64 mergeId, qint64 merged, qint64
                       {},
                       kept});
     }
+    if (!rows.IsEmpty())
+        WriteSummaryOfOpenStay(db, kept, user, audit);
 }
 
 void ReturnGuaranteesOfMerge(Connection& db, qint64 mergeId, qint64 kept, const QString& user,
@@ -213,6 +227,13 @@ void ReturnGuaranteesOfMerge(Connection& db, qint64 mergeId, qint64 kept, const 
                       {},
                       m[1].toLongLong()});
     }
+    QSet<qint64> patients;
+    for (const QVariantList& m : moves.rows)
+        patients.insert(m[1].toLongLong());
+    if (!patients.isEmpty())
+        patients.insert(kept);
+    for (const qint64 patient : patients)
+        WriteSummaryOfOpenStay(db, patient, user, audit);
 }
 
 void RegisterGuaranteeProcedures(ProcedureRegistry& registry) {

@@ -141,8 +141,8 @@ TEST_P(GuaranteesTest, AGuarantorsNameIsStoredAsTyped) {
 }
 
 TEST_P(GuaranteesTest, TheMergeMovesGuaranteesWithTheStaysAndItsUndoBringsThemBack) {
-    // Patient 2's stay ends, so that one stay of the merged patient is open.
-    db->Run(QStringLiteral("UPDATE VAE1 SET VAE26 = VAE11 WHERE VAE01 = 2"));
+    // Patient 1's stay ends: the merged patient's stay is the one open.
+    db->Run(QStringLiteral("UPDATE VAE1 SET VAE26 = VAE11 WHERE VAE01 = 1"));
     Save({5, QStringLiteral("王芳"), QStringLiteral("300"), 0, 2, 2});
     Query merge(db.get(), true);
     merge.SetSql(QStringLiteral("Exec QNPatient_VAA1_Merage :VAA01 , :XML "));
@@ -151,6 +151,8 @@ TEST_P(GuaranteesTest, TheMergeMovesGuaranteesWithTheStaysAndItsUndoBringsThemBa
         "<Root><VAA1><Ie VAA01=\"2\" selected=\"1\"/></VAA1><OperInfo UserName=\"王芳\"/></Root>"));
     merge.Execute();
     EXPECT_EQ(Count(QStringLiteral("SELECT VAA01 FROM VBN1 WHERE VBN01 = 5")), 1);
+    // The kept patient's summary is that of his open stay, the one moved to him.
+    EXPECT_EQ(Summary(), std::make_tuple(QStringLiteral("王芳"), QStringLiteral("300"), 0));
     // On the moved stay it is the kept patient's guarantee now.
     Save({5, QStringLiteral("王芳"), QStringLiteral("400"), 0, 1, 2});
 
@@ -160,6 +162,9 @@ TEST_P(GuaranteesTest, TheMergeMovesGuaranteesWithTheStaysAndItsUndoBringsThemBa
     undo.Parameters().ByName("UserName").SetText(QStringLiteral("王芳"));
     undo.Execute();
     EXPECT_EQ(Count(QStringLiteral("SELECT VAA01 FROM VBN1 WHERE VBN01 = 5")), 2);
+    // The stay's guarantor goes back with it.
+    EXPECT_EQ(Summary(), std::make_tuple(QString(), QString(), 0));
+    EXPECT_EQ(Summary(2), std::make_tuple(QStringLiteral("王芳"), QStringLiteral("400"), 0));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Sys_Audit WHERE TableName = 'VBN1' AND "
                                    "RecordKey = '5' AND Operation = 'update'")),
               3); // changed after the move, moved and brought back (the first save inserts)
