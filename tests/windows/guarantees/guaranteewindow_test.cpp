@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 
 namespace {
@@ -43,6 +44,12 @@ TEST_P(GuaranteeWindowTest, AClerkKeepsTheStaysGuarantees) {
     Type(window, QStringLiteral("陈建国"), QStringLiteral("5000"));
     EXPECT_EQ(Guarantor(), QStringLiteral("陈建国"));
     EXPECT_TRUE(window.GuarantorEdit()->text().isEmpty());
+    // A temporary guarantee ends at a date, and has a limit.
+    window.TemporaryBox()->click();
+    EXPECT_FALSE(window.UnlimitedBox()->isEnabled());
+    EXPECT_TRUE(window.findChild<QDateTimeEdit*>()->isEnabled());
+    window.TemporaryBox()->click();
+    EXPECT_FALSE(window.findChild<QDateTimeEdit*>()->isEnabled());
     window.GuarantorEdit()->setText(QStringLiteral("陈晓梅"));
     window.UnlimitedBox()->click();
     EXPECT_FALSE(window.AmountEdit()->isEnabled());

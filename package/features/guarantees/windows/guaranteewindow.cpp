@@ -84,7 +84,7 @@ Tfrm_QNPatient_VBN1::Tfrm_QNPatient_VBN1(QWidget* parent) : TCForm(parent) {
     });
     connect(temporary_, &QCheckBox::clicked, this, [this](bool on) {
         unlimited_->setEnabled(!on);
-        expiry_->setEnabled(!on);
+        expiry_->setEnabled(on);
     });
     resize(760, 420);
 }
@@ -163,7 +163,8 @@ void Tfrm_QNPatient_VBN1::ShowInput() {
     amount_->setEnabled(!in.Unlimited);
     temporary_->setEnabled(!in.Unlimited);
     unlimited_->setEnabled(!in.Temporary);
-    expiry_->setEnabled(!in.Temporary);
+    // Only a temporary guarantee ends at a date.
+    expiry_->setEnabled(in.Temporary);
 }
 
 void Tfrm_QNPatient_VBN1::ReadInput() {
