@@ -245,51 +245,6 @@ bool CheckCardPassword(Connection& db, const QString& cardNo, const QString& pas
     return !held.IsEmpty() && qn::VerifyPassword(password, held.Value(0, 0).toString());
 }
 
-void MoveCardsInMerge(Connection& db, qint64 mergeId, qint64 merged, qint64 kept, const QString& user,
-                      QList<AuditEntry>& audit) {
-    db.Run(QStringLiteral("UPDATE VAA1 SET VAA01 = VAA01 WHERE VAA01 = ?"), {merged});
-    const RowSet cards =
-        db.Run(QStringLiteral("SELECT VBR01 FROM VBR1 WHERE VAA01 = ? ORDER BY VBR01"), {merged});
-    for (const QVariantList& card : cards.rows) {
-        db.Run(QStringLiteral("UPDATE VBR1 SET VAA01 = ? WHERE VBR01 = ?"), {kept, card[0]});
-        db.Run(QStringLiteral("INSERT INTO VBR1_MergeMove(MergeID, VBR01, FromVAA01) VALUES(?, ?, ?)"),
-               {mergeId, card[0], merged});
-        audit.append({QStringLiteral("VBR1"),
-                      card[0].toString(),
-                      QStringLiteral("update"),
-                      {{QStringLiteral("VAA01"), merged}},
-                      {{QStringLiteral("VAA01"), kept}},
-                      user,
-                      QString(),
-                      {},
-                      kept});
-    }
-}
-
-void ReturnCardsOfMerge(Connection& db, qint64 mergeId, qint64 kept, const QString& user,
-                        QList<AuditEntry>& audit) {
-    const RowSet moves = db.Run(QStringLiteral("SELECT m.VBR01, m.FromVAA01, a.VAA01 FROM VBR1_MergeMove m "
-                                               "LEFT JOIN VBR1 a ON a.VBR01 = m.VBR01 WHERE m.MergeID = ? "
-                                               "ORDER BY m.VBR01"),
-                                {mergeId});
-    for (const QVariantList& m : moves.rows)
-        if (m[2].toLongLong() != kept)
-            throw EDbError(
-                QStringLiteral("合并后[VBR1]记录[%1]已被改动，不能撤销合并.").arg(m[0].toString()));
-    for (const QVariantList& m : moves.rows) {
-        db.Run(QStringLiteral("UPDATE VBR1 SET VAA01 = ? WHERE VBR01 = ?"), {m[1], m[0]});
-        audit.append({QStringLiteral("VBR1"),
-                      m[0].toString(),
-                      QStringLiteral("update"),
-                      {{QStringLiteral("VAA01"), kept}},
-                      {{QStringLiteral("VAA01"), m[1]}},
-                      user,
-                      QString(),
-                      {},
-                      m[1].toLongLong()});
-    }
-}
-
 void RegisterCardProcedures(ProcedureRegistry& registry) {
     const auto text = [](const char* name) { return ProcParam{QString::fromLatin1(name), FieldType::Text}; };
     const auto integer = [](const char* name) {

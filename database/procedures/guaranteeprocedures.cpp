@@ -183,55 +183,8 @@ void GuaranteeDelete(ProcedureCall& call) {
 
 } // namespace
 
-void MoveGuaranteesInMerge(Connection& db, qint64 mergeId, qint64 merged, qint64 kept, const QString& user,
-                           QList<AuditEntry>& audit) {
-    const RowSet rows =
-        db.Run(QStringLiteral("SELECT VBN01 FROM VBN1 WHERE VAA01 = ? ORDER BY VBN01"), {merged});
-    for (const QVariantList& row : rows.rows) {
-        db.Run(QStringLiteral("UPDATE VBN1 SET VAA01 = ? WHERE VBN01 = ?"), {kept, row[0]});
-        db.Run(QStringLiteral("INSERT INTO VBN1_MergeMove(MergeID, VBN01, FromVAA01) VALUES(?, ?, ?)"),
-               {mergeId, row[0], merged});
-        audit.append({QStringLiteral("VBN1"),
-                      row[0].toString(),
-                      QStringLiteral("update"),
-                      {{QStringLiteral("VAA01"), merged}},
-                      {{QStringLiteral("VAA01"), kept}},
-                      user,
-                      QString(),
-                      {},
-                      kept});
-    }
-    if (!rows.IsEmpty())
-        WriteSummaryOfOpenStay(db, kept, user, audit);
-}
-
-void ReturnGuaranteesOfMerge(Connection& db, qint64 mergeId, qint64 kept, const QString& user,
-                             QList<AuditEntry>& audit) {
-    const RowSet moves = db.Run(QStringLiteral("SELECT m.VBN01, m.FromVAA01, a.VAA01 FROM VBN1_MergeMove m "
-                                               "LEFT JOIN VBN1 a ON a.VBN01 = m.VBN01 WHERE m.MergeID = ? "
-                                               "ORDER BY m.VBN01"),
-                                {mergeId});
-    for (const QVariantList& m : moves.rows)
-        if (m[2].isNull() || m[2].toLongLong() != kept)
-            throw EDbError(
-                QStringLiteral("合并后[VBN1]记录[%1]已被改动，不能撤销合并.").arg(m[0].toString()));
-    for (const QVariantList& m : moves.rows) {
-        db.Run(QStringLiteral("UPDATE VBN1 SET VAA01 = ? WHERE VBN01 = ?"), {m[1], m[0]});
-        audit.append({QStringLiteral("VBN1"),
-                      m[0].toString(),
-                      QStringLiteral("update"),
-                      {{QStringLiteral("VAA01"), kept}},
-                      {{QStringLiteral("VAA01"), m[1]}},
-                      user,
-                      QString(),
-                      {},
-                      m[1].toLongLong()});
-    }
-    QSet<qint64> patients;
-    for (const QVariantList& m : moves.rows)
-        patients.insert(m[1].toLongLong());
-    if (!patients.isEmpty())
-        patients.insert(kept);
+void RewriteGuaranteeSummaries(Connection& db, const QList<qint64>& patients, const QString& user,
+                               QList<AuditEntry>& audit) {
     for (const qint64 patient : patients)
         WriteSummaryOfOpenStay(db, patient, user, audit);
 }

@@ -30,13 +30,9 @@ struct GuaranteeSummary {
 // one is; temporary when one is (part of the total may end). No guarantee: all cleared.
 GuaranteeSummary SummarizeGuarantees(const QList<GuaranteeLine>& lines);
 
-// The guarantees of the merged patient go to the kept one with the stays; each move is kept with
-// the merge and told to the audit.
-void MoveGuaranteesInMerge(Connection& db, qint64 mergeId, qint64 merged, qint64 kept, const QString& user,
-                           QList<AuditEntry>& audit);
-// The guarantees the merge moved go back to their patients. Refused (EDbError) when one has left
-// the kept patient since.
-void ReturnGuaranteesOfMerge(Connection& db, qint64 mergeId, qint64 kept, const QString& user,
-                             QList<AuditEntry>& audit);
+// Each patient's summary again from the guarantees of his stay not yet discharged (cleared when he
+// has none): after a merge moved guarantees to him, or its undo took them back.
+void RewriteGuaranteeSummaries(Connection& db, const QList<qint64>& patients, const QString& user,
+                               QList<AuditEntry>& audit);
 
 } // namespace qndb

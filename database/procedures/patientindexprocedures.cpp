@@ -3,7 +3,6 @@
 // so that it can be undone).
 
 #include "database/procedures/audit.h"
-#include "database/procedures/cardprocedures.h"
 #include "database/procedures/counters.h"
 #include "database/procedures/frontpageprocedures.h"
 #include "database/procedures/guaranteeprocedures.h"
@@ -26,13 +25,13 @@ struct Moved {
     const char* table;
     const char* key;
 };
-const Moved kMoved[] = {{"VAE1", "VAE01"}, {"VBM1", "VAE01"}, {"VBL1", "VBL01"},
-                        {"IAR1", "IAR01"}, {"FAF1", "FAF01"}, {"FHN1", "FHN01"},
-                        {"VDF1", "VDF01"}, {"VAB1", "VAA01"}, {"VAC1", "VAC01"}};
+const Moved kMoved[] = {{"VAE1", "VAE01"}, {"VBM1", "VAE01"}, {"VBL1", "VBL01"}, {"IAR1", "IAR01"},
+                        {"FAF1", "FAF01"}, {"FHN1", "FHN01"}, {"VDF1", "VDF01"}, {"VAB1", "VAA01"},
+                        {"VAC1", "VAC01"}, {"VBR1", "VBR01"}, {"VBN1", "VBN01"}};
 
 // The moved records that name their stay (VAA07): one naming a stay the merge moved, which the
 // merge did not move itself, was added since.
-const char* const kByStay[] = {"VBL1", "IAR1", "FAF1", "FHN1"};
+const char* const kByStay[] = {"VBL1", "IAR1", "FAF1", "FHN1", "VBN1"};
 
 struct Patient {
     bool found = false;
@@ -238,8 +237,10 @@ void MergePatients(ProcedureCall& call) {
            {mergeId, kept, user.left(64), oper.value(QStringLiteral("HostName")).left(128),
             QDateTime::currentDateTime()});
     QList<AuditEntry> audit;
+    bool guarantees = false;
     for (const qint64 id : merged) {
         for (const auto& [table, key] : RowsOf(db, id, kept)) {
+            guarantees = guarantees || table == u"VBN1";
             db.Run(QStringLiteral("UPDATE %1 SET VAA01 = ? WHERE %2 = ?").arg(table, KeyOf(table)),
                    {kept, key});
             db.Run(QStringLiteral("INSERT INTO VAA1_MergeMove(MergeID, TableName, RowKey, FromVAA01) "
@@ -255,8 +256,6 @@ void MergePatients(ProcedureCall& call) {
                           {},
                           kept});
         }
-        MoveCardsInMerge(db, mergeId, id, kept, user, audit);
-        MoveGuaranteesInMerge(db, mergeId, id, kept, user, audit);
         MoveFrontPagesInMerge(db, mergeId, id, kept, user, audit);
         // What the patient's use was (in use, stopped) is kept for the undo and told to the audit.
         const int use = ReadPatient(db, id).use;
@@ -273,6 +272,9 @@ void MergePatients(ProcedureCall& call) {
                       user,
                       QString()});
     }
+    // The guarantees moved with the stays make the kept patient's summary.
+    if (guarantees)
+        RewriteGuaranteeSummaries(db, {kept}, user, audit);
     WriteAudits(db, audit);
 }
 
@@ -361,9 +363,14 @@ void UndoMerge(ProcedureCall& call) {
                       {},
                       from});
     }
-    ReturnCardsOfMerge(db, mergeId, kept, user, audit);
-    ReturnGuaranteesOfMerge(db, mergeId, kept, user, audit);
     ReturnFrontPagesOfMerge(db, mergeId, kept, user, audit);
+    // The guarantees taken back leave each patient the summary of his own.
+    QList<qint64> guaranteed;
+    for (const QVariantList& m : moves.rows)
+        if (m[0].toString() == u"VBN1" && !guaranteed.contains(m[2].toLongLong()))
+            guaranteed.append(m[2].toLongLong());
+    if (!guaranteed.isEmpty())
+        RewriteGuaranteeSummaries(db, guaranteed + QList<qint64>{kept}, user, audit);
     db.Run(QStringLiteral("UPDATE VAA1_Merge SET UndoneAt = ?, UndoneBy = ? WHERE MergeID = ?"),
            {QDateTime::currentDateTime(), user.left(64), mergeId});
     WriteAudits(db, audit);

@@ -5,7 +5,7 @@
 // card number is held by one card record at a time: the unique index on the held rows refuses a
 // second, also when two desks issue the same number at the same moment; a card taken back may be
 // issued again. BBY1 is the fee catalogue; BBY40 1 marks the visit card's fee. VAK1 holds the
-// cash charges of card fees. VBR1_MergeMove keeps the cards a patient merge moved, for its undo.
+// cash charges of card fees.
 
 #include "database/schema/steps/steps.h"
 
@@ -66,12 +66,6 @@ CREATE UNIQUE INDEX UX_VBR1_Held ON VBR1(VAA65) WHERE VBR07 = 0;
 CREATE UNIQUE INDEX UX_VBR1_VAI04 ON VBR1(VAI04);
 CREATE INDEX IX_VBR1_VAA01 ON VBR1(VAA01, VBR07);
 CREATE INDEX IX_VBR1_List ON VBR1(VBR05, VBR01);
-CREATE TABLE VBR1_MergeMove (
-    MergeID INTEGER NOT NULL,
-    VBR01 INTEGER NOT NULL,
-    FromVAA01 INTEGER NOT NULL,
-    PRIMARY KEY (MergeID, VBR01)
-);
 )SQL";
 
 } // namespace

@@ -1,6 +1,5 @@
 // The guarantees of a stay (VBN1): who answers for the patient's bill, up to how much (999999999:
-// without limit), and whether only until a date. VBN1_MergeMove keeps the guarantees a patient
-// merge moved, for its undo.
+// without limit), and whether only until a date.
 
 #include "database/schema/steps/steps.h"
 
@@ -24,12 +23,6 @@ CREATE TABLE VBN1 (
 );
 CREATE INDEX IX_VBN1_VAA07 ON VBN1(VAA07, VBN01);
 CREATE INDEX IX_VBN1_VAA01 ON VBN1(VAA01);
-CREATE TABLE VBN1_MergeMove (
-    MergeID INTEGER NOT NULL,
-    VBN01 INTEGER NOT NULL,
-    FromVAA01 INTEGER NOT NULL,
-    PRIMARY KEY (MergeID, VBN01)
-);
 )SQL";
 
 } // namespace
