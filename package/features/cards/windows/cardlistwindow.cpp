@@ -2,6 +2,7 @@
 
 #include "host/api/messageflags.h"
 #include "package/features/cards/windows/cardeditdialog.h"
+#include "package/ui/commandset.h"
 #include "package/ui/grids/datagrid.h"
 #include "package/ui/grids/gridlayoutmenu.h"
 #include "package/ui/privileges.h"
@@ -16,7 +17,7 @@ namespace {
 const QString kCaption = QStringLiteral("提示");
 }
 
-Tfrm_QNpatient_Card::Tfrm_QNpatient_Card(QWidget* parent) : TCForm(parent) {
+Tfrm_QNpatient_Card::Tfrm_QNpatient_Card(QWidget* parent) : TCForm(parent), commands_(this) {
     setWindowTitle(QStringLiteral("就诊发卡管理"));
     auto* layout = new QVBoxLayout(this);
     auto* tools = new QToolBar(this);
@@ -53,8 +54,7 @@ Tfrm_QNpatient_Card::Tfrm_QNpatient_Card(QWidget* parent) : TCForm(parent) {
     }
     grid_->SetColumns(shown);
     layout->addWidget(grid_, 1);
-    for (QAction* a : actions_)
-        grid_->View()->addAction(a);
+    grid_->View()->addActions(commands_.Actions());
     AddGridLayoutMenu(*grid_, QStringLiteral("设置表格"));
     connect(grid_->View(), &QTableView::doubleClicked, this, [this] { Browse(); });
     connect(&list_.Rows(), &TMemTable::CurrentRowChanged, this,
@@ -73,31 +73,19 @@ Tfrm_QNpatient_Card::~Tfrm_QNpatient_Card() = default;
 
 QAction* Tfrm_QNpatient_Card::AddAction(const QString& name, const QString& caption, const QKeySequence& keys,
                                         void (Tfrm_QNpatient_Card::*slot)()) {
-    auto* action = new QAction(caption, this);
-    action->setObjectName(name);
+    QAction* action = commands_.Add(name, caption, [this, slot] { (this->*slot)(); });
     action->setShortcut(keys);
     addAction(action);
-    connect(action, &QAction::triggered, this, [this, slot] {
-        try {
-            (this->*slot)();
-        } catch (const std::exception& e) {
-            ShowMsg(QString::fromUtf8(e.what()), kCaption, qn::mb::IconError);
-        }
-    });
-    actions_.append(action);
     return action;
 }
 
 QAction* Tfrm_QNpatient_Card::Action(const QString& name) const {
-    for (QAction* a : actions_)
-        if (a->objectName() == name)
-            return a;
-    return nullptr;
+    return commands_.Find(name);
 }
 
 void Tfrm_QNpatient_Card::AfterConstruction() {
     TCForm::AfterConstruction();
-    Privileges().ApplyRights(actions_);
+    Privileges().ApplyRights(commands_.Actions());
 }
 
 void Tfrm_QNpatient_Card::FirstShow() {

@@ -6,6 +6,7 @@
 
 #include "package/features/cards/cardlist.h"
 #include "package/ui/cform.h"
+#include "package/ui/commandset.h"
 
 class QAction;
 class TQnDataGrid;
@@ -38,6 +39,6 @@ private:
 
     TCardList list_;
     TQnDataGrid* grid_ = nullptr;
-    QList<QAction*> actions_;
+    TCommandSet commands_;
     int currentPatient_ = 0;
 };
