@@ -156,9 +156,10 @@ TEST_F(HostShellProcess, HostAndPackageKeepTheirOwnConnections) {
                     .hasMatch())
         << timed.out.toStdString();
     const Outcome missing =
-        Start({QStringLiteral("--open"), QStringLiteral("307"), QStringLiteral("--timing")}, admin);
+        Start({QStringLiteral("--open"), QStringLiteral("399"), QStringLiteral("--timing")}, admin);
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_TRUE(missing.err.contains(QStringLiteral("尚未安装"))) << missing.err.toStdString();
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("命令(399)不存在或没有注册窗口")))
+        << missing.err.toStdString();
 }
 
 // The picture and timing modes never wait for a person: a database that cannot be used, or a log-in

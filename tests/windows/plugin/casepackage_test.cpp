@@ -137,8 +137,9 @@ TEST_F(CasePackageTest, UnknownCommandFailsWithItsNumber) {
 }
 
 TEST_F(CasePackageTest, FunctionWithoutItsWindowYetFailsClearly) {
-    EXPECT_EQ(Execute(307), 3);
-    EXPECT_TRUE(LastError().contains("TfrmQNPatient_VAM1_Edit")) << LastError().toStdString();
+    CasePackage()->RegisterForm(904, TFormClass::Pending("TfrmQNPatient_Later"), QStringLiteral("以后"));
+    EXPECT_EQ(Execute(904), 3);
+    EXPECT_TRUE(LastError().contains("TfrmQNPatient_Later")) << LastError().toStdString();
     EXPECT_TRUE(LastError().contains("尚未安装"));
     EXPECT_TRUE(CasePackage()->OpenWindows().isEmpty());
 }
