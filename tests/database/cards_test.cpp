@@ -209,26 +209,13 @@ TEST_P(CardsTest, RefusalsSaveNothing) {
 // Desks issuing one number to different patients at the same moment: one card, the others told.
 TEST_P(CardsTest, ACardNumberIsHeldOnceAlsoWhenDesksIssueItAtOnce) {
     constexpr int kDesks = 4;
-    int saved = 0;
-    QStringList refusals;
-    QMutex mutex;
-    const QStringList failures = RunConcurrently(kDesks, [&](int desk) {
-        Connection own(database->Settings());
-        own.Open();
-        own.SetActor(QStringLiteral("张敏"));
-        try {
-            Enter(own, {desk + 1, QStringLiteral("SAME-1"), QStringLiteral("5.00"), 1, QString()});
-            QMutexLocker lock(&mutex);
-            ++saved;
-        } catch (const EDbError& e) {
-            QMutexLocker lock(&mutex);
-            refusals << e.Message();
-        }
+    const DeskRace race = RaceDesks(kDesks, database->Settings(), [&](Connection& own, int desk) {
+        Enter(own, {desk + 1, QStringLiteral("SAME-1"), QStringLiteral("5.00"), 1, QString()});
     });
-    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
-    EXPECT_EQ(saved, 1);
-    ASSERT_EQ(refusals.size(), kDesks - 1);
-    for (const QString& refusal : refusals)
+    EXPECT_TRUE(race.failures.isEmpty()) << race.failures.join(u'\n').toStdString();
+    EXPECT_EQ(race.saved, 1);
+    ASSERT_EQ(race.refusals.size(), kDesks - 1);
+    for (const QString& refusal : race.refusals)
         EXPECT_TRUE(refusal.contains(QStringLiteral("卡号[SAME-1]已被"))) << refusal.toStdString();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM VBR1 WHERE VAA65 = 'SAME-1'")).toInt(), 1);
 }

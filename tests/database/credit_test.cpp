@@ -138,26 +138,13 @@ TEST_P(CreditTest, RefusalsWriteNothing) {
 // stay's row; the second finds the first's value and is refused, so neither change is lost unseen.
 TEST_P(CreditTest, TwoDesksOnOneStayTakeTurns) {
     constexpr int kDesks = 4;
-    int saved = 0;
-    QStringList refusals;
-    QMutex mutex;
-    const QStringList failures = RunConcurrently(kDesks, [&](int desk) {
-        Connection own(database->Settings());
-        own.Open();
-        own.SetActor(QStringLiteral("张敏"));
-        try {
-            Save(own, {"", "", "", QString::number(1000 + desk), ""});
-            QMutexLocker lock(&mutex);
-            ++saved;
-        } catch (const EDbError& e) {
-            QMutexLocker lock(&mutex);
-            refusals << e.Message();
-        }
+    const DeskRace race = RaceDesks(kDesks, database->Settings(), [&](Connection& own, int desk) {
+        Save(own, {"", "", "", QString::number(1000 + desk), ""});
     });
-    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
-    EXPECT_EQ(saved, 1);
-    ASSERT_EQ(refusals.size(), kDesks - 1);
-    for (const QString& refusal : refusals)
+    EXPECT_TRUE(race.failures.isEmpty()) << race.failures.join(u'\n').toStdString();
+    EXPECT_EQ(race.saved, 1);
+    ASSERT_EQ(race.refusals.size(), kDesks - 1);
+    for (const QString& refusal : race.refusals)
         EXPECT_TRUE(refusal.contains(QStringLiteral("已被他人修改"))) << refusal.toStdString();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM VBW1")).toInt(), 1);
     EXPECT_EQ(Money(QStringLiteral("SELECT BEP06 FROM VAE1 WHERE VAE01 = 1")),

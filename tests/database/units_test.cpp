@@ -193,28 +193,15 @@ TEST_P(UnitsTest, RefusalsWriteNothing) {
 // code is taken.
 TEST_P(UnitsTest, TwoDesksCannotBothKeepACode) {
     constexpr int kDesks = 4;
-    int saved = 0;
-    QStringList refusals;
-    QMutex mutex;
-    const QStringList failures = RunConcurrently(kDesks, [&](int desk) {
-        Connection own(database->Settings());
-        own.Open();
-        own.SetActor(QStringLiteral("张敏"));
+    const DeskRace race = RaceDesks(kDesks, database->Settings(), [&](Connection& own, int desk) {
         Unit u;
         u.name = QStringLiteral("并发单位%1").arg(desk);
-        try {
-            SaveUnit(own, u);
-            QMutexLocker lock(&mutex);
-            ++saved;
-        } catch (const EDbError& e) {
-            QMutexLocker lock(&mutex);
-            refusals << e.Message();
-        }
+        SaveUnit(own, u);
     });
-    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
-    EXPECT_EQ(saved, 1);
-    ASSERT_EQ(refusals.size(), kDesks - 1);
-    for (const QString& refusal : refusals)
+    EXPECT_TRUE(race.failures.isEmpty()) << race.failures.join(u'\n').toStdString();
+    EXPECT_EQ(race.saved, 1);
+    ASSERT_EQ(race.refusals.size(), kDesks - 1);
+    for (const QString& refusal : race.refusals)
         EXPECT_TRUE(refusal.contains(QStringLiteral("编码不能重复"))) << refusal.toStdString();
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM BAQ1 WHERE BAQ02 = 'DWQY77'")), 1);
 }
