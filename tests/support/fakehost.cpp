@@ -4,7 +4,16 @@
 #include "host/services/text/inputcode.h"
 #include "host/services/xml/xmldocument.h"
 
+#include <QTemporaryDir>
+
 namespace fakehost {
+
+IQnPathInfo TestPaths() {
+    static QTemporaryDir work;
+    IQnPathInfo paths;
+    paths.WorkFolder = work.path();
+    return paths;
+}
 
 QList<LogEntry> HostState::LogOf(const QString& action) const {
     QList<LogEntry> found;

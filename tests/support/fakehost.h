@@ -44,13 +44,17 @@ struct InputAnswer {
 };
 
 // What the test sets and what the host saw, shared by the application and its library.
+IQnPathInfo TestPaths();
+
 struct HostState {
     // Set by the test.
     double Version = 8.0;
     QString Name = QStringLiteral("Quinel");
     IQnUserInfo User;
     IQnSystemInfo System{QStringLiteral("测试主程序"), 0, QVariant(), 0, 0};
-    IQnPathInfo Paths;
+    // The work folder is the process's own temporary one unless a test names another: nothing a
+    // window writes there (its diagnostic copies of saves) lands beside the sources.
+    IQnPathInfo Paths = TestPaths();
     IQnConfigInfo Config;
     IQNFontInfo Font;
     bool ProvidesLibrary = true;
