@@ -1,8 +1,8 @@
 #include "database/seed/demovisits.h"
 
+#include "database/seed/catalogues.h"
 #include "database/seed/contractunits.h"
 #include "database/seed/democustomers.h"
-#include "database/seed/catalogues.h"
 #include "database/seed/diagnoses.h"
 
 #include "database/seed/demopatients.h"

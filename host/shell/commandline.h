@@ -60,11 +60,11 @@ struct CommandLine {
     bool init = false;
     bool help = false;
     bool verifyAudit = false;
-    QString anchorsFile; // --anchors, with --verify-audit
-    QString newAuditKey; // --audit-key-new
-    QString anchorFile;  // --audit-anchor
-    QString auditKey;    // --audit-key, with --audit-anchor
-    QString grantsRole;  // --pg-grants
+    QString anchorsFile;   // --anchors, with --verify-audit
+    QString newAuditKey;   // --audit-key-new
+    QString anchorFile;    // --audit-anchor
+    QString auditKey;      // --audit-key, with --audit-anchor
+    QString grantsRole;    // --pg-grants
     QString catalogueKind; // --import-catalogue KIND FILE
     QString catalogueFile;
     QString backupFile;
@@ -198,7 +198,8 @@ inline bool ParseArguments(const QStringList& arguments, CommandLine& line, QStr
     if (parser.isSet(importCatalogue)) {
         line.catalogueKind = parser.value(importCatalogue).trimmed();
         if (parser.positionalArguments().size() != 1) {
-            error = QStringLiteral("--import-catalogue 需要目录类别和一个CSV文件: --import-catalogue 类别 文件");
+            error =
+                QStringLiteral("--import-catalogue 需要目录类别和一个CSV文件: --import-catalogue 类别 文件");
             return false;
         }
         line.catalogueFile = parser.positionalArguments().constFirst();

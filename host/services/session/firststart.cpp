@@ -47,7 +47,8 @@ FirstStartResult FirstStart::Run(HostSession& session,
     qndb::SeedDiagnoses(db);
     {
         InputCodes codes;
-        qndb::SeedCatalogues(db, [&codes](const QString& text, int kind) { return codes.Code(text, kind, false); });
+        qndb::SeedCatalogues(
+            db, [&codes](const QString& text, int kind) { return codes.Code(text, kind, false); });
     }
     qndb::SeedContractUnits(db);
     // Demo stays only beside demo patients just added: a hospital's own patients get none.

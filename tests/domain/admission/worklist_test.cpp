@@ -131,9 +131,9 @@ TEST_P(WorkListTest, AWardsStaysArePagedAndBookingsListedApart) {
         stays.insert(Stay(1 + i % 4));
     Stay(5); // cancelled: never listed
     // The demo stays of the ward are listed too.
-    const qndb::RowSet demo =
-        Db().Run(QStringLiteral("SELECT VAE01 FROM VAE1 WHERE BCK01C = 8 AND VAE44 BETWEEN 1 AND 6 AND VAE44 <> 5 "
-                                "AND VAE01 < 1000"));
+    const qndb::RowSet demo = Db().Run(
+        QStringLiteral("SELECT VAE01 FROM VAE1 WHERE BCK01C = 8 AND VAE44 BETWEEN 1 AND 6 AND VAE44 <> 5 "
+                       "AND VAE01 < 1000"));
     for (int i = 0; i < demo.RowCount(); ++i)
         stays.insert(demo.Value(i, 0).toLongLong());
     list.LoadList(8, false);
