@@ -9,6 +9,7 @@
 
 #include "database/procedures/audit.h"
 #include "database/procedures/counters.h"
+#include "database/procedures/memberprocedures.h"
 #include "database/procedures/recordfields.h"
 
 #include <QDateTime>
@@ -211,11 +212,23 @@ void PrePayEntry(ProcedureCall& call) {
         return value;
     };
 
-    // Money the terminal took is booked as a terminal payment, never as cash.
-    if (faf01 > 0 && kind != QLatin1String("02"))
+    // Money the terminal took is booked as a terminal payment, never as cash; a member card's
+    // deposit names the spend of the card service that paid it (or the accounts paying for another
+    // patient), never none.
+    const bool member = kind == QLatin1String("05");
+    const QString memberXml = call.ArgText(22).trimmed();
+    if (faf01 > 0 && kind != QLatin1String("02") && !member)
         call.Raise(QStringLiteral("终端交易[%1]只能以银行卡方式入账.").arg(faf01));
+    if (!memberXml.isEmpty() && !member)
+        call.Raise(QStringLiteral("代付只能以会员卡方式入账."));
+    if (member && faf01 <= 0 && memberXml.isEmpty())
+        call.Raise(QStringLiteral("会员卡支付须先在会员卡上扣款."));
     const qint64 vbl01 = DrawIdentifier(db, QStringLiteral("VBL1"), QStringLiteral("VBL01"));
-    if (faf01 > 0)
+    if (member && !memberXml.isEmpty())
+        SpendForAnother(call, memberXml, vaa01, vae01, amount, vbl01, call.ArgText(18));
+    else if (member)
+        BookMemberSpend(call, faf01, vae01, amount, vbl01, call.ArgText(18));
+    else if (faf01 > 0)
         BookTransaction(call, faf01, vae01, amount, vbl01);
     RecordColumns row;
     row.Add(QStringLiteral("VBL01A"), 0);
@@ -239,7 +252,7 @@ void PrePayEntry(ProcedureCall& call) {
     row.Add(QStringLiteral("BCE02"), text(17, 20, "收款人编码"));
     row.Add(QStringLiteral("BCE03"), text(18, 20, "收款人"));
     row.Add(QStringLiteral("FAA01"), call.ArgInt(19));
-    row.Add(QStringLiteral("FAF01"), faf01 > 0 ? faf01 : 0);
+    row.Add(QStringLiteral("FAF01"), faf01 > 0 && memberXml.isEmpty() ? faf01 : 0);
     row.Add(QStringLiteral("VBU01"), call.ArgInt(21));
     WriteRecord(db, QStringLiteral("VBL1"), QStringLiteral("VBL01"), vbl01, row, true);
 

@@ -1,6 +1,7 @@
 // The patient record (VAA1): the save of the patient editor.
 
 #include "database/engine/procedureregistry.h"
+#include "database/procedures/memberprocedures.h"
 #include "database/procedures/recordfields.h"
 #include "database/procedures/recordxml.h"
 
@@ -53,8 +54,9 @@ bool ArgTrue(const ProcedureCall& call, int index) {
 // QNPatient_VAA1_Update :XML, @Id out, :State, :lVip, :lVBM04, :lBCE01 — saves the fields of
 // the first row of /Root/VAA into the patient @Id; a field the XML leaves out keeps its value,
 // an empty one is cleared. With lVip 1 the member card number must be the patient's alone.
-// State changes nothing here and lBCE01 names the operator in the audit; lVBM04, the prepaid amount of the
-// member card, has no record to go to until member cards are kept, and is not stored.
+// State changes nothing here and lBCE01 names the operator in the audit. With lVip 1 the card is
+// recorded as the patient's member card, lVBM04 the amount prepaid on it (paid onto his member
+// account once, when the card is first recorded).
 void PatientUpdate(ProcedureCall& call) {
     Connection& db = call.Db();
     const RecordXml xml = RecordXml::Parse(call.ArgText(0));
@@ -96,6 +98,11 @@ void PatientUpdate(ProcedureCall& call) {
                  .IsEmpty())
             call.Raise(QStringLiteral("此VIP卡号已经存在，请检查！"));
     }
+
+    const qn::Money prepaid = call.Arg(4).isNull() ? qn::Money() : call.Arg(4).value<qn::Money>();
+    if (ArgTrue(call, 3) || prepaid > qn::Money())
+        RecordMemberCard(call, id, ArgTrue(call, 3) ? memberCard.toString() : QString(), prepaid,
+                         QStringLiteral("BCE01=%1").arg(call.ArgInt(5)));
 
     // The editor names its operator by employee id (lBCE01).
     WriteAudits(db, {WriteRecordAudited(db, QStringLiteral("VAA1"), QStringLiteral("VAA01"), id, record,

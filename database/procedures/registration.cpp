@@ -17,6 +17,7 @@ void RegisterDepositProcedures(ProcedureRegistry& registry);
 void RegisterFrontPageProcedures(ProcedureRegistry& registry);
 void RegisterGuaranteeProcedures(ProcedureRegistry& registry);
 void RegisterInsuranceProcedures(ProcedureRegistry& registry);
+void RegisterMemberProcedures(ProcedureRegistry& registry);
 void RegisterNetPayProcedures(ProcedureRegistry& registry);
 void RegisterPatientProcedures(ProcedureRegistry& registry);
 void RegisterPatientIndexProcedures(ProcedureRegistry& registry);
@@ -35,6 +36,7 @@ void RegisterDatabaseProcedures(ProcedureRegistry& registry) {
     RegisterFrontPageProcedures(registry);
     RegisterGuaranteeProcedures(registry);
     RegisterInsuranceProcedures(registry);
+    RegisterMemberProcedures(registry);
     RegisterNetPayProcedures(registry);
     RegisterPatientProcedures(registry);
     RegisterPatientIndexProcedures(registry);

@@ -38,5 +38,7 @@ Migration GuaranteesStep();
 Migration CataloguesStep();
 // 39: the medical-record front page of a stay and its sections.
 Migration FrontPageStep();
+// 41: member cards, their accounts, the accounts' movements and the spends the card service makes.
+Migration MemberCardsStep();
 
 } // namespace qndb
