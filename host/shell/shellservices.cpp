@@ -5,11 +5,13 @@
 #include "host/services/devices/commandservice.h"
 #include "host/services/devices/idcardservice.h"
 #include "host/services/devices/insurancecentre.h"
+#include "host/services/devices/memberdesk.h"
 #include "host/services/devices/posterminal.h"
 #include "host/services/dialogs/datapickerservice.h"
 #include "host/services/dialogs/finddialogservice.h"
 #include "host/services/dialogs/healthcardsimulator.h"
 #include "host/services/dialogs/idcardsimulator.h"
+#include "host/services/dialogs/memberoperatordialog.h"
 #include "host/services/dialogs/posoperatordialog.h"
 #include "host/services/print/reportservice.h"
 #include "host/services/receipts/ratepackage.h"
@@ -39,11 +41,24 @@ void RegisterHostServices(qnhost::HostApplication& app, const std::shared_ptr<qn
     // Each window gets its own reader object, so that the last card read or number decoded is
     // the window's own; the test-card file is looked up again for every object.
     const QString iniPath = app.Config().Path();
-    app.RegisterProvider(QStringLiteral("IQNIDCard"),
-                         QnRef<IQNExtention>(new ServiceProvider(QStringLiteral("IQNIDCard"), [iniPath] {
-                             return QnRef<IQNUnknown>(
-                                 new qnhost::IdCardService(qnhost::TestCardFilePath(iniPath)));
-                         })));
+    // The member consumption service behind the member card reader, one for the whole shell: its
+    // training window asks the operator for each spend and for the cards paying for another.
+    auto members = std::make_shared<qnhost::MemberDesk>();
+    members->Operator = [](const qnhost::MemberSpendRequest& request) {
+        return qnhost::AskMemberOperator(request);
+    };
+    members->PayForAnotherOperator = [iniPath](const QString& request) {
+        return qnhost::AskPayForAnother(request, qnhost::TestCardFilePath(iniPath));
+    };
+    app.RegisterProvider(
+        QStringLiteral("IQNIDCard"),
+        QnRef<IQNExtention>(new ServiceProvider(QStringLiteral("IQNIDCard"), [iniPath, members] {
+            const QString file = qnhost::TestCardFilePath(iniPath);
+            auto* service = new qnhost::IdCardService(file, members);
+            service->SetCardSource([file] { return qnhost::PickTestCard(file, QDate::currentDate()); });
+            service->SetMemberCardSource([file] { return qnhost::PickMemberCard(file); });
+            return QnRef<IQNUnknown>(service);
+        })));
     // The health-card terminal's simulator: the clerk picks the card presented.
     app.RegisterProvider(QStringLiteral("IQNHealthCard"),
                          QnRef<IQNExtention>(new ServiceProvider(QStringLiteral("IQNHealthCard"), [iniPath] {

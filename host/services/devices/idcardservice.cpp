@@ -1,15 +1,14 @@
 #include "host/services/devices/idcardservice.h"
 
+#include "host/api/qnref.h"
 #include "host/services/devices/idcardnumber.h"
-#include "host/services/dialogs/idcardsimulator.h"
+#include "host/services/devices/memberdesk.h"
 
 namespace qnhost {
 
-IdCardService::IdCardService(QString cardFile)
-    : cardFile_(std::move(cardFile)), today_([] { return QDate::currentDate(); }) {
-    source_ = [this]() { return PickTestCard(cardFile_, today_()); };
-    memberSource_ = [this]() { return PickMemberCard(cardFile_); };
-}
+IdCardService::IdCardService(QString cardFile, std::shared_ptr<MemberDesk> members)
+    : cardFile_(std::move(cardFile)), today_([] { return QDate::currentDate(); }),
+      members_(std::move(members)) {}
 
 qn::HResult IdCardService::Failed(const QString& reason) {
     lastError_ = reason;
@@ -23,6 +22,8 @@ qn::HResult IdCardService::Open(const QString& device) noexcept {
             device_ = DefaultDevice;
         else if (name.compare(MemberDevice, Qt::CaseInsensitive) == 0)
             device_ = MemberDevice;
+        else if (members_ && name.compare(ConsumeDevice, Qt::CaseInsensitive) == 0)
+            device_ = ConsumeDevice;
         else
             return Failed(QStringLiteral("读卡设备[%1]没有配置。").arg(device));
         lastError_.clear();
@@ -59,7 +60,7 @@ qn::HResult IdCardService::Read(int /*waitMs*/, IQNIDCardInfo& card) noexcept {
     try {
         if (device_.isEmpty())
             return Failed(QStringLiteral("读卡器没有打开。"));
-        const bool member = device_ == MemberDevice;
+        const bool member = device_ == MemberDevice || device_ == ConsumeDevice;
         std::optional<IQNIDCardInfo> placed;
         if (!queued_.isEmpty())
             placed = queued_.dequeue();
@@ -114,6 +115,62 @@ qn::HResult IdCardService::GetCardInfo(IQNIDCardInfo& info) noexcept {
 qn::HResult IdCardService::GetLastError(QString& text) noexcept {
     text = lastError_;
     return qn::QN_OK;
+}
+
+namespace {
+
+class MemberConsumeExtension final : public QnObject<IQNMemberConsume> {
+public:
+    explicit MemberConsumeExtension(IdCardService* service) : service_(service) {}
+    qn::HResult SetOption(const QString& option) noexcept override { return service_->SetOption(option); }
+    qn::HResult Execute(int operation, QString& text, int& result) noexcept override {
+        return service_->Execute(operation, text, result);
+    }
+
+private:
+    QnRef<IdCardService> service_;
+};
+
+} // namespace
+
+qn::HResult IdCardService::QueryInterface(const QUuid& iid, void** object) noexcept {
+    if (iid != IQNMemberConsume::IID)
+        return QnObject::QueryInterface(iid, object);
+    *object = nullptr;
+    if (!members_)
+        return qn::QN_NOINTERFACE;
+    try {
+        auto* extension = new MemberConsumeExtension(this);
+        extension->AddRef();
+        *object = static_cast<IQNMemberConsume*>(extension);
+        return qn::QN_OK;
+    } catch (...) {
+        return qn::QN_FAIL;
+    }
+}
+
+qn::HResult IdCardService::SetOption(const QString& option) {
+    const QString text = option.trimmed();
+    if (!text.startsWith(QLatin1String(".AppMode=")))
+        return Failed(QStringLiteral("不支持的选项[%1]。").arg(option));
+    appMode_ = text.mid(9).toInt();
+    return qn::QN_OK;
+}
+
+qn::HResult IdCardService::Execute(int operation, QString& text, int& result) {
+    result = 0;
+    try {
+        if (!members_)
+            return Failed(QStringLiteral("请升级会员消费接口."));
+        if (device_ != ConsumeDevice)
+            return Failed(QStringLiteral("会员消费读卡器没有打开。"));
+        QString error;
+        result = members_->Run(operation, appMode_, text, error);
+        lastError_ = error;
+        return qn::QN_OK;
+    } catch (const std::exception& e) {
+        return Failed(QString::fromUtf8(e.what()));
+    }
 }
 
 } // namespace qnhost

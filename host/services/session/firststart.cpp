@@ -3,6 +3,7 @@
 #include "database/seed/catalogues.h"
 #include "database/seed/contractunits.h"
 #include "database/seed/democards.h"
+#include "database/seed/demomembers.h"
 #include "database/seed/democustomers.h"
 #include "database/seed/democustomfields.h"
 #include "database/seed/demodeposits.h"
@@ -57,6 +58,7 @@ FirstStartResult FirstStart::Run(HostSession& session,
         qndb::SeedDemoCertificates(db);
         qndb::SeedDemoCustomers(db);
         qndb::SeedDemoCards(db);
+        qndb::SeedDemoMembers(db);
     }
     qndb::SeedDemoReceiptBatches(db);
     qndb::SeedDemoRoles(db);

@@ -4,11 +4,11 @@
 
 namespace {
 
-// Kinds whose device steps this desk has: plain methods, cash, cheque, the terminal and bank
-// transfers. Scanned codes, member cards and payment commands are offered once their steps are.
+// Kinds whose device steps this desk has: plain methods, cash, cheque, the terminal, bank
+// transfers and member cards. Scanned codes and payment commands are offered once their steps are.
 bool KindOffered(const QString& kind) {
-    static const QStringList later = {QStringLiteral("05"), QStringLiteral("09"), QStringLiteral("10"),
-                                      QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13")};
+    static const QStringList later = {QStringLiteral("09"), QStringLiteral("10"), QStringLiteral("11"),
+                                      QStringLiteral("12"), QStringLiteral("13")};
     return !later.contains(kind);
 }
 

@@ -161,6 +161,8 @@ void TPrepayBill::LoadForMode() {
 
 void TPrepayBill::NewEntry() {
     TerminalTransId = 0;
+    MemberSpendId = 0;
+    payForAnother_.Clear();
     RequireCoreDM().OpenScriptFmtToTable(record_, {-1, -1, 0}, 906, false, true, false);
     NewRecord();
     SetMethod(DefaultMethodName());
@@ -174,6 +176,8 @@ void TPrepayBill::ForgetPatient() {
         return;
     PatientId = VisitId = -10;
     TerminalTransId = 0;
+    MemberSpendId = 0;
+    payForAnother_.Clear();
     LoadAccount();
     LoadList();
     LoadBills();
@@ -183,6 +187,8 @@ void TPrepayBill::PickPatient(int patientId, int visitId) {
     PatientId = patientId;
     VisitId = visitId;
     TerminalTransId = 0;
+    MemberSpendId = 0;
+    payForAnother_.Clear();
     LoadAccount();
     LoadList();
     if (record_.Active() && !record_.IsEmpty())
@@ -232,6 +238,11 @@ std::optional<TBillRefusal> TPrepayBill::Validate(const TBillEntry& entry) const
         return TBillRefusal{QStringLiteral("VBL14"), QStringLiteral("支付方式不能为空.")};
     if (VisitId <= 0)
         return TBillRefusal{QStringLiteral("VAA05"), QStringLiteral("就诊ID不能小于0。")};
+    if (!methods_.PayForAnother.isEmpty() && entry.Method.trimmed() == methods_.PayForAnother &&
+        payForAnother_.Total() != *amount)
+        return TBillRefusal{QStringLiteral("VBL13"), payForAnother_.HasRows()
+                                                         ? QStringLiteral("代付金额合计与预交金额不符.")
+                                                         : QStringLiteral("请先选择代付的会员账户(代).")};
     return std::nullopt;
 }
 
@@ -341,14 +352,18 @@ qint64 TPrepayBill::Save(const TBillEntry& entry) {
     p.ByName(QStringLiteral("BCE02")).SetText(QNUserInfo::EmpNo(), 20);
     p.ByName(QStringLiteral("BCE03")).SetText(QNUserInfo::EmpName(), 20);
     p.ByName(QStringLiteral("FAA01")).SetInteger(0);
-    p.ByName(QStringLiteral("FAF01")).SetInteger(TerminalTransId);
+    const bool member = methods_.KindOf(entry.Method.trimmed()) == QLatin1String("05");
+    p.ByName(QStringLiteral("FAF01"))
+        .SetInteger(member && !payForAnother_.HasRows() ? MemberSpendId : TerminalTransId);
     p.ByName(QStringLiteral("VBU01"))
         .SetInteger(account_.IsEmpty() ? 0 : account_.FieldByName(QStringLiteral("VBU01")).AsInteger());
-    p.ByName(QStringLiteral("MemberXml")).SetText(QString());
+    p.ByName(QStringLiteral("MemberXml")).SetText(member ? payForAnother_.MemberXml() : QString());
     dm.ExecQuery(*query, true, 14, QString(), true, true, false);
     SavedBillId = query->Rows().Value(0, QStringLiteral("PriKey")).toLongLong();
     // The terminal's transaction is booked with this deposit; the next one starts afresh.
     TerminalTransId = 0;
+    MemberSpendId = 0;
+    payForAnother_.Clear();
     return SavedBillId;
 }
 

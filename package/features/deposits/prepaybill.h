@@ -7,6 +7,7 @@
 
 #include "common/money.h"
 #include "package/data/memtable.h"
+#include "package/features/deposits/payforanother.h"
 #include "package/features/deposits/paymentmethods.h"
 
 #include <QString>
@@ -15,6 +16,7 @@
 
 class TQNInvoice;
 class TTerminalPayment;
+class TMemberPayment;
 
 // The desk's stored parameters (system 100, module 104004, the settings window's).
 namespace deposits {
@@ -96,6 +98,7 @@ public:
     TMemTable& List() { return list_; }       // the visit's deposits
     TMemTable& Bills() { return bills_; }     // the visit's bills, for a refund
     TMemTable& Banks() { return banks_; }
+    TPayForAnother& PayForAnother() { return payForAnother_; } // "代": the paying member accounts
 
     QString BillMode = QStringLiteral("Transfer");
     int PatientId = -10;
@@ -105,6 +108,7 @@ public:
     int ForbidPayments = 0;
     QString DefaultMethod;
     qint64 TerminalTransId = 0;
+    qint64 MemberSpendId = 0; // the member card spend this deposit books
     qint64 SavedBillId = 0;
     QString LastBillNo;
     bool ReceiptUsed = false;
@@ -137,6 +141,9 @@ public:
     // The bank-card step: the amount charged on the terminal (once for this deposit, whatever was
     // tried before); the terminal's method is chosen and the confirmed amount answered.
     bool ChargeTerminal(TTerminalPayment& payment, qn::Money& amount, QString& error);
+    // The member card step of OK: with the member card method, the amount spent once from the
+    // patient's member account (membercardpay.cpp); false, with the reason in error, stops the save.
+    bool CheckMemberCardPay(TMemberPayment& payment, const TBillEntry& entry, QString& error);
     // Whether the bill holds a terminal charge taken and not booked yet.
     bool HasCharge() const;
 
@@ -174,4 +181,5 @@ private:
     TMemTable list_;
     TMemTable bills_;
     TMemTable banks_;
+    TPayForAnother payForAnother_;
 };
