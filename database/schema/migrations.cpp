@@ -1063,6 +1063,7 @@ const QList<Migration>& SchemaMigrations() {
         CataloguesStep(),
         FrontPageStep(),
         MemberCardsStep(),
+        FrontPageDictionariesStep(),
     };
     return migrations;
 }

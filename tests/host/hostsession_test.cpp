@@ -68,6 +68,13 @@ TEST_P(HostSessionTest, FirstStartSeedsAndCreatesTheAdministratorOnce) {
     EXPECT_EQ(db.Run(QStringLiteral("SELECT COUNT(*) FROM VBL1")).Value(0, 0).toInt(), 1);
     EXPECT_EQ(db.Run(QStringLiteral("SELECT VBM04 FROM VBM1 WHERE VAE01 = 1")).Value(0, 0).value<qn::Money>(),
               qn::Money::FromInteger(2000));
+    // The second stay's front page is coded from the catalogue, with its operation.
+    EXPECT_EQ(db.Run(QStringLiteral("SELECT m.ICD10C FROM VAM1 m JOIN BAK1 k ON k.BAK01 = m.BAK01C "
+                                    "AND k.BAK02 = m.ICD10C AND k.BAK05 = m.BAK05C WHERE m.VAE01 = 2"))
+                  .Value(0, 0)
+                  .toString(),
+              QStringLiteral("K35.8"));
+    EXPECT_EQ(db.Run(QStringLiteral("SELECT COUNT(*) FROM RAB1 WHERE VAA07 = 2")).Value(0, 0).toInt(), 1);
 }
 
 TEST_P(HostSessionTest, FirstStartWithoutAPasswordRefuses) {

@@ -516,9 +516,13 @@ TEST_P(ReceiptsTest, TheDemoDatabaseComesWithBatchesAndTheReceiptReport) {
     Db().Run(QStringLiteral("DELETE FROM Sys_Reports WHERE ReportCode = 'HIS.S.000003'"));
     EXPECT_TRUE(qndb::SeedReports(Db()));
     EXPECT_FALSE(qndb::SeedReports(Db()));
+    // The receipt, and the front page in its two formats (the admission's and the coded one).
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Sys_Reports WHERE ReportCode IN ('HIS.S.000003', "
                                    "'HIS.S.0000099')")),
-              2);
+              3);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Sys_Reports WHERE ReportCode = 'HIS.S.0000099' "
+                                   "AND xDefault = 1")),
+              1);
 }
 
 QN_DB_TEST_SUITE(ReceiptsTest);

@@ -40,5 +40,8 @@ Migration CataloguesStep();
 Migration FrontPageStep();
 // 41: member cards, their accounts, the accounts' movements and the spends the card service makes.
 Migration MemberCardsStep();
+// 43: the front page's coded answers (discharge way and condition, incision and healing grades, a
+// tumour's differentiation and diagnostic basis).
+Migration FrontPageDictionariesStep();
 
 } // namespace qndb

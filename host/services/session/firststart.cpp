@@ -3,10 +3,11 @@
 #include "database/seed/catalogues.h"
 #include "database/seed/contractunits.h"
 #include "database/seed/democards.h"
-#include "database/seed/demomembers.h"
 #include "database/seed/democustomers.h"
 #include "database/seed/democustomfields.h"
 #include "database/seed/demodeposits.h"
+#include "database/seed/demofrontpage.h"
+#include "database/seed/demomembers.h"
 #include "database/seed/demopatients.h"
 #include "database/seed/demoroles.h"
 #include "database/seed/demovisits.h"
@@ -59,6 +60,7 @@ FirstStartResult FirstStart::Run(HostSession& session,
         qndb::SeedDemoCustomers(db);
         qndb::SeedDemoCards(db);
         qndb::SeedDemoMembers(db);
+        qndb::SeedDemoFrontPage(db);
     }
     qndb::SeedDemoReceiptBatches(db);
     qndb::SeedDemoRoles(db);

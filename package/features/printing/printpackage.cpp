@@ -117,11 +117,29 @@ QList<TReportFormat> TPrintPackage::ReportFormats(const QString& reportCode, int
     return formats;
 }
 
-void PrintFrontPage(int visitId, int reportId) {
+namespace {
+
+bool PrintFrontPageOn(int visitId, int reportId) {
     TPrintPackage& print = PrintPackage();
     if (!print.Reset(false))
-        return;
+        return false;
     print.SetVar(QStringLiteral("VAE01"), QString::number(visitId));
     print.LoadData(QStringLiteral("HIS.S.0000099"));
-    print.PrintReport(reportId, true, true);
+    return print.PrintReport(reportId, true, true);
+}
+
+} // namespace
+
+void PrintFrontPage(int visitId, int reportId) {
+    PrintFrontPageOn(visitId, reportId);
+}
+
+bool PrintCodedFrontPage(int visitId) {
+    int defaultId = 0;
+    int chosen = 0;
+    for (const TReportFormat& format :
+         TPrintPackage::ReportFormats(QStringLiteral("HIS.S.0000099"), defaultId))
+        if (format.Name == u"病案首页(编目)")
+            chosen = format.Id;
+    return PrintFrontPageOn(visitId, chosen ? chosen : defaultId);
 }

@@ -49,3 +49,6 @@ void PrintPackageListener(int event);
 // The front page of a stay ("HIS.S.0000099" with the variable VAE01), on the report format given
 // (0: the default).
 void PrintFrontPage(int visitId, int reportId);
+// The coded front page the records office completes ("病案首页(编目)" among the front page's
+// formats; the default format when an administrator removed it). False when nothing was printed.
+bool PrintCodedFrontPage(int visitId);

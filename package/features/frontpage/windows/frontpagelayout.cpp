@@ -71,7 +71,7 @@ void BuildBasicRows(TQnEditorGrid& grid) {
                    {"VAM03", "出院病室"},
                    {"VAM87", "术前住院天数", Integer},
                    {"VAE27", "住院天数", Integer, ReadOnly},
-                   {"ABV01", "出院方式"},
+                   {"ABV01", "出院方式", List},
                    {"VAE73", "治疗类别", List},
                    {"VAM15", "治疗内容"},
                    {"VAM18", "自制中医药剂", Check},
@@ -101,13 +101,13 @@ void BuildWesternRows(TQnEditorGrid& grid) {
                    {"BAK05S", "尸检主要诊断", Button},
                    {"ICD10S", "尸检诊断ICD10", Button},
                    {"VAM86", "尸体解剖号"},
-                   {"VAM32", "分化程度"},
+                   {"VAM32", "分化程度", List},
                    {"VAM80", "X线号"},
                    {"VAM81", "CT号"},
                    {"VAM84", "MRI号"},
                    {"VAM85", "DSA号"},
                    {"VAM82", "病理号"},
-                   {"VAM07", "最高诊断依据"}});
+                   {"VAM07", "最高诊断依据", List}});
     const int agreement = grid.AddCategory(QStringLiteral("诊断符合情况"));
     AddEditorRows(grid, agreement,
                   {{"VAM21", "门诊与出院", List},

@@ -10,6 +10,7 @@
 #include "package/features/frontpage/frontpagepickers.h"
 #include "package/features/frontpage/frontpagerules.h"
 #include "package/features/frontpage/windows/frontpagelayout.h"
+#include "package/features/printing/printpackage.h"
 #include "package/ui/datapicker.h"
 #include "package/ui/grids/datagrid.h"
 #include "package/ui/grids/editorgrid.h"
@@ -42,11 +43,12 @@ struct TDictionary {
     const char* key;
     const char* display;
 };
-const TDictionary kDictionaries[] = {{553, "ABJ01", "ABJ01", "ABJ02"},  {592, "ABW01", "ABW01", "ABW02"},
-                                     {591, "AAU01", "AAU01", "AAU02"},  {593, "ACK01", "ACK01", "ACK02"},
-                                     {596, "ACC02", "ACC02", "ACC02"},  {39, "ABQ02", "ABQ02", "ABQ02"},
-                                     {1339, "ABL01", "ABL01", "ABL02"}, {597, "AAZ02", "AAZ02", "AAZ02"},
-                                     {630, "ABO01", "ABO01", "ABO02"},  {618, "ABR01", "ABR01", "ABR02"}};
+const TDictionary kDictionaries[] = {
+    {553, "ABJ01", "ABJ01", "ABJ02"},  {592, "ABW01", "ABW01", "ABW02"},  {591, "AAU01", "AAU01", "AAU02"},
+    {593, "ACK01", "ACK01", "ACK02"},  {596, "ACC02", "ACC02", "ACC02"},  {39, "ABQ02", "ABQ02", "ABQ02"},
+    {1339, "ABL01", "ABL01", "ABL02"}, {597, "AAZ02", "AAZ02", "AAZ02"},  {630, "ABO01", "ABO01", "ABO02"},
+    {618, "ABR01", "ABR01", "ABR02"},  {1359, "ABV01", "ABV01", "ABV02"}, {1362, "ABX01C", "ABX01", "ABX02"},
+    {8012, "VAM32", "BGO01", "BGO02"}, {8013, "VAM07", "BGP01", "BGP02"}};
 
 TValueList Fixed(std::initializer_list<std::pair<const char*, const char*>> items) {
     TValueList list;
@@ -66,7 +68,6 @@ QList<std::pair<QStringList, TValueList>> FixedLists() {
         {{"VAA78", "VAM08", "VAM09", "VAM10"}, test},
         {{"VAE73", "VAM17"}, medicine},
         {{"VAM76", "VAM77"}, yesNo},
-        {{"ABX01C"}, Fixed({{"1", "治愈"}, {"2", "好转"}, {"3", "未愈"}, {"4", "死亡"}, {"5", "其他"}})},
         {{"VAE37"}, Fixed({{"Y", "年"}, {"M", "月"}, {"W", "周"}, {"D", "天"}})},
         {{"VAM49"}, Fixed({{"0", "否"}, {"1", "是"}, {"2", "未输"}})},
         {{"VAM47"}, Fixed({{"1", "是"}, {"2", "否"}, {"3", "部分"}})},
@@ -106,6 +107,8 @@ TfrmQNPatient_VAM1_Edit::TfrmQNPatient_VAM1_Edit(QWidget* parent) : TCForm(paren
                                QKeySequence(Qt::CTRL | Qt::Key_Delete), &TfrmQNPatient_VAM1_Edit::PriorPage));
     tools->addAction(AddAction(QStringLiteral("Action_Next"), QStringLiteral("下一页"),
                                QKeySequence(Qt::CTRL | Qt::Key_Y), &TfrmQNPatient_VAM1_Edit::NextPage));
+    tools->addAction(AddAction(QStringLiteral("Action_Print"), QStringLiteral("打印"),
+                               QKeySequence(Qt::CTRL | Qt::Key_P), &TfrmQNPatient_VAM1_Edit::Print));
     tools->addAction(AddAction(QStringLiteral("Action_Costs"), QStringLiteral("获取住院费用"), QKeySequence(),
                                &TfrmQNPatient_VAM1_Edit::ReloadCosts));
     auto* modes = new QMenu(this);
@@ -313,7 +316,10 @@ void TfrmQNPatient_VAM1_Edit::LoadValueLists() {
         dm.OpenScriptToTable(table, d.script, false, true, false);
         const TValueList list =
             ValueListFromTable(table, QString::fromLatin1(d.key), QString::fromLatin1(d.display));
-        grids_.value(QStringLiteral("基本信息"))->SetValueList(QString::fromLatin1(d.field), list);
+        const QString field = QString::fromLatin1(d.field);
+        for (TQnEditorGrid* grid : grids_)
+            if (grid->RowOf(field) >= 0)
+                grid->SetValueList(field, list);
     }
     for (const auto& [fields, list] : FixedLists())
         for (const QString& field : fields)
@@ -552,6 +558,15 @@ bool TfrmQNPatient_VAM1_Edit::SaveAndTell(bool archive, bool withTransfers, cons
 void TfrmQNPatient_VAM1_Edit::Save() {
     if (SaveAndTell(false, true, QStringLiteral("操作成功！")))
         close();
+}
+
+void TfrmQNPatient_VAM1_Edit::Print() {
+    // The page prints as stored, so what is on the screen is saved first.
+    for (TQnEditorGrid* grid : grids_)
+        if (!grid->LeaveCurrentRow())
+            return;
+    record_.Save(false, true, updateDischarge_->isVisible());
+    PrintCodedFrontPage(record_.VisitId());
 }
 
 void TfrmQNPatient_VAM1_Edit::Archive() {

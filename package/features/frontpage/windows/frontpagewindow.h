@@ -37,6 +37,8 @@ public:
     void Load();
     void Save();
     void Archive();
+    // Saves what is on the screen and prints the coded front page.
+    void Print();
     void CloseAsking();
     void NextPage();
     void PriorPage();

@@ -1,0 +1,2 @@
+-- How the patient left hospital.
+SELECT ABV01, ABV02, ABBRP, ISDEF FROM ABV1 ORDER BY ABV01

@@ -1,0 +1,2 @@
+-- Differentiation of a tumour.
+SELECT BGO01, BGO02, ABBRP, ISDEF FROM BGO1 ORDER BY BGO01
