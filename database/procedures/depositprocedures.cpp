@@ -10,6 +10,7 @@
 #include "database/procedures/audit.h"
 #include "database/procedures/counters.h"
 #include "database/procedures/memberprocedures.h"
+#include "database/procedures/mobilepayprocedures.h"
 #include "database/procedures/recordfields.h"
 
 #include <QDateTime>
@@ -230,6 +231,9 @@ void PrePayEntry(ProcedureCall& call) {
         BookMemberSpend(call, faf01, vae01, amount, vbl01, call.ArgText(18));
     else if (faf01 > 0)
         BookTransaction(call, faf01, vae01, amount, vbl01);
+    // Money a network payment service took is booked once, and only money it confirmed.
+    if (IsNetPayKind(kind))
+        BookNetPayment(call, call.ArgText(10), vae01, amount, vbl01);
     RecordColumns row;
     row.Add(QStringLiteral("VBL01A"), 0);
     row.Add(QStringLiteral("VBL02"), billNo);

@@ -18,6 +18,7 @@ void RegisterFrontPageProcedures(ProcedureRegistry& registry);
 void RegisterGuaranteeProcedures(ProcedureRegistry& registry);
 void RegisterInsuranceProcedures(ProcedureRegistry& registry);
 void RegisterMemberProcedures(ProcedureRegistry& registry);
+void RegisterMobilePayProcedures(ProcedureRegistry& registry);
 void RegisterNetPayProcedures(ProcedureRegistry& registry);
 void RegisterPatientProcedures(ProcedureRegistry& registry);
 void RegisterPatientIndexProcedures(ProcedureRegistry& registry);
@@ -37,6 +38,7 @@ void RegisterDatabaseProcedures(ProcedureRegistry& registry) {
     RegisterGuaranteeProcedures(registry);
     RegisterInsuranceProcedures(registry);
     RegisterMemberProcedures(registry);
+    RegisterMobilePayProcedures(registry);
     RegisterNetPayProcedures(registry);
     RegisterPatientProcedures(registry);
     RegisterPatientIndexProcedures(registry);

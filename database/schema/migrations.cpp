@@ -1062,6 +1062,7 @@ const QList<Migration>& SchemaMigrations() {
         GuaranteesStep(),
         CataloguesStep(),
         FrontPageStep(),
+        NetPayIntentsStep(),
         MemberCardsStep(),
         FrontPageDictionariesStep(),
     };

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSet>
 #include <mutex>
 
 namespace qndb {
@@ -105,9 +106,16 @@ bool Migrator::ApplyOne(const Migration& migration) {
 int Migrator::Migrate() {
     RegisterSchemaColumns();
     const int current = CurrentVersion();
+    // A step numbered below the latest one applied may have landed after it: it is applied too.
+    QSet<int> done;
+    if (current > 0) {
+        const RowSet rows = db_.Run(QStringLiteral("SELECT Version FROM Sys_SchemaVersion"));
+        for (int i = 0; i < rows.RowCount(); ++i)
+            done.insert(rows.Value(i, 0).toInt());
+    }
     int count = 0;
     for (const Migration& m : SchemaMigrations())
-        if (m.number > current && ApplyOne(m))
+        if (!done.contains(m.number) && ApplyOne(m))
             ++count;
     return count;
 }

@@ -6,20 +6,54 @@
 #include "host/services/devices/idcardservice.h"
 #include "host/services/devices/insurancecentre.h"
 #include "host/services/devices/memberdesk.h"
+#include "host/services/devices/netposclient.h"
 #include "host/services/devices/posterminal.h"
+#include "host/services/devices/wechatrefundserver.h"
 #include "host/services/dialogs/datapickerservice.h"
 #include "host/services/dialogs/finddialogservice.h"
 #include "host/services/dialogs/healthcardsimulator.h"
 #include "host/services/dialogs/idcardsimulator.h"
 #include "host/services/dialogs/memberoperatordialog.h"
+#include "host/services/dialogs/netpayoperatordialog.h"
 #include "host/services/dialogs/posoperatordialog.h"
 #include "host/services/print/reportservice.h"
 #include "host/services/receipts/ratepackage.h"
 #include "host/services/session/systemservice.h"
 
+#include <QCoreApplication>
 #include <QInputDialog>
 
 namespace quinel {
+
+namespace {
+
+// The four scanned-code clients on one simulated service, and its WeChat refund endpoint on a
+// loopback port when the administrator has given the endpoint its secrets.
+std::shared_ptr<qnhost::NetPayGateway> RegisterNetPay(qnhost::HostApplication& app,
+                                                      qnhost::HostConfig& config) {
+    auto netpay = std::make_shared<qnhost::NetPayGateway>();
+    if (config.NetPayAsksOperator())
+        netpay->Operator = [](const qnhost::NetPayRequest& request) {
+            return qnhost::AskNetPayOperator(request);
+        };
+    for (const QString& name : qnhost::NetPayGateway::Services)
+        app.RegisterProvider(name, QnRef<IQNExtention>(new qnhost::ServiceProvider(name, [name, netpay] {
+                                 return QnRef<IQNUnknown>(new qnhost::NetPosClient(name, netpay));
+                             })));
+    const qnhost::WeChatRefundSecrets secrets{config.WeChatRefundValue(QStringLiteral("AppID")),
+                                              config.WeChatRefundValue(QStringLiteral("MchID")),
+                                              config.WeChatRefundValue(QStringLiteral("ApiKey")),
+                                              config.WeChatRefundValue(QStringLiteral("SignKey"))};
+    if (!secrets.signKey.isEmpty()) {
+        bool ok = false;
+        const int port = config.WeChatRefundValue(QStringLiteral("Port")).toInt(&ok);
+        auto* server = new qnhost::WeChatRefundServer(netpay, secrets, QCoreApplication::instance());
+        server->Listen(quint16(ok && port > 0 ? port : 18090));
+    }
+    return netpay;
+}
+
+} // namespace
 
 void RegisterHostServices(qnhost::HostApplication& app, const std::shared_ptr<qnhost::HostSession>& session,
                           std::function<bool()> isAdministrator) {
@@ -130,12 +164,21 @@ void RegisterHostServices(qnhost::HostApplication& app, const std::shared_ptr<qn
     };
     app.RegisterPackage(QStringLiteral("QN.Rate"),
                         QnRef<IQNExtention>(new qnhost::RatePackage(session.get(), std::move(receiptHooks))));
+    // The simulated network payment service behind the scanned-code clients and the payment
+    // interface commands; its training window shows the code and asks the operator.
+    std::shared_ptr<qnhost::NetPayGateway> netpay;
+    if (config->NetPayEnabled())
+        netpay = RegisterNetPay(app, *config);
     // The simulated command services, where the settings offer them; each keeps what it was sent.
     if (config->CommandsEnabled()) {
         for (const char* name :
              {"IQNCommonHttpCmd", "IQNCommandClient", "IQNPoorPeopleClient", "IQNBPQCInfoClient"}) {
             auto state = std::make_shared<qnhost::CommandServiceState>(
                 QString::fromLatin1(name), config->CommandsAnswersFile(), config->CommandsJournalFile());
+            if (netpay && QString::fromLatin1(name) == QLatin1String("IQNCommonHttpCmd"))
+                state->payments = [netpay](int command, QString& text) {
+                    return netpay->Command(command, text);
+                };
             app.RegisterProvider(QString::fromLatin1(name),
                                  QnRef<IQNExtention>(new ServiceProvider(QString::fromLatin1(name), [state] {
                                      return QnRef<IQNUnknown>(new qnhost::CommandService(state));

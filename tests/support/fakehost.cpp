@@ -4,6 +4,7 @@
 #include "host/services/text/inputcode.h"
 #include "host/services/xml/xmldocument.h"
 
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 
 namespace fakehost {
@@ -77,6 +78,16 @@ public:
         return qn::QN_OK;
     }
     qn::HResult ReadConfig(const QString& key, QString& value, int& found) noexcept override {
+        // The refund signature as the host makes it: the signing text is the host's own setting.
+        const QString sign = QStringLiteral(".WeChatRefundSign ");
+        if (key.startsWith(sign) && s_->ConfigValues.contains(QStringLiteral("WeChatRefund.SignKey"))) {
+            const QString text =
+                key.mid(sign.size()) + s_->ConfigValues.value(QStringLiteral("WeChatRefund.SignKey"));
+            value =
+                QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+            found = 1;
+            return qn::QN_OK;
+        }
         found = s_->ConfigValues.contains(key) ? 1 : 0;
         value = s_->ConfigValues.value(key);
         return qn::QN_OK;

@@ -38,6 +38,8 @@ Migration GuaranteesStep();
 Migration CataloguesStep();
 // 39: the medical-record front page of a stay and its sections.
 Migration FrontPageStep();
+// 40: the payments and refunds asked of the network payment services.
+Migration NetPayIntentsStep();
 // 41: member cards, their accounts, the accounts' movements and the spends the card service makes.
 Migration MemberCardsStep();
 // 43: the front page's coded answers (discharge way and condition, incision and healing grades, a

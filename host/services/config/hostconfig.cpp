@@ -63,7 +63,28 @@ std::optional<QString> HostConfig::ReadKey(const QString& key) const {
         return Program(function->trimmed());
     if (const auto text = Argument(key, u".MD5"))
         return QString::fromLatin1(QCryptographicHash::hash(text->toUtf8(), QCryptographicHash::Md5).toHex());
+    if (const auto text = Argument(key, u".WeChatRefundSign")) {
+        const QString secret = WeChatRefundValue(QStringLiteral("SignKey"));
+        if (secret.isEmpty())
+            return std::nullopt;
+        return QString::fromLatin1(
+            QCryptographicHash::hash((*text + secret).toUtf8(), QCryptographicHash::Md5).toHex());
+    }
     return std::nullopt;
+}
+
+bool HostConfig::NetPayEnabled() const {
+    return Int(QStringLiteral("NetPay"), QStringLiteral("Enabled"), 1) == 1;
+}
+
+bool HostConfig::NetPayAsksOperator() const {
+    return ini_.Value(QStringLiteral("NetPay"), QStringLiteral("Operator"), QString())
+               .trimmed()
+               .compare(u"approve", Qt::CaseInsensitive) != 0;
+}
+
+QString HostConfig::WeChatRefundValue(const QString& key) const {
+    return ini_.Value(QStringLiteral("WeChatRefund"), key, QString()).trimmed();
 }
 
 int HostConfig::Int(const QString& section, const QString& key, int fallback) const {

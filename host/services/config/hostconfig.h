@@ -46,7 +46,9 @@ public:
     bool Save(QString* error = nullptr) const { return ini_.Save(error); }
 
     // A key the package asks through ReadConfig: ".TimeOut", ".Programs <package>;<function>",
-    // ".MD5 <text>" (lower-case hex MD5 of the UTF-8 text). No value for an unknown key.
+    // ".MD5 <text>" (lower-case hex MD5 of the UTF-8 text), ".WeChatRefundSign <text>" (the MD5 of the
+    // text followed by the refund signing text, which never leaves the host). No value for an
+    // unknown key.
     std::optional<QString> ReadKey(const QString& key) const;
 
     int TimeOut() const;
@@ -97,6 +99,13 @@ public:
     // poverty relief, quality control; default: absent, as at a hospital without them);
     // [Commands] AnswersFile their answers (default commands.json in the data folder) and
     // [Commands] JournalFile what they were sent (default commands.log there).
+    // [NetPay] Enabled=0 takes the simulated network payment service away (default: there);
+    // [NetPay] Operator=approve approves every payment without asking (default: its window asks).
+    bool NetPayEnabled() const;
+    bool NetPayAsksOperator() const;
+    // [WeChatRefund] AppID, MchID, ApiKey, SignKey (the secrets of the simulated refund endpoint,
+    // kept by the administrator in this file only) and Port (default 18090, on the loopback only).
+    QString WeChatRefundValue(const QString& key) const;
     bool CommandsEnabled() const;
     QString CommandsAnswersFile() const;
     QString CommandsJournalFile() const;

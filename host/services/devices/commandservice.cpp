@@ -33,6 +33,8 @@ int CommandServiceState::Answer(int command, QString& text) {
     int result = 1;
     if (!faults.isEmpty()) {
         result = faults.dequeue();
+    } else if (payments && Lines(request).filter(QStringLiteral("PayStyle=")).size() > 0) {
+        result = payments(command, text);
     } else {
         const QStringList asked = Lines(request);
         for (const QJsonValue& value : answers_.value(QString::number(command)).toArray()) {

@@ -16,6 +16,7 @@
 #include <QMutex>
 #include <QQueue>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace qnhost {
@@ -34,6 +35,9 @@ public:
     bool ready = true;
     // The next commands answer these results (0 or below: not done) instead of their rules.
     QQueue<int> faults;
+    // Payment interface commands (a request naming "PayStyle") go to the payment service here,
+    // when the host has one.
+    std::function<int(int command, QString& text)> payments;
 
     int Answer(int command, QString& text);
     QList<SentCommand> Sent() const;

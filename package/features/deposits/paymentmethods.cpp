@@ -5,11 +5,9 @@
 namespace {
 
 // Kinds whose device steps this desk has: plain methods, cash, cheque, the terminal, bank
-// transfers and member cards. Scanned codes and payment commands are offered once their steps are.
+// transfers, the scanned codes, payment commands and member cards: every kind.
 bool KindOffered(const QString& kind) {
-    static const QStringList later = {QStringLiteral("09"), QStringLiteral("10"), QStringLiteral("11"),
-                                      QStringLiteral("12"), QStringLiteral("13")};
-    return !later.contains(kind);
+    return !kind.isEmpty();
 }
 
 QVariant Cell(const TMemTable& table, int row, const QString& field) {

@@ -8,6 +8,7 @@
 #include "package/features/deposits/prepaybill.h"
 #include "package/features/deposits/qninvoice.h"
 #include "package/features/deposits/terminalpayment.h"
+#include "package/features/deposits/wechatrefund.h"
 
 namespace {
 
@@ -183,7 +184,10 @@ bool TPrepayRefund::Run(TTerminalPayment* terminal, TQNInvoice* invoice, QString
     bill_.TerminalTransId = 0;
     if (!TerminalRefund(terminal, error))
         return false;
+    TMobileRefund mobile(bill_);
+    mobile.Run(selected_, kind, method);
     Delete();
+    mobile.Booked();
     bill_.TerminalTransId = 0;
     if (invoice) {
         try {

@@ -4,6 +4,7 @@
 #include "package/core/qnapplication.h"
 #include "package/core/qnuserinfo.h"
 #include "package/features/deposits/commonpos.h"
+#include "package/features/deposits/mobilecollect.h"
 #include "package/features/deposits/qninvoice.h"
 #include "package/features/deposits/refundpassword.h"
 #include "package/features/deposits/terminalpayment.h"
@@ -621,6 +622,12 @@ bool Tfrm_QNpatient_VALYj_Edit::Confirm() {
         ChargeCard();
         if (!bill_.HasCharge())
             return false;
+    }
+    try {
+        PayBillByNetwork(bill_, entry, quint64(winId()));
+    } catch (const std::exception& e) {
+        ShowMsg(QString::fromUtf8(e.what()), kCaption, qn::mb::IconError);
+        return false;
     }
     TPrepayBill::TOutcome out;
     try {

@@ -1,0 +1,51 @@
+#include "host/services/dialogs/netpayoperatordialog.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qnhost {
+
+QString NetPayCode(const NetPayRequest& request) {
+    if (request.service == QLatin1String("IQNNetPOSWeChat"))
+        return QStringLiteral("weixin://wxpay/bizpayurl?pr=") + request.billNo;
+    if (request.service == QLatin1String("IQNNetPOSAliPay"))
+        return QStringLiteral("https://qr.alipay.com/") + request.billNo;
+    return QString();
+}
+
+NetPayOutcome AskNetPayOperator(const NetPayRequest& request, QWidget* parent) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("移动支付平台(模拟)"));
+    auto* layout = new QVBoxLayout(&dialog);
+    const QString code = NetPayCode(request);
+    const QString prompt = code.isEmpty()
+                               ? QStringLiteral("请扫描病人的付款码")
+                               : QStringLiteral("请病人扫码支付：<br><tt style='font-size:14pt'>%1</tt>")
+                                     .arg(code.toHtmlEscaped());
+    layout->addWidget(new QLabel(
+        QStringLiteral("<h3>收款 %1 元</h3>订单号 %2　(%3)<p>%4</p>")
+            .arg(request.amount.ToFixed(2), request.billNo.toHtmlEscaped(), request.service, prompt),
+        &dialog));
+    auto* buttons = new QDialogButtonBox(&dialog);
+    NetPayOutcome outcome = NetPayOutcome::Scanning;
+    const auto add = [&](const QString& caption, NetPayOutcome result) {
+        QPushButton* button = buttons->addButton(caption, QDialogButtonBox::ActionRole);
+        QObject::connect(button, &QPushButton::clicked, &dialog, [&, result] {
+            outcome = result;
+            dialog.accept();
+        });
+        return button;
+    };
+    add(QStringLiteral("已支付(&A)"), NetPayOutcome::Approve)->setDefault(true);
+    add(QStringLiteral("取消支付(&D)"), NetPayOutcome::Decline);
+    add(QStringLiteral("病人仍在扫码(&W)"), NetPayOutcome::Scanning);
+    add(QStringLiteral("已支付但应答丢失(&L)"), NetPayOutcome::ApproveReplyLost);
+    layout->addWidget(buttons);
+    dialog.exec(); // closed without a choice: the patient is still paying
+    return outcome;
+}
+
+} // namespace qnhost
