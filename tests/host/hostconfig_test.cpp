@@ -77,6 +77,17 @@ TEST_F(HostConfigTest, Md5OfTheUtf8Text) {
               std::make_pair(QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"), 1));
 }
 
+// The refund signature: the MD5 of the text and the signing text the administrator keeps in the
+// file; the signing text itself is never answered, and without it there is no signature.
+TEST_F(HostConfigTest, TheRefundSignatureAddsTheHostsSigningText) {
+    EXPECT_EQ(Read(QStringLiteral(".WeChatRefundSign abc")), std::make_pair(QString(), 0));
+    WriteIni("[WeChatRefund]\nSignKey = def\n");
+    EXPECT_EQ(Read(QStringLiteral(".WeChatRefundSign abc")),
+              std::make_pair(QStringLiteral("e80b5017098950fc58aad83c8c14978e"), 1)); // MD5 of "abcdef"
+    for (const char* key : {".WeChatRefund SignKey", "WeChatRefund.SignKey", ".SignKey", ".WeChatRefundSign"})
+        EXPECT_EQ(Read(QString::fromLatin1(key)).second, 0) << key;
+}
+
 TEST_F(HostConfigTest, UnknownKeysAreNotFound) {
     for (const char* key : {".Unknown", "TimeOut", ".MD5", ".Programs", ".TimeOutX", ""})
         EXPECT_EQ(Read(QString::fromLatin1(key)), std::make_pair(QString(), 0)) << key;
