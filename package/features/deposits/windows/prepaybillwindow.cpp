@@ -93,7 +93,13 @@ void Tfrm_QNpatient_VALYj_Edit::Build() {
     form->addRow(QStringLiteral("姓名"), nameRow);
 
     method_ = new QComboBox(entry);
-    form->addRow(QStringLiteral("支付方式"), method_);
+    payOther_ = new QPushButton(QStringLiteral("代"), entry);
+    payOther_->setAutoDefault(false);
+    payOther_->hide();
+    auto* methodRow = new QHBoxLayout;
+    methodRow->addWidget(method_, 1);
+    methodRow->addWidget(payOther_);
+    form->addRow(QStringLiteral("支付方式"), methodRow);
     amount_ = new QLineEdit(entry);
     amount_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]{0,4}")), amount_));
@@ -148,12 +154,13 @@ void Tfrm_QNpatient_VALYj_Edit::Build() {
     clear_ = new QCheckBox(QStringLiteral("清空信息"), this);
     clear_->setChecked(true);
     bank_ = new QPushButton(QStringLiteral("银行卡"), this);
+    member_ = new QPushButton(QStringLiteral("会员卡"), this);
     ok_ = new QPushButton(QStringLiteral("确定(&S)"), this);
     cancel_ = new QPushButton(QStringLiteral("取消(&C)"), this);
     for (QWidget* w : {static_cast<QWidget*>(continue_), static_cast<QWidget*>(clear_)})
         buttons->addWidget(w);
     buttons->addStretch();
-    for (QPushButton* b : {bank_, ok_, cancel_}) {
+    for (QPushButton* b : {bank_, member_, ok_, cancel_}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
@@ -163,6 +170,8 @@ void Tfrm_QNpatient_VALYj_Edit::Build() {
     connect(ok_, &QPushButton::clicked, this, [this] { Confirm(); });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(bank_, &QPushButton::clicked, this, [this] { ChargeCard(); });
+    connect(member_, &QPushButton::clicked, this, [this] { ReadMemberCard(); });
+    connect(payOther_, &QPushButton::clicked, this, [this] { PayForAnother(); });
     connect(pickName_, &QToolButton::clicked, this, [this] { PickPatient(); });
     connect(nextReceipt_, &QToolButton::clicked, this, [this] { NextReceiptNumber(); });
     connect(method_, &QComboBox::currentTextChanged, this, [this] { MethodChanged(); });
@@ -195,6 +204,9 @@ void Tfrm_QNpatient_VALYj_Edit::AfterConstruction() {
     clear_->setChecked(bill_.Settings().AutoClear);
     // The button is there whenever the terminal is; without a terminal method it says so.
     bank_->setVisible(TCommonPOS::Instance().Available());
+    // Members may pay deposits unless the desk's setting says they may not.
+    member_->setVisible(QNUserInfo::RateMode() > 0 &&
+                        deposits::Parameter(104006, 1, QStringLiteral("0")) == QLatin1String("0"));
     method_->addItems(bill_.Methods().Offered());
     for (int i = 0; i < bill_.Banks().RowCount(); ++i)
         bankBox_->addItem(bill_.Banks().RowValue(i, 0).toString());
@@ -274,7 +286,7 @@ void Tfrm_QNpatient_VALYj_Edit::LoadMode() {
     const QString& mode = bill_.BillMode;
     const bool readOnly = mode == QLatin1String("Modify");
     listGroup_->setVisible(!readOnly);
-    for (QWidget* w : std::initializer_list<QWidget*>{ok_, continue_, clear_, bank_, refund_})
+    for (QWidget* w : std::initializer_list<QWidget*>{ok_, continue_, clear_, bank_, member_, refund_})
         if (readOnly)
             w->hide();
     for (QWidget* w :
@@ -505,6 +517,8 @@ void Tfrm_QNpatient_VALYj_Edit::MethodChanged() {
     const QString name = method_->currentText();
     bill_.SetMethod(name);
     const bool bankRows = bill_.Methods().KindOf(name) == QLatin1String("02");
+    payOther_->setVisible(!name.isEmpty() && name == bill_.Methods().PayForAnother &&
+                          bill_.BillMode != QLatin1String("BackFee"));
     for (QWidget* w :
          std::initializer_list<QWidget*>{unitLabel_, unit_, bankLabel_, bankBox_, accountLabel_, account_})
         w->setVisible(bankRows);
@@ -629,6 +643,8 @@ bool Tfrm_QNpatient_VALYj_Edit::Confirm() {
         ShowMsg(QString::fromUtf8(e.what()), kCaption, qn::mb::IconError);
         return false;
     }
+    if (!PayByMemberCard(entry))
+        return false;
     TPrepayBill::TOutcome out;
     try {
         TQNInvoice* invoice =

@@ -53,6 +53,12 @@ public:
     bool Confirm();
     // "银行卡": the amount charged on the terminal.
     void ChargeCard();
+    // "会员卡": the patient of the member card on the reader (prepaybillmember.cpp).
+    void ReadMemberCard();
+    // "代": the members' accounts paying for this patient, read by the member card service.
+    void PayForAnother();
+    QPushButton* MemberButton() const { return member_; }
+    QPushButton* PayForAnotherButton() const { return payOther_; }
     // The name's picker: a patient in hospital.
     void PickPatient();
     // What the window shows after a load or a pick.
@@ -81,6 +87,8 @@ private:
     void FillBills();
     void ClearRefund();
     TBillEntry Entry() const;
+    // The member card step of OK: false when the save must not go on (the reason shown).
+    bool PayByMemberCard(const TBillEntry& entry);
     void Refuse(const TBillRefusal& refusal);
 
     TPrepayBill bill_;
@@ -115,6 +123,8 @@ private:
     QCheckBox* continue_ = nullptr;
     QCheckBox* clear_ = nullptr;
     QPushButton* bank_ = nullptr;
+    QPushButton* member_ = nullptr;
+    QPushButton* payOther_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
 };
