@@ -10,13 +10,21 @@
 // equal to its deposits less its refunds and none below its fees; no deposit refunded twice; every
 // booked terminal transaction with its record, none left open; the terminal's ledger equal to the
 // money booked on cards; every registration, deposit and refund a workstation was told of is there.
+// Desks also pay the busy stays' deposits by member card (the patient's own account, one in ten of
+// the member card service's answers lost) and from other members' accounts, racing for the same
+// accounts; a balance too small or a spend of the stay not booked yet is a refusal. Checked: every
+// member account equal to the sum of its movements and none below zero, no spend left open or
+// booked without its deposit, the service's spends equal to the spends booked.
 // Reported: operations done, failures, refusals, p50/p95 of each kind under load, and the checks'
 // findings (each 0 when sound).
 
 #include "bench/deskoperations.h"
+#include "bench/memberoperations.h"
 #include "bench/percentile.h"
+#include "database/seed/demomembers.h"
 #include "database/seed/demovisits.h"
 #include "host/demodata/demodatawriter.h"
+#include "host/services/devices/memberdesk.h"
 #include "host/services/devices/posterminal.h"
 #include "package/features/patient/patientlookup.h"
 #include "tests/support/testdatabase.h"
@@ -29,19 +37,33 @@
 
 namespace {
 
-enum Kind { Registration, Edit, Deposit, RefundOne, Lookup, CardDeposit, StayRefund, Fees, KindCount };
-const char* const kKindNames[] = {"registration", "edit",         "deposit",     "refund",
-                                  "lookup",       "card_deposit", "stay_refund", "fees"};
+enum Kind {
+    Registration,
+    Edit,
+    Deposit,
+    RefundOne,
+    Lookup,
+    CardDeposit,
+    StayRefund,
+    Fees,
+    MemberDeposit,
+    ForAnother,
+    KindCount
+};
+const char* const kKindNames[] = {"registration", "edit",        "deposit", "refund",         "lookup",
+                                  "card_deposit", "stay_refund", "fees",    "member_deposit", "for_another"};
 
 // The stays every desk works on at once.
 struct BusyStays {
     QList<std::pair<qint64, qint64>> stays; // patient, stay
     qnhost::PosDevice terminal;
+    QList<qint64> accounts; // the member account of each busy stay's patient
+    qnhost::MemberDesk members;
 };
 
 // What the rules refuse when desks race for one stay: not a failure.
 bool Refused(const QString& text) {
-    for (const char* rule : {"已经退款", "余额", "尚未完成", "退款记录不能再退款"})
+    for (const char* rule : {"已经退款", "余额", "尚未完成", "退款记录不能再退款", "未入账的会员卡消费"})
         if (text.contains(QString::fromUtf8(rule)))
             return true;
     return false;
@@ -89,6 +111,8 @@ void RunDesk(testdb::TestDatabase& database, int number, qint64 deadlineMs, cons
                     : roll < 45 ? CardDeposit
                     : roll < 53 ? StayRefund
                     : roll < 56 ? Fees
+                    : roll < 61 ? MemberDeposit
+                    : roll < 64 ? ForAnother
                                 : Lookup;
         if ((kind == Deposit || kind == Edit) && desk.registered.isEmpty())
             kind = Registration;
@@ -156,6 +180,34 @@ void RunDesk(testdb::TestDatabase& database, int number, qint64 deadlineMs, cons
                 }
                 break;
             }
+            case MemberDeposit:
+            case ForAnother: {
+                const int i = pick(int(busy.stays.size()) - 1);
+                const auto& [patient, stay] = busy.stays.at(i);
+                try {
+                    if (kind == MemberDeposit) {
+                        if (pick(9) == 0)
+                            busy.members.Queue(qnhost::MemberOutcome::ConfirmReplyLost);
+                        desk.allDeposits.append(
+                            bench::CollectByMemberCard(*db, busy.members, patient, stay, busy.accounts.at(i),
+                                                       qn::Money::FromInteger(50 + pick(450))));
+                    } else {
+                        // One or two other members' accounts, any of them, racing with the other desks.
+                        QList<std::pair<qint64, qn::Money>> shares;
+                        const int first = pick(int(busy.accounts.size()) - 1);
+                        shares.append({busy.accounts.at(first), qn::Money::FromInteger(20 + pick(300))});
+                        const int second = pick(int(busy.accounts.size()) - 1);
+                        if (second != first && pick(1) == 0)
+                            shares.append({busy.accounts.at(second), qn::Money::FromInteger(20 + pick(300))});
+                        desk.allDeposits.append(bench::CollectForAnother(*db, patient, stay, shares));
+                    }
+                } catch (const std::exception& e) {
+                    if (!Refused(QString::fromUtf8(e.what())))
+                        throw;
+                    ++desk.refusals;
+                }
+                break;
+            }
             case Fees:
                 bench::PostFees(*db, busy.stays.at(pick(int(busy.stays.size()) - 1)).second,
                                 qn::Money::FromInteger(50 + pick(200)));
@@ -210,6 +262,16 @@ void WorkstationSoak(benchmark::State& state) {
                 db->Run(QStringLiteral("SELECT VAA01, VAE01 FROM VAE1 ORDER BY VAE01 LIMIT 5"));
             for (int i = 0; i < stays.RowCount(); ++i)
                 busy.stays.append({stays.Value(i, 0).toLongLong(), stays.Value(i, 1).toLongLong()});
+            // Each busy patient holds a member card with money prepaid on its account.
+            for (int i = 0; i < busy.stays.size(); ++i) {
+                const qint64 patient = busy.stays.at(i).first;
+                qndb::RecordDemoMemberCard(*db, patient, QStringLiteral("SOAK%1").arg(patient),
+                                           qn::Money::FromInteger(20000));
+                busy.accounts.append(
+                    db->Run(QStringLiteral("SELECT VBU01 FROM VBU1 WHERE VAA01 = ?"), {patient})
+                        .Value(0, 0)
+                        .toLongLong());
+            }
         }
         std::vector<Desk> desks(workstations);
         QElapsedTimer clock;
@@ -306,6 +368,24 @@ void WorkstationSoak(benchmark::State& state) {
                 .Value(0, 0)
                 .value<qn::Money>();
         state.counters["terminal_ledger_off"] = double((busy.terminal.Held() - booked).Units()) / 10000.0;
+        // The member accounts' own checks.
+        state.counters["member_accounts_off"] = double(Count(
+            *db,
+            QStringLiteral("SELECT COUNT(*) FROM VBU1 u WHERE u.VBU14 <> (SELECT COALESCE(SUM(v.VBV04), 0) "
+                           "FROM VBV1 v WHERE v.VBU01 = u.VBU01)")));
+        state.counters["member_below_zero"] =
+            double(Count(*db, QStringLiteral("SELECT COUNT(*) FROM VBU1 WHERE VBU14 < 0")));
+        state.counters["member_spends_open"] =
+            double(Count(*db, QStringLiteral("SELECT COUNT(*) FROM VBT1 WHERE VBT07 IN (0, 1)")));
+        state.counters["member_booked_without_deposit"] = double(Count(
+            *db,
+            QStringLiteral("SELECT COUNT(*) FROM VBT1 t WHERE t.VBT07 = 2 AND NOT EXISTS (SELECT 1 FROM VBL1 "
+                           "b WHERE b.VBL01 = t.VBL01 AND b.VBL15 = '05')")));
+        const qn::Money spent =
+            db->Run(QStringLiteral("SELECT COALESCE(SUM(VBT05), 0) AS VBT05 FROM VBT1 WHERE VBT07 = 2"))
+                .Value(0, 0)
+                .value<qn::Money>();
+        state.counters["member_ledger_off"] = double((busy.members.Spent() - spent).Units()) / 10000.0;
         if (!lastFailure.isEmpty())
             state.SetLabel(lastFailure.left(120).toStdString());
     }

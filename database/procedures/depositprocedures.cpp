@@ -256,7 +256,8 @@ void PrePayEntry(ProcedureCall& call) {
     row.Add(QStringLiteral("BCE02"), text(17, 20, "收款人编码"));
     row.Add(QStringLiteral("BCE03"), text(18, 20, "收款人"));
     row.Add(QStringLiteral("FAA01"), call.ArgInt(19));
-    row.Add(QStringLiteral("FAF01"), faf01 > 0 && memberXml.isEmpty() ? faf01 : 0);
+    // The deposit names a terminal transaction only: a member card spend names its deposit instead.
+    row.Add(QStringLiteral("FAF01"), faf01 > 0 && !member ? faf01 : 0);
     row.Add(QStringLiteral("VBU01"), call.ArgInt(21));
     WriteRecord(db, QStringLiteral("VBL1"), QStringLiteral("VBL01"), vbl01, row, true);
 
