@@ -29,7 +29,8 @@ bool SeedDemoFrontPage(Connection& db) {
         const RowSet stay = db.Run(QStringLiteral("SELECT VAA01 FROM VAE1 WHERE VAE01 = ?"), {kVisit});
         const QVariantList appendicitis = Entry(db, "K35.8");
         const QVariantList operation = Entry(db, "47.01");
-        if (stay.IsEmpty() || appendicitis.isEmpty() || operation.isEmpty())
+        const QVariantList hypertension = Entry(db, "I10");
+        if (stay.IsEmpty() || appendicitis.isEmpty() || operation.isEmpty() || hypertension.isEmpty())
             return;
         const QDateTime now = QDateTime::currentDateTime();
         db.Run(QStringLiteral(
@@ -45,6 +46,20 @@ bool SeedDemoFrontPage(Connection& db) {
                    "ABD01) VALUES(?, ?, 1, ?, ?, ?, '杨静', '全身麻醉', '2', '1')"),
                {DrawIdentifier(db, QStringLiteral("RAB1"), QStringLiteral("LineID")), kVisit, now,
                 operation[2], operation[1]});
+        // The page starts from the patient's own record, as the window's first save makes it.
+        for (const char* column :
+             {"ABJ01", "ABW01", "VAA12", "VAA10", "AAU01", "ACK01", "AAT02", "ACC02", "ABQ02", "VAA15",
+              "ABL01", "VAA47", "VAA48", "VAA49", "VAA50", "VAA51", "VAA52"})
+            db.Run(QStringLiteral("UPDATE VAM1 SET %1 = (SELECT a.%1 FROM VAA1 a WHERE a.VAA01 = VAM1.VAA01) "
+                                  "WHERE VAE01 = ?")
+                       .arg(QLatin1String(column)),
+                   {kVisit});
+        // An other western diagnosis (kind 3), cured.
+        db.Run(QStringLiteral(
+                   "INSERT INTO VAO1(LineID, VAA07, SEQNO, VAO10, VAO11, BAK01A, BAK05, BAK02, ABX01) "
+                   "VALUES(?, ?, 1, 0, 3, ?, ?, ?, '2')"),
+               {DrawIdentifier(db, QStringLiteral("VAO1"), QStringLiteral("LineID")), kVisit, hypertension[0],
+                hypertension[2], hypertension[1]});
         seeded = true;
     });
     return seeded;

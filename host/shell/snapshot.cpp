@@ -42,10 +42,20 @@ int SnapshotFunction(ShellContext& context, int id, const QString& params, const
     QElapsedTimer clock;
     clock.start();
     qint64 seenAt = -1;
+    QWidget* commanded = nullptr; // the window the command ran in
+    qint64 commandedAt = -1;
     QTimer poll;
     poll.setInterval(100);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* window = OpenedWindow(before);
+        // A command that opens no window of its own (a page turned, a field filled) is pictured in
+        // the window it ran in.
+        if (!window && commanded && clock.elapsed() - commandedAt >= 1000) {
+            window = commanded;
+            before.remove(commanded);
+            commanded = nullptr;
+            seenAt = clock.elapsed() - 500;
+        }
         if (window && seenAt < 0)
             seenAt = clock.elapsed();
         // Half a second after it appears the window has loaded its record.
@@ -56,6 +66,8 @@ int SnapshotFunction(ShellContext& context, int id, const QString& params, const
                 // on wait for a window other than this one.
                 triggered = true;
                 before.insert(window);
+                commanded = window;
+                commandedAt = clock.elapsed();
                 seenAt = -1;
                 QTimer::singleShot(0, command, &QAction::trigger);
                 return;

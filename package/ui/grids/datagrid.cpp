@@ -4,6 +4,7 @@
 #include "package/ui/grids/gridmodel.h"
 #include "package/ui/grids/gridstyles.h"
 #include "package/ui/grids/gridview.h"
+#include "package/ui/grids/valuelistdelegate.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -196,6 +197,12 @@ void TQnDataGrid::ApplyColumns() {
     model_->SetColumns(bound);
     QHeaderView* header = view_->horizontalHeader();
     for (int i = 0; i < columns_.size(); ++i) {
+        QAbstractItemDelegate* old = view_->itemDelegateForColumn(i);
+        const auto values = columnValues_.constFind(columns_[i].FieldName.toUpper());
+        view_->setItemDelegateForColumn(
+            i, values == columnValues_.cend() ? nullptr : new TValueListDelegate(*values, view_));
+        if (old && old != view_->itemDelegate())
+            old->deleteLater();
         view_->setColumnHidden(i, !columns_[i].Visible);
         header->setSectionResizeMode(i, columns_[i].Sizing ? QHeaderView::Interactive : QHeaderView::Fixed);
         view_->setColumnWidth(i, columns_[i].Width);
@@ -203,6 +210,11 @@ void TQnDataGrid::ApplyColumns() {
     syncing_ = false;
     ApplyOrder();
     UpdateGroupBox();
+}
+
+void TQnDataGrid::SetColumnValues(const QString& fieldName, const TValueList& values) {
+    columnValues_.insert(fieldName.toUpper(), values);
+    ApplyColumns();
 }
 
 void TQnDataGrid::OnHeaderResized(int column, int newSize) {

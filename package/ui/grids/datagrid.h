@@ -7,6 +7,7 @@
 // Keys: arrows, Page Up/Down, Home/End (first and last row), Enter (next row).
 
 #include "package/data/memtable.h"
+#include "package/db/valuelist.h"
 #include "package/ui/grids/footersummary.h"
 #include "package/ui/grids/gridcolumn.h"
 #include "package/ui/grids/rowcolorrules.h"
@@ -44,6 +45,8 @@ public:
     void MoveColumn(int from, int to);
     void SetColumnVisible(int column, bool visible);
     void SetColumnWidth(int column, int width);
+    // The field's cells show the captions of the list's codes and are edited in a drop-down.
+    void SetColumnValues(const QString& fieldName, const TValueList& values);
     // The caption shown (the field's label when the column has none).
     QString ColumnCaption(int column) const;
     // The field's type, ftUnknown when the table lacks it.
@@ -126,6 +129,7 @@ private:
     TQnGridFooterBar* footerBar_ = nullptr;
     QLabel* groupBox_ = nullptr;
     QList<TQnGridColumn> columns_;
+    QHash<QString, TValueList> columnValues_; // by upper-case field name
     QList<TFooterItem> footers_;
     QHash<QString, QVariant> footerTotals_;
     int updates_ = 0;

@@ -48,7 +48,8 @@ const TDictionary kDictionaries[] = {
     {593, "ACK01", "ACK01", "ACK02"},  {596, "ACC02", "ACC02", "ACC02"},  {39, "ABQ02", "ABQ02", "ABQ02"},
     {1339, "ABL01", "ABL01", "ABL02"}, {597, "AAZ02", "AAZ02", "AAZ02"},  {630, "ABO01", "ABO01", "ABO02"},
     {618, "ABR01", "ABR01", "ABR02"},  {1359, "ABV01", "ABV01", "ABV02"}, {1362, "ABX01C", "ABX01", "ABX02"},
-    {8012, "VAM32", "BGO01", "BGO02"}, {8013, "VAM07", "BGP01", "BGP02"}};
+    {8012, "VAM32", "BGO01", "BGO02"}, {8013, "VAM07", "BGP01", "BGP02"}, {806, "AAB01", "AAB01", "AAB02"},
+    {4197, "ABD01", "ABD01", "ABD02"}};
 
 TValueList Fixed(std::initializer_list<std::pair<const char*, const char*>> items) {
     TValueList list;
@@ -320,7 +321,16 @@ void TfrmQNPatient_VAM1_Edit::LoadValueLists() {
         for (TQnEditorGrid* grid : grids_)
             if (grid->RowOf(field) >= 0)
                 grid->SetValueList(field, list);
+        // The sections' grids hold the dictionary's own code field (ABX01 of a further diagnosis).
+        const QString key = QString::fromLatin1(d.key);
+        for (TQnDataGrid* grid : sectionGrids_)
+            if (grid->ColumnOf(key) >= 0)
+                grid->SetColumnValues(key, list);
     }
+    TValueList kinds = Fixed({{"3", "其他诊断"}, {"5", "医院感染"}, {"10", "并发症"}});
+    sectionGrids_.value(QStringLiteral("WVAO1"))->SetColumnValues(QStringLiteral("VAO11"), kinds);
+    kinds.items.insert(2, {QStringLiteral("7"), QStringLiteral("损伤中度外部因素")});
+    sectionGrids_.value(QStringLiteral("CVAO1"))->SetColumnValues(QStringLiteral("VAO11"), kinds);
     for (const auto& [fields, list] : FixedLists())
         for (const QString& field : fields)
             for (TQnEditorGrid* grid : grids_)

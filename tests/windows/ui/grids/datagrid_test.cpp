@@ -1,8 +1,10 @@
 // The data grid over a table: columns, current row both ways, keys, sorting, grouping, footers.
 #include "package/ui/grids/datagrid.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -46,6 +48,36 @@ TEST_F(DataGridTest, ColumnsShowTheirCaptionsAndHidingKeepsTheRest) {
     EXPECT_EQ(grid->Column(0).FieldName, QStringLiteral("VBL13"));
     EXPECT_EQ(grid->ColumnCaption(0), QStringLiteral("金额"));
     EXPECT_TRUE(view()->isColumnHidden(3));
+}
+
+TEST_F(DataGridTest, ACodedColumnShowsCaptionsAndIsEditedInADropDown) {
+    TValueList wards;
+    wards.items = {{QStringLiteral("内科病区"), QStringLiteral("内科")},
+                   {QStringLiteral("外科病区"), QStringLiteral("外科")}};
+    grid->SetColumnValues(QStringLiteral("inward"), wards);
+    grid->MoveColumn(2, 0); // the list follows its field
+    grid->SetEditing(true);
+    QAbstractItemDelegate* delegate = view()->itemDelegateForColumn(0);
+    ASSERT_NE(delegate, nullptr);
+    const auto shown = [&](int line) {
+        QStyleOptionViewItem option;
+        option.index = view()->model()->index(line, 0);
+        return static_cast<QStyledItemDelegate*>(delegate)->displayText(option.index.data(), QLocale());
+    };
+    EXPECT_EQ(shown(0), QStringLiteral("内科"));
+    EXPECT_EQ(shown(1), QStringLiteral("外科"));
+    EXPECT_EQ(view()->itemDelegateForColumn(1), nullptr);
+
+    const QModelIndex cell = view()->model()->index(0, 0);
+    std::unique_ptr<QWidget> editor(delegate->createEditor(view()->viewport(), QStyleOptionViewItem(), cell));
+    auto* box = qobject_cast<QComboBox*>(editor.get());
+    ASSERT_NE(box, nullptr);
+    delegate->setEditorData(box, cell);
+    EXPECT_EQ(box->currentText(), QStringLiteral("内科"));
+    box->setCurrentIndex(box->findText(QStringLiteral("外科")));
+    delegate->setModelData(box, view()->model(), cell);
+    table.First();
+    EXPECT_EQ(table.FieldByName(QStringLiteral("InWard")).AsString(), QStringLiteral("外科病区"));
 }
 
 TEST_F(DataGridTest, TheCurrentRowFollowsTheTableBothWays) {
