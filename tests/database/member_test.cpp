@@ -201,6 +201,8 @@ TEST_P(MemberTest, ASpendIsBookedOnceOrGivenBack) {
               deposit);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT VBL15 FROM VBL1 WHERE VBL01 = ?"), {deposit}).toString(),
               QStringLiteral("05"));
+    // The deposit names no terminal transaction: its refund is never taken for a terminal one.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT FAF01 FROM VBL1 WHERE VBL01 = ?"), {deposit}).toLongLong(), 0);
     EXPECT_EQ(Balance(account), M("899.5"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT VBM04 FROM VBM1 WHERE VAE01 = 2")).value<qn::Money>(),
               M("300.5"));

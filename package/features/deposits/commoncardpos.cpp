@@ -21,6 +21,20 @@ QString LastError(IQNIDCard& service) {
 
 } // namespace
 
+bool CommonCardPOS::Available(QString* error) {
+    try {
+        QnRef<IQNIDCard> service = QnApplication().GetIDCard();
+        if (!qn::Succeeded(service->Open(QStringLiteral("CustomerCard"))))
+            throw EQnError(LastError(*service));
+        if (!service.As<IQNMemberConsume>())
+            throw EQnError(QStringLiteral("请升级会员消费接口."));
+        return true;
+    } catch (const std::exception& e) {
+        Fail(error, QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
 bool CommonCardPOS::MemberCardExecute(QnRef<IQNIDCard> service, int operation, QString& text, int mode,
                                       QString* error) {
     try {

@@ -19,6 +19,9 @@ public:
     // extension fails with "请升级会员消费接口."; any failure answers false with the reason in error.
     static bool MemberCardExecute(QnRef<IQNIDCard> service, int operation, QString& text, int mode,
                                   QString* error = nullptr);
+    // Whether the host's card service opens "CustomerCard" and offers the extension (nothing is
+    // sent); the reason in error when not.
+    static bool Available(QString* error = nullptr);
     // A spend of the member account: amount in the amount, out what the service confirmed (0 on
     // failure); transId in the spend recorded, out the service's own number; text out the decoded
     // "TransHISNo".

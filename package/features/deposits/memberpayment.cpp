@@ -112,6 +112,12 @@ bool TMemberPayment::Charge(int patientId, int visitId, int accountId, const QSt
             error.clear(); // booked by a deposit before, or given back: a new spend
         }
         const qn::Money wanted = amount;
+        // A service that cannot be asked at all holds no money on the account.
+        if (!CommonCardPOS::Available(&error)) {
+            amount = qn::Money();
+            spendId = 0;
+            return false;
+        }
         spendId = Begin(accountId, patientId, visitId, wanted);
         qint64 serviceId = spendId;
         QString text;

@@ -100,6 +100,26 @@ protected:
     QnRef<qnhost::IdCardService> reader;
 };
 
+// A card service without the member consumption extension: the spend fails with its text before
+// anything is recorded or held on the account.
+TEST_P(MemberDeskTest, AServiceWithoutTheExtensionAsksForAnUpgrade) {
+    state.Providers.insert(QStringLiteral("IQNIDCard"),
+                           QnRef<IQNExtention>(new fakehost::FakeProvider(
+                               QnRef<IQNUnknown>(static_cast<IQNIDCard*>(new qnhost::IdCardService)))));
+    QString text = QStringLiteral("TransId=1");
+    QString error;
+    EXPECT_FALSE(CommonCardPOS::MemberCardExecute(QnRef<IQNIDCard>(), 1, text, 9, &error));
+    EXPECT_EQ(error, QStringLiteral("读卡设备[CustomerCard]没有配置。"));
+    QnRef<IQNIDCard> plain(new qnhost::IdCardService);
+    EXPECT_FALSE(CommonCardPOS::MemberCardExecute(plain, 1, text, 9, &error));
+    EXPECT_EQ(error, QStringLiteral("请升级会员消费接口."));
+    auto bill = Bill(2);
+    EXPECT_FALSE(PayByCard(*bill, "100", error));
+    EXPECT_EQ(Balance(2), M("1200"));
+    EXPECT_EQ(error, QStringLiteral("读卡设备[CustomerCard]没有配置。"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM VBT1")).toInt(), 0);
+}
+
 TEST_P(MemberDeskTest, TheStayAccountRowShowsTheMemberAccount) {
     auto bill = Bill(2);
     EXPECT_EQ(bill->Account().FieldByName(QStringLiteral("VBU01")).AsLargeInt(), Account(2));
