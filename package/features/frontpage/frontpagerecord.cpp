@@ -82,6 +82,17 @@ void TFrontPageRecord::ApplyNumberParameter(bool numberFromInpatientNumber) {
         SetPageValue(QStringLiteral("VAA66"), Text(QStringLiteral("VAA04")));
 }
 
+bool TFrontPageRecord::NumberFromInpatientNumber() {
+    TMemTable params;
+    RequireCoreDM().LoadParametersForUser(params, 500, 501, 1, 0);
+    bool numberFromInpatient = false;
+    // Each number comes with the system value first and the user's own after it, which wins.
+    for (params.First(); !params.Eof(); params.Next())
+        if (params.FieldByName(QStringLiteral("ParamNo")).AsInteger() == 1)
+            numberFromInpatient = params.FieldByName(QStringLiteral("Value")).AsString().trimmed() == u"1";
+    return numberFromInpatient;
+}
+
 void TFrontPageRecord::ClearFollowUp() {
     SetPageValue(QStringLiteral("VAE36"), QVariant());
     SetPageValue(QStringLiteral("VAE37"), QVariant());

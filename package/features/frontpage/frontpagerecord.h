@@ -33,6 +33,9 @@ public:
     // With the front-page parameter 1 set, an empty medical record number becomes the inpatient
     // number.
     void ApplyNumberParameter(bool numberFromInpatientNumber);
+    // The front-page parameter 1 (product 500, program 501) as the user has it: his own value
+    // where he has one, the system's otherwise.
+    static bool NumberFromInpatientNumber();
     // No follow-up: its period and unit are cleared.
     void ClearFollowUp();
     // A discharge condition other than death (4) clears the autopsy mark, the cause and the time

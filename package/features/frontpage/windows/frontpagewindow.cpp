@@ -278,14 +278,7 @@ void TfrmQNPatient_VAM1_Edit::ApplyRights() {
 void TfrmQNPatient_VAM1_Edit::Load() {
     pages_->setCurrentIndex(0);
     record_.Load(record_.VisitId());
-    TMemTable params;
-    RequireCoreDM().LoadParametersForUser(params, 500, 501, 1, 0);
-    bool numberFromInpatient = false;
-    // Each number comes with the system value first and the user's own after it, which wins.
-    for (params.First(); !params.Eof(); params.Next())
-        if (params.FieldByName(QStringLiteral("ParamNo")).AsInteger() == 1)
-            numberFromInpatient = params.FieldByName(QStringLiteral("Value")).AsString().trimmed() == u"1";
-    record_.ApplyNumberParameter(numberFromInpatient);
+    record_.ApplyNumberParameter(TFrontPageRecord::NumberFromInpatientNumber());
     for (auto it = grids_.begin(); it != grids_.end(); ++it) {
         const bool card = it.key() == u"妇婴卡" || it.key() == u"肿瘤卡";
         TMemTable& table = it.key() == u"妇婴卡"   ? record_.Section(QStringLiteral("RAC1"))
