@@ -2,7 +2,7 @@
 
 #include "common/paramtext.h"
 #include "database/engine/query.h"
-#include "database/procedures/counters.h"
+#include "database/seed/demodeposits.h"
 #include "host/services/devices/memberdesk.h"
 #include "package/features/deposits/commoncardpos.h"
 
@@ -13,41 +13,6 @@
 namespace bench {
 
 namespace {
-
-qint64 Entry(qndb::Connection& db, qint64 patient, qint64 stay, qn::Money amount, const QString& method,
-             qint64 spend, const QString& memberXml) {
-    qndb::Query q(&db, true);
-    q.SetSql(
-        QStringLiteral("Declare @VBL01 int \r\n"
-                       "Exec QNPatient_PrePay_Entry @VBL01 out,:VBL02,:VBL03,:VBL04,:VBL05,:VAA01,:VAA07,\r\n"
-                       ":BCK01,:BAQ03,:BBO02,:VBL11,:VBL12,:VBL13,:VBL14,:VBL18,:VBL19,:BCE01,:BCE02,\r\n"
-                       ":BCE03,:FAA01 , :FAF01 , :VBU01 , :MemberXml \r\n"
-                       "Select @VBL01 as PriKey "));
-    qndb::Params& p = q.Parameters();
-    const QDateTime now = QDateTime::currentDateTime();
-    p.ByName(QStringLiteral("VBL02"))
-        .SetText(now.toString(QStringLiteral("yyyyMMdd")) +
-                 QString::number(qndb::DrawNumbers(db, QStringLiteral("VBL1"), QStringLiteral("VBL02"), 1)));
-    for (const char* empty : {"VBL03", "BAQ03", "BBO02", "VBL11", "VBL12"})
-        p.ByName(QString::fromLatin1(empty)).SetText(QString());
-    p.ByName(QStringLiteral("VBL04")).SetInteger(4);
-    for (const char* zero : {"VBL05", "FAA01", "VBU01"})
-        p.ByName(QString::fromLatin1(zero)).SetInteger(0);
-    p.ByName(QStringLiteral("FAF01")).SetInteger(spend);
-    p.ByName(QStringLiteral("MemberXml")).SetText(memberXml);
-    p.ByName(QStringLiteral("VAA01")).SetInteger(patient);
-    p.ByName(QStringLiteral("VAA07")).SetInteger(stay);
-    p.ByName(QStringLiteral("BCK01")).SetInteger(2);
-    p.ByName(QStringLiteral("VBL13")).SetMoney(amount);
-    p.ByName(QStringLiteral("VBL14")).SetText(method);
-    p.ByName(QStringLiteral("VBL18")).SetDateTime(now);
-    p.ByName(QStringLiteral("VBL19")).SetDateTime(now);
-    p.ByName(QStringLiteral("BCE01")).SetInteger(2);
-    p.ByName(QStringLiteral("BCE02")).SetText(QStringLiteral("0101"));
-    p.ByName(QStringLiteral("BCE03")).SetText(QStringLiteral("张敏"));
-    q.Open();
-    return q.Rows().Value(0, "PriKey").toLongLong();
-}
 
 void Answer(qndb::Connection& db, qint64 spend, int state, qn::Money amount, const QString& serviceId) {
     qndb::Query q(&db, true);
@@ -90,7 +55,8 @@ qint64 CollectByMemberCard(qndb::Connection& db, qnhost::MemberDesk& service, qi
         }
     }
     Answer(db, spend, 1, amount, qn::TParamText(text).Text(QStringLiteral("TransId")));
-    return Entry(db, patient, stay, amount, QStringLiteral("会员卡"), spend, QString());
+    return qndb::CollectDeposit(db, patient, stay, amount, QDateTime::currentDateTime(), QString(),
+                                QStringLiteral("会员卡"), spend);
 }
 
 qint64 CollectForAnother(qndb::Connection& db, qint64 patient, qint64 stay,
@@ -104,7 +70,8 @@ qint64 CollectForAnother(qndb::Connection& db, qint64 patient, qint64 stay,
         total += money;
     }
     xml += QStringLiteral("</VCA></Root>");
-    return Entry(db, patient, stay, total, QStringLiteral("会员卡代付"), 0, xml);
+    return qndb::CollectDeposit(db, patient, stay, total, QDateTime::currentDateTime(), QString(),
+                                QStringLiteral("会员卡代付"), 0, xml);
 }
 
 } // namespace bench

@@ -24,7 +24,8 @@ qint64 CollectCashDeposit(Connection& db, qint64 patient, qint64 stay, qn::Money
 }
 
 qint64 CollectDeposit(Connection& db, qint64 patient, qint64 stay, qn::Money amount, const QDateTime& paid,
-                      const QString& summary, const QString& method, qint64 terminal) {
+                      const QString& summary, const QString& method, qint64 terminal,
+                      const QString& memberXml) {
     Query q(&db, true);
     q.SetSql(
         QStringLiteral("Declare @VBL01 int \r\n"
@@ -36,8 +37,9 @@ qint64 CollectDeposit(Connection& db, qint64 patient, qint64 stay, qn::Money amo
     p.ByName(QStringLiteral("VBL02"))
         .SetText(paid.toString(QStringLiteral("yyyyMMdd")) +
                  QString::number(DrawNumbers(db, QStringLiteral("VBL1"), QStringLiteral("VBL02"), 1)));
-    for (const char* empty : {"VBL03", "BAQ03", "BBO02", "VBL11", "MemberXml"})
+    for (const char* empty : {"VBL03", "BAQ03", "BBO02", "VBL11"})
         p.ByName(QString::fromLatin1(empty)).SetText(QString());
+    p.ByName(QStringLiteral("MemberXml")).SetText(memberXml);
     p.ByName(QStringLiteral("VBL04")).SetInteger(4);
     for (const char* zero : {"VBL05", "FAA01", "VBU01"})
         p.ByName(QString::fromLatin1(zero)).SetInteger(0);

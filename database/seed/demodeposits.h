@@ -19,8 +19,10 @@ bool SeedDemoDeposits(Connection& db);
 // from the bill counter; answers its id.
 qint64 CollectCashDeposit(Connection& db, qint64 patient, qint64 stay, qn::Money amount,
                           const QDateTime& paid, const QString& summary = QString());
-// The same with another method, and the terminal transaction (FAF01) a card deposit books.
+// The same with another method, and the transaction (FAF01) it books: a card deposit's terminal
+// transaction, a member card deposit's spend; memberXml: the accounts paying for another patient.
 qint64 CollectDeposit(Connection& db, qint64 patient, qint64 stay, qn::Money amount, const QDateTime& paid,
-                      const QString& summary, const QString& method, qint64 terminal);
+                      const QString& summary, const QString& method, qint64 terminal,
+                      const QString& memberXml = QString());
 
 } // namespace qndb
