@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev poppler-utils
     python3 postgresql libsodium-dev libicu-dev qt6-translations-l10n ibus-table-wubi
-    fonts-noto-cjk dpkg-dev libpq-dev libsqlite3-dev
+    fonts-noto-cjk dpkg-dev libpq-dev libsqlite3-dev libqrencode-dev
 )
 
 missing=()

@@ -1064,6 +1064,7 @@ const QList<Migration>& SchemaMigrations() {
         FrontPageStep(),
         NetPayIntentsStep(),
         MemberCardsStep(),
+        WorkstationViewsStep(),
         FrontPageDictionariesStep(),
     };
     return migrations;

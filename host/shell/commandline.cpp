@@ -23,9 +23,10 @@ namespace quinel {
 
 bool WantsConsoleMode(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
-        for (const char* option : {"--functions", "--version", "--init", "--help", "-h", "--help-all",
-                                   "--snapshot", "--timing", "--backup", "--restore", "--verify-audit",
-                                   "--pg-grants", "--audit-key-new", "--audit-anchor", "--import-catalogue"})
+        for (const char* option :
+             {"--functions", "--version", "--init", "--help", "-h", "--help-all", "--snapshot", "--timing",
+              "--backup", "--restore", "--verify-audit", "--pg-grants", "--audit-key-new", "--audit-anchor",
+              "--import-catalogue", "--display-snapshot"})
             if (std::strcmp(argv[i], option) == 0)
                 return true;
     return false;

@@ -40,6 +40,8 @@
 //   --trigger ACTION           with --snapshot: once the window has loaded, runs its command named
 //                              ACTION (object name, e.g. Action_Merge) and pictures the window that
 //                              command opens, e.g. the merge window of the patient register
+//   --display-snapshot FILE    writes the picture (PNG) of the patient display's screen showing a
+//                              demo deposit with its payment code, and exits
 //   --timing                   with --open: opens the function's window off screen, prints how long
 //                              it took to open ("功能304打开用时 85.2 ms") and exits without saving
 //
@@ -76,6 +78,8 @@ struct CommandLine {
     QString snapshotFile;  // with --open: the picture to write
     QString triggerAction; // with --snapshot: the command whose window is pictured
     bool timing = false;   // with --open: how long the window takes to open
+    // --display-snapshot: the picture of the patient display to write
+    QString displaySnapshotFile;
     QString helpText;
 };
 
@@ -168,8 +172,12 @@ inline bool ParseArguments(const QStringList& arguments, CommandLine& line, QStr
         QStringLiteral("import-catalogue"),
         QStringLiteral("从UTF-8的CSV文件(表头code,name)导入目录后退出: --import-catalogue 类别 文件"),
         QStringLiteral("kind"));
+    const QCommandLineOption displaySnapshot(
+        QStringLiteral("display-snapshot"),
+        QStringLiteral("保存患者显示屏(演示的预交款和付款码)的图片后退出"), QStringLiteral("file"));
     parser.addOptions({functions, version, init, config, package, open, params, snapshot, trigger, timing,
                        backup, restore, verifyAudit, grants, anchors, keyNew, anchor, key, importCatalogue});
+    parser.addOption(displaySnapshot);
 
     line = CommandLine();
     line.helpText = parser.helpText();
@@ -205,6 +213,7 @@ inline bool ParseArguments(const QStringList& arguments, CommandLine& line, QStr
         line.catalogueFile = parser.positionalArguments().constFirst();
     }
     line.backupFile = parser.value(backup);
+    line.displaySnapshotFile = parser.value(displaySnapshot);
     line.restoreFile = parser.value(restore);
     line.configPath = parser.value(config);
     line.packageFile = parser.value(package);

@@ -2,13 +2,16 @@
 #include "common/timezone.h"
 #include "host/services/application/fontinfo.h"
 #include "host/services/application/hostapplication.h"
+#include "host/services/dialogs/patientdisplaywindow.h"
 #include "host/shell/appicon.h"
 #include "host/shell/commandline.h"
+#include "host/shell/displaysnapshot.h"
 #include "host/shell/importcatalogue.h"
 #include "host/shell/logindialog.h"
 #include "host/shell/mainwindow.h"
 #include "host/shell/opentiming.h"
 #include "host/shell/shellcontext.h"
+#include "host/shell/shellservices.h"
 #include "host/shell/shellui.h"
 #include "host/shell/snapshot.h"
 
@@ -39,6 +42,10 @@ int main(int argc, char** argv) {
         QApplication::installTranslator(&qtTexts);
 
     const quinel::CommandLine line = quinel::ParseCommandLine(QApplication::arguments());
+    if (!line.displaySnapshotFile.isEmpty()) {
+        QTextStream err(stderr);
+        return quinel::SnapshotPatientDisplay(line.displaySnapshotFile, err);
+    }
     quinel::ShellContext context(line.configPath, line.packageFile);
 
     if (!line.grantsRole.isEmpty()) {
@@ -109,6 +116,13 @@ int main(int argc, char** argv) {
     quinel::ShellUi ui(window);
     context.App().SetUi(&ui);
     window.show();
+    // The patient display's screen, when the settings offer one: a window of its own, for the
+    // desk's second screen.
+    std::unique_ptr<qnhost::PatientDisplayWindow> display;
+    if (const auto device = quinel::ShellPatientDisplay()) {
+        display = std::make_unique<qnhost::PatientDisplayWindow>(device);
+        display->show();
+    }
     // A function asked for on the command line opens once the package is there, from the event
     // loop, so that the main window is drawn behind it.
     if (window.StartPackage() && line.openFunction > 0)

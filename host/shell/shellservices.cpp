@@ -7,6 +7,7 @@
 #include "host/services/devices/insurancecentre.h"
 #include "host/services/devices/memberdesk.h"
 #include "host/services/devices/netposclient.h"
+#include "host/services/devices/patientdisplay.h"
 #include "host/services/devices/posterminal.h"
 #include "host/services/devices/wechatrefundserver.h"
 #include "host/services/dialogs/datapickerservice.h"
@@ -19,11 +20,24 @@
 #include "host/services/print/reportservice.h"
 #include "host/services/receipts/ratepackage.h"
 #include "host/services/session/systemservice.h"
+#include "host/services/session/workstation.h"
+#include "host/services/session/workstationviews.h"
 
 #include <QCoreApplication>
 #include <QInputDialog>
 
 namespace quinel {
+
+namespace {
+std::shared_ptr<qnhost::PatientDisplayDevice>& DisplayDevice() {
+    static std::shared_ptr<qnhost::PatientDisplayDevice> device;
+    return device;
+}
+} // namespace
+
+std::shared_ptr<qnhost::PatientDisplayDevice> ShellPatientDisplay() {
+    return DisplayDevice();
+}
 
 namespace {
 
@@ -184,6 +198,25 @@ void RegisterHostServices(qnhost::HostApplication& app, const std::shared_ptr<qn
                                      return QnRef<IQNUnknown>(new qnhost::CommandService(state));
                                  })));
         }
+    }
+    // The simulated patient display, one screen for the whole shell; each client object is a view
+    // the package opens on it.
+    DisplayDevice().reset();
+    if (config->DisplayEnabled()) {
+        auto display = std::make_shared<qnhost::PatientDisplayDevice>();
+        DisplayDevice() = display;
+        // This workstation's deposit bill drives the display: its registration view gets bit 256.
+        try {
+            qnhost::SetWorkstationViewBits(session->Db(), qnhost::ThisWorkstation().name,
+                                           QStringLiteral("RegistrationView"), 256, true);
+        } catch (const std::exception&) {
+            // A database that refuses it leaves the display unused by the bill; the shell still runs.
+        }
+        app.RegisterProvider(
+            QStringLiteral("IQNLEDClient"),
+            QnRef<IQNExtention>(new ServiceProvider(QStringLiteral("IQNLEDClient"), [display] {
+                return QnRef<IQNUnknown>(new qnhost::PatientDisplay(display));
+            })));
     }
     // The simulated bank-card terminal, one device for the whole shell; its training window asks
     // the operator unless the settings say to approve everything.

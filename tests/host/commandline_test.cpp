@@ -82,4 +82,13 @@ TEST(ShellCommandLine, ImportCatalogueTakesTheKindAndOneFile) {
     }
 }
 
+TEST(ShellCommandLine, DisplaySnapshotTakesItsFile) {
+    quinel::CommandLine line;
+    QString error;
+    ASSERT_TRUE(quinel::ParseArguments(Args({"--display-snapshot", "/tmp/d.png"}), line, error));
+    EXPECT_EQ(line.displaySnapshotFile, QStringLiteral("/tmp/d.png"));
+    EXPECT_EQ(line.openFunction, 0);
+    EXPECT_FALSE(quinel::ParseArguments(Args({"--display-snapshot"}), line, error));
+}
+
 } // namespace

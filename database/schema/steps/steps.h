@@ -42,6 +42,8 @@ Migration FrontPageStep();
 Migration NetPayIntentsStep();
 // 41: member cards, their accounts, the accounts' movements and the spends the card service makes.
 Migration MemberCardsStep();
+// 42: the display modes of a workstation's views.
+Migration WorkstationViewsStep();
 // 43: the front page's coded answers (discharge way and condition, incision and healing grades, a
 // tumour's differentiation and diagnostic basis).
 Migration FrontPageDictionariesStep();

@@ -252,6 +252,10 @@ bool HostConfig::CommandsEnabled() const {
     return Int(QStringLiteral("Commands"), QStringLiteral("Enabled"), 0) == 1;
 }
 
+bool HostConfig::DisplayEnabled() const {
+    return Int(QStringLiteral("Display"), QStringLiteral("Enabled"), 0) == 1;
+}
+
 QString HostConfig::CommandsAnswersFile() const {
     return DataFile(QStringLiteral("Commands"), QStringLiteral("AnswersFile"),
                     QStringLiteral("commands.json"));

@@ -107,6 +107,9 @@ public:
     // kept by the administrator in this file only) and Port (default 18090, on the loopback only).
     QString WeChatRefundValue(const QString& key) const;
     bool CommandsEnabled() const;
+    // [Display] Enabled=1 offers the simulated patient display ("IQNLEDClient") and shows its
+    // screen as a second window of the shell (default: no display).
+    bool DisplayEnabled() const;
     QString CommandsAnswersFile() const;
     QString CommandsJournalFile() const;
 

@@ -1,7 +1,7 @@
 #include "package/features/admission/registrationnotices.h"
 
 #include "package/core/qnapplication.h"
-#include "package/features/commands/commandclients.h"
+#include "package/features/display/commandclients.h"
 
 #include <QDomDocument>
 

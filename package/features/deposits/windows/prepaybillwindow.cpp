@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -279,6 +280,24 @@ void Tfrm_QNpatient_VALYj_Edit::FirstShow() {
     } catch (const std::exception& e) {
         ShowMsg(QString::fromUtf8(e.what()), kCaption, qn::mb::IconError);
     }
+    display_.Shown();
+    display_.Activated(); // a modal bill is the active window once shown
+}
+
+void Tfrm_QNpatient_VALYj_Edit::ShowOnDisplay(int event, int status, int qrCode) {
+    display_.Show(TBillDisplayInfo::FromAccount(bill_.Account(), amount_->text()), event, status, qrCode);
+}
+
+void Tfrm_QNpatient_VALYj_Edit::ShowPaymentCode(int qrCode) {
+    ShowOnDisplay(TBillDisplay::AmountShown, 0, qrCode);
+}
+
+bool Tfrm_QNpatient_VALYj_Edit::event(QEvent* e) {
+    if (e->type() == QEvent::Type(WeChatCodeEvent) || e->type() == QEvent::Type(AlipayCodeEvent)) {
+        ShowPaymentCode(e->type() == QEvent::Type(WeChatCodeEvent) ? 1 : 2);
+        return true;
+    }
+    return TDForm::event(e);
 }
 
 void Tfrm_QNpatient_VALYj_Edit::LoadMode() {
@@ -527,6 +546,8 @@ void Tfrm_QNpatient_VALYj_Edit::MethodChanged() {
 void Tfrm_QNpatient_VALYj_Edit::AmountLeft() {
     const std::optional<qn::Money> amount = TPrepayBill::ParseAmount(amount_->text());
     upper_->setText(amount ? QnApplication().AmountInWords(2, *amount) : QString());
+    if (!amount_->text().isEmpty())
+        ShowOnDisplay(TBillDisplay::AmountShown, 2, 0);
 }
 
 void Tfrm_QNpatient_VALYj_Edit::NextReceiptNumber() {
@@ -557,6 +578,7 @@ void Tfrm_QNpatient_VALYj_Edit::PickPatient() {
         DataPicker().PickedField(QStringLiteral("VAE01"))->GetAsWideString(visit);
         bill_.PickPatient(patient.toInt(), visit.toInt());
         ShowBill();
+        display_.ShowPatient(TBillDisplayInfo::FromAccount(bill_.Account(), amount_->text()));
         amount_->setFocus();
         OfferOpenCharge();
     } catch (const std::exception& e) {
@@ -643,6 +665,7 @@ bool Tfrm_QNpatient_VALYj_Edit::Confirm() {
         ShowMsg(QString::fromUtf8(e.what()), kCaption, qn::mb::IconError);
         return false;
     }
+    ShowOnDisplay(TBillDisplay::Collecting, 0, 0);
     if (!PayByMemberCard(entry))
         return false;
     TPrepayBill::TOutcome out;
@@ -693,5 +716,6 @@ void Tfrm_QNpatient_VALYj_Edit::done(int result) {
         ShowMsg(QStringLiteral("当前数据处于编辑状态，确定退出不保存吗？"), kCaption,
                 qn::mb::YesNo | qn::mb::IconQuestion) != qn::mrYes)
         return;
+    display_.Closed();
     TDForm::done(result);
 }

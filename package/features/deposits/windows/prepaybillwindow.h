@@ -6,6 +6,7 @@
 
 #include "package/features/deposits/prepaybill.h"
 #include "package/features/deposits/prepayrefund.h"
+#include "package/features/display/billdisplay.h"
 #include "package/ui/dform.h"
 
 #include <functional>
@@ -69,10 +70,17 @@ public:
     bool RefundBill();
     QComboBox* BillBox() const { return billBox_; }
     QToolButton* RefundButton() const { return refund_; }
+    // The payment code on the patient display: 1 WeChat, 2 Alipay. The payment components ask for
+    // it with the events 18025 (WeChat) and 18026 (Alipay) sent to the bill.
+    void ShowPaymentCode(int qrCode);
+    static constexpr int WeChatCodeEvent = 0x4669;
+    static constexpr int AlipayCodeEvent = 0x466A;
+    TBillDisplay& Display() { return display_; }
 
 protected:
     void FirstShow() override;
     void done(int result) override;
+    bool event(QEvent* e) override;
 
 private:
     void Build();
@@ -90,9 +98,12 @@ private:
     // The member card step of OK: false when the save must not go on (the reason shown).
     bool PayByMemberCard(const TBillEntry& entry);
     void Refuse(const TBillRefusal& refusal);
+    // The bill's update of the patient display, with the amount as typed.
+    void ShowOnDisplay(int event, int status, int qrCode);
 
     TPrepayBill bill_;
     TPrepayRefund refundOf_{bill_};
+    TBillDisplay display_;
     bool refundSelected_ = false;
     int reportId_ = 0;
     int showSecondPicker_ = 0;

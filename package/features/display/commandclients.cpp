@@ -1,4 +1,4 @@
-#include "package/features/commands/commandclients.h"
+#include "package/features/display/commandclients.h"
 
 #include "package/core/qnapplication.h"
 #include "package/core/qnerror.h"
@@ -9,24 +9,27 @@ namespace {
 
 // The clients kept for the package's life; a service the host lacks is remembered as absent, so
 // that it is logged once and not asked for again.
-struct TClientSlot {
-    std::unique_ptr<TCommandClient> client;
-};
+template <class T> struct TClientSlot { std::unique_ptr<T> client; };
 
-TCommandClient* ClientOf(const QString& service, const char* logCategory) {
+template <class T> T* ClientOf(const QString& service, const char* logCategory) {
     std::shared_ptr<void>& object = QnApplication().UnitObject(QStringLiteral("CommandClient:") + service);
     if (!object) {
-        auto slot = std::make_shared<TClientSlot>();
+        auto slot = std::make_shared<TClientSlot<T>>();
         try {
-            slot->client = std::make_unique<TCommandClient>(service);
+            slot->client = std::make_unique<T>();
         } catch (const std::exception& e) {
             QnApplication().WriteLog(0, QString::fromLatin1(logCategory), QStringLiteral("Create"),
                                      QString::fromUtf8(e.what()));
         }
         object = slot;
     }
-    return std::static_pointer_cast<TClientSlot>(object)->client.get();
+    return std::static_pointer_cast<TClientSlot<T>>(object)->client.get();
 }
+
+const QString kHttpCmd = QStringLiteral("IQNCommonHttpCmd");
+const QString kCommand = QStringLiteral("IQNCommandClient");
+const QString kPoorPeople = QStringLiteral("IQNPoorPeopleClient");
+const QString kBPQC = QStringLiteral("IQNBPQCInfoClient");
 
 } // namespace
 
@@ -45,20 +48,30 @@ int TCommandClient::Execute(int command, QString& text) {
     return result;
 }
 
-TCommandClient* GetHttpCmdClient() {
-    return ClientOf(QStringLiteral("IQNCommonHttpCmd"), "QNCommHttpCMD");
+TCommonHttpCmd::TCommonHttpCmd() : TCommandClient(kHttpCmd) {}
+TCommandInterface::TCommandInterface() : TCommandClient(kCommand) {}
+TCommonPoorPeople::TCommonPoorPeople() : TCommandClient(kPoorPeople) {}
+TQNBusinessProcessesQualityControl::TQNBusinessProcessesQualityControl() : TCommandClient(kBPQC) {}
+
+int TQNBusinessProcessesQualityControl::Execute(int command, const QString& request, QString& reply) {
+    reply = request;
+    return TCommandClient::Execute(command, reply);
 }
 
-TCommandClient* GetCommandClient() {
-    return ClientOf(QStringLiteral("IQNCommandClient"), "QNCommand");
+TCommonHttpCmd* GetHttpCmdClient() {
+    return ClientOf<TCommonHttpCmd>(kHttpCmd, "QNCommHttpCMD");
 }
 
-TCommandClient* GetPoorPeopleClient() {
-    return ClientOf(QStringLiteral("IQNPoorPeopleClient"), "QNPoorPeople");
+TCommandInterface* GetCommandClient() {
+    return ClientOf<TCommandInterface>(kCommand, "QNCommand");
 }
 
-TCommandClient* GetBPQCClient() {
-    return ClientOf(QStringLiteral("IQNBPQCInfoClient"), "QNBPQCInfoCmd");
+TCommonPoorPeople* GetPoorPeopleClient() {
+    return ClientOf<TCommonPoorPeople>(kPoorPeople, "QNPoorPeople");
+}
+
+TQNBusinessProcessesQualityControl* GetBPQCClient() {
+    return ClientOf<TQNBusinessProcessesQualityControl>(kBPQC, "QNBPQCInfoCmd");
 }
 
 QString CommandText(const QList<std::pair<QString, QString>>& lines) {
