@@ -533,6 +533,9 @@ void PrePayDelete(ProcedureCall& call) {
     if (moved.IsEmpty())
         call.Raise(QStringLiteral("预交款余额不足，不能退款[%1].").arg(amount.ToFixed(2)));
     const QString cashier = call.ArgText(6);
+    // A refund by member card goes back to the accounts that paid the deposit, each its share.
+    if (kind == u"05")
+        ReturnMemberPayments(call, original, refund, vaa01, vae01, cashier);
     WriteAudits(db, {{QStringLiteral("VBL1"),
                       QString::number(refund),
                       QStringLiteral("insert"),

@@ -31,6 +31,7 @@ constexpr int kPrepaid = 1;    // paid onto the account when its card was record
 constexpr int kHeld = 2;       // a spend of the card service
 constexpr int kGivenBack = 3;  // a spend the card service did not make
 constexpr int kForAnother = 4; // a deposit of another patient
+constexpr int kRefunded = 5;   // a deposit the accounts paid, refunded to them
 
 const qn::Money kMostPrepaid = qn::Money::FromInteger(1000000);
 
@@ -332,6 +333,27 @@ void SpendForAnother(ProcedureCall& call, const QString& memberXml, qint64 vaa01
         CheckBalance(call, vbu01, LockMemberAccount(call, vbu01).Value(0, 2).value<qn::Money>(), money);
     for (const auto& [vbu01, money] : shares)
         Move(call, {vbu01, kForAnother, -money, 0, vbl01, vaa01, vae01}, user);
+}
+
+void ReturnMemberPayments(ProcedureCall& call, qint64 original, qint64 refund, qint64 vaa01, qint64 vae01,
+                          const QString& user) {
+    Connection& db = call.Db();
+    // What each account paid for the deposit, added up here (a sum's type is the engine's own);
+    // accounts in id order, as every save locks them.
+    const RowSet moves =
+        db.Run(QStringLiteral("SELECT VBU01, VBV04 FROM VBV1 WHERE VBL01 = ? AND VBV03 IN (?, ?) "
+                              "ORDER BY VBU01"),
+               {original, kHeld, kForAnother});
+    if (moves.IsEmpty())
+        call.Raise(QStringLiteral("预交款[%1]不是会员账户支付的，不能退回会员账户.").arg(original));
+    std::map<qint64, qn::Money> paid;
+    for (int i = 0; i < moves.RowCount(); ++i)
+        paid[moves.Value(i, 0).toLongLong()] =
+            paid[moves.Value(i, 0).toLongLong()] + moves.Value(i, 1).value<qn::Money>();
+    for (const auto& [vbu01, money] : paid) {
+        LockMemberAccount(call, vbu01);
+        Move(call, {vbu01, kRefunded, -money, 0, refund, vaa01, vae01}, user);
+    }
 }
 
 void RegisterMemberProcedures(ProcedureRegistry& registry) {

@@ -22,4 +22,9 @@ void BookMemberSpend(ProcedureCall& call, qint64 vbt01, qint64 vae01, const qn::
 void SpendForAnother(ProcedureCall& call, const QString& memberXml, qint64 vaa01, qint64 vae01,
                      const qn::Money& amount, qint64 vbl01, const QString& user);
 
+// Gives what member accounts paid for the deposit `original` back to them, with its refund
+// `refund`: each account what it paid. A deposit no member account paid is refused.
+void ReturnMemberPayments(ProcedureCall& call, qint64 original, qint64 refund, qint64 vaa01, qint64 vae01,
+                          const QString& user);
+
 } // namespace qndb

@@ -114,6 +114,25 @@ protected:
                        .arg(QString::fromLatin1(money));
         return xml + QStringLiteral("</VCA></Root>");
     }
+    static qint64 Refund(Connection& c, qint64 deposit, const QString& method = QString()) {
+        Query q(&c, true);
+        q.SetSql(QStringLiteral(
+                     "Declare @VBL01 int \r\nSet @VBL01 =%1\r\n Exec QNPatient_PrePay_Delete @VBL01 out "
+                     ",:EmpId,:VBM03,:VBL14,:VBL15,:EmpNo,:EmpName , :FAF01 , :VBL11\r\nSelect @VBL01 as "
+                     "VBL01A ")
+                     .arg(deposit));
+        auto& p = q.Parameters();
+        p.ByName("EmpId").SetInteger(2);
+        p.ByName("VBM03").SetInteger(2);
+        p.ByName("VBL14").SetText(method, 32);
+        p.ByName("VBL15").SetText(QString());
+        p.ByName("EmpNo").SetText(QStringLiteral("0101"), 20);
+        p.ByName("EmpName").SetText(QStringLiteral("张敏"), 20);
+        p.ByName("FAF01").SetInteger(0);
+        p.ByName("VBL11").SetText(QString());
+        q.Open();
+        return q.Rows().Value(0, "VBL01A").toLongLong();
+    }
     QString Refusal(const std::function<void()>& save) {
         try {
             save();
@@ -235,6 +254,39 @@ TEST_P(MemberTest, ADepositPaidForAnotherTakesEachShare) {
     EXPECT_EQ(
         Scalar(QStringLiteral("SELECT COUNT(*) FROM VBV1 WHERE VBL01 = ? AND VBV03 = 4"), {deposit}).toInt(),
         2);
+    ExpectAccountsAddUp();
+}
+
+// A deposit the member accounts paid, refunded by member card, goes back to them, each what it
+// paid, once; refunded another way (cash) it leaves the accounts as they are; a deposit no member
+// account paid cannot be refunded onto one.
+TEST_P(MemberTest, ARefundByMemberCardGoesBackToTheAccountsThatPaid) {
+    const qint64 a = Account(2);
+    const qint64 b = Account(7);
+    const qint64 shared =
+        Collect(*db, 1, 1, "900", QStringLiteral("会员卡代付"), 0, Shares({{b, "700"}, {a, "200"}}));
+    const qint64 spend = Begin(*db, a, 2, 2, "300");
+    Answer(*db, spend, 1, "300");
+    const qint64 own = Collect(*db, 2, 2, "300", QStringLiteral("会员卡"), spend);
+    ASSERT_EQ(Balance(a), M("700"));
+    ASSERT_EQ(Balance(b), M("100"));
+
+    const qint64 refund = Refund(*db, shared);
+    EXPECT_GT(refund, 0);
+    EXPECT_EQ(Balance(a), M("900"));
+    EXPECT_EQ(Balance(b), M("800"));
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT COUNT(*) FROM VBV1 WHERE VBL01 = ? AND VBV03 = 5"), {refund}).toInt(),
+        2);
+    EXPECT_EQ(Refusal([&] { Refund(*db, shared); }), QStringLiteral("预交款[%1]已经退款.").arg(shared));
+    EXPECT_EQ(Balance(a), M("900"));
+
+    Refund(*db, own, QStringLiteral("现金"));
+    EXPECT_EQ(Balance(a), M("900"));
+
+    const qint64 cash = Collect(*db, 1, 1, "50", QStringLiteral("现金"), 0);
+    EXPECT_EQ(Refusal([&] { Refund(*db, cash, QStringLiteral("会员卡")); }),
+              QStringLiteral("预交款[%1]不是会员账户支付的，不能退回会员账户.").arg(cash));
     ExpectAccountsAddUp();
 }
 
