@@ -8,7 +8,7 @@
 #include "package/db/coredm.h"
 #include "package/features/deposits/commonnetpos.h"
 #include "package/features/deposits/mobilepaytexts.h"
-#include "package/features/commands/commandclients.h"
+#include "package/features/display/commandclients.h"
 
 namespace {
 
