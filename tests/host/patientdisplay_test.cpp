@@ -76,6 +76,19 @@ TEST(PatientDisplayWindowTest, ABillsMessageShowsThePatientTheAmountAndThePaymen
     EXPECT_EQ(window.NameText(), QStringLiteral("王建国"));
 }
 
+// The operator window's picture of a code: its modules in black, scaled, inside a white quiet zone.
+TEST(QrMatrixTest, ThePictureHoldsTheModulesInsideTheQuietZone) {
+    const qnhost::QrMatrix code = qnhost::QrMatrix::Encode(QStringLiteral("weixin://wxpay/bizpayurl?pr=No1"));
+    ASSERT_GT(code.width, 0);
+    const QImage picture = code.Image(3);
+    ASSERT_EQ(picture.width(), (code.width + 8) * 3);
+    for (int y = 0; y < code.width; ++y)
+        for (int x = 0; x < code.width; ++x)
+            ASSERT_EQ(picture.pixelColor((x + 4) * 3 + 1, (y + 4) * 3 + 1) == Qt::black, code.Dark(x, y));
+    EXPECT_EQ(picture.pixelColor(2, 2), QColor(Qt::white));
+    EXPECT_TRUE(qnhost::QrMatrix().Image(3).isNull());
+}
+
 TEST(PatientDisplayWindowTest, LeaveClearsTheScreen) {
     auto device = std::make_shared<qnhost::PatientDisplayDevice>();
     qnhost::PatientDisplayWindow window(device);

@@ -1,8 +1,11 @@
 #include "host/services/dialogs/netpayoperatordialog.h"
 
+#include "host/services/dialogs/qrmatrix.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -43,6 +46,15 @@ NetPayOutcome AskNetPayOperator(const NetPayRequest& request, QWidget* parent) {
     add(QStringLiteral("取消支付(&D)"), NetPayOutcome::Decline);
     add(QStringLiteral("病人仍在扫码(&W)"), NetPayOutcome::Scanning);
     add(QStringLiteral("已支付但应答丢失(&L)"), NetPayOutcome::ApproveReplyLost);
+    // The code the patient scans with his phone, as a real desk's screen shows it.
+    const QImage picture = QrMatrix::Encode(code).Image(4);
+    if (!picture.isNull()) {
+        auto* shown = new QLabel(&dialog);
+        shown->setObjectName(QStringLiteral("PaymentCode"));
+        shown->setPixmap(QPixmap::fromImage(picture));
+        shown->setAlignment(Qt::AlignCenter);
+        layout->addWidget(shown);
+    }
     layout->addWidget(buttons);
     dialog.exec(); // closed without a choice: the patient is still paying
     return outcome;

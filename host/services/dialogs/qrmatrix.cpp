@@ -22,4 +22,19 @@ QrMatrix QrMatrix::Encode(const QString& text) {
     return matrix;
 }
 
+QImage QrMatrix::Image(int module) const {
+    if (width == 0 || module < 1)
+        return QImage();
+    const int side = (width + 8) * module;
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < width; ++y)
+        for (int x = 0; x < width; ++x)
+            if (Dark(x, y))
+                for (int dy = 0; dy < module; ++dy)
+                    for (int dx = 0; dx < module; ++dx)
+                        image.setPixel((x + 4) * module + dx, (y + 4) * module + dy, qRgb(0, 0, 0));
+    return image;
+}
+
 } // namespace qnhost

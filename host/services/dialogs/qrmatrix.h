@@ -2,6 +2,7 @@
 // A QR code's modules for a text, made by libqrencode (8-bit data, error correction M, the
 // smallest version that holds it).
 
+#include <QImage>
 #include <QString>
 #include <QVector>
 
@@ -15,6 +16,9 @@ struct QrMatrix {
     bool operator==(const QrMatrix&) const = default;
 
     static QrMatrix Encode(const QString& text);
+    // The code as a picture: each module `module` pixels, with the quiet zone of four modules; a
+    // null image when there is no code.
+    QImage Image(int module) const;
 };
 
 } // namespace qnhost
