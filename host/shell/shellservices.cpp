@@ -48,6 +48,7 @@ std::shared_ptr<qnhost::NetPayGateway> RegisterNetPay(qnhost::HostApplication& a
     auto netpay = std::make_shared<qnhost::NetPayGateway>();
     if (config.NetPayAsksOperator())
         netpay->Operator = [](const qnhost::NetPayRequest& request) {
+            qnhost::TellWindowOfPaymentCode(request);
             return qnhost::AskNetPayOperator(request);
         };
     for (const QString& name : qnhost::NetPayGateway::Services)

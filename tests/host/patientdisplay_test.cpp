@@ -4,9 +4,12 @@
 
 #include "host/api/qnref.h"
 #include "host/services/devices/patientdisplay.h"
+#include "host/services/dialogs/netpayoperatordialog.h"
 #include "host/services/dialogs/patientdisplaywindow.h"
 #include "host/services/dialogs/qrmatrix.h"
 
+#include <QEvent>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <qrencode.h>
 
@@ -87,6 +90,31 @@ TEST(QrMatrixTest, ThePictureHoldsTheModulesInsideTheQuietZone) {
             ASSERT_EQ(picture.pixelColor((x + 4) * 3 + 1, (y + 4) * 3 + 1) == Qt::black, code.Dark(x, y));
     EXPECT_EQ(picture.pixelColor(2, 2), QColor(Qt::white));
     EXPECT_TRUE(qnhost::QrMatrix().Image(3).isNull());
+}
+
+// A scan order tells the window named in its request that its code is shown (the bill then shows it
+// on the patient's display); a payment code order, or a window that is gone, is told nothing.
+TEST(NetPayOperatorTest, AScanOrderTellsItsWindowThatTheCodeIsShown) {
+    struct Bill : QWidget {
+        QList<int> told;
+        bool event(QEvent* e) override {
+            if (e->type() >= QEvent::User)
+                told << int(e->type());
+            return QWidget::event(e);
+        }
+    } bill;
+    const auto order = [&](const char* service, quint64 window) {
+        qnhost::NetPayRequest request;
+        request.service = QString::fromLatin1(service);
+        request.text = QStringLiteral("HWND=%1\r\nBillNo=No1\r\nAmount=500").arg(window);
+        qnhost::TellWindowOfPaymentCode(request);
+    };
+    const quint64 handle = quint64(bill.winId());
+    order("IQNNetPOSWeChat", handle);
+    order("IQNNetPOSAliPay", handle);
+    order("IQNNetPOSWechatMPay", handle);
+    order("IQNNetPOSWeChat", handle + 12345);
+    EXPECT_EQ(bill.told, (QList<int>{qnhost::kWeChatCodeShown, qnhost::kAlipayCodeShown}));
 }
 
 TEST(PatientDisplayWindowTest, LeaveClearsTheScreen) {

@@ -2,8 +2,10 @@
 
 #include "host/services/dialogs/qrmatrix.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -17,6 +19,22 @@ QString NetPayCode(const NetPayRequest& request) {
     if (request.service == QLatin1String("IQNNetPOSAliPay"))
         return QStringLiteral("https://qr.alipay.com/") + request.billNo;
     return QString();
+}
+
+void TellWindowOfPaymentCode(const NetPayRequest& request) {
+    const bool weChat = request.service == QLatin1String("IQNNetPOSWeChat");
+    if (!weChat && request.service != QLatin1String("IQNNetPOSAliPay"))
+        return;
+    for (const QString& line : request.text.split(QStringLiteral("\r\n"))) {
+        if (!line.startsWith(QLatin1String("HWND=")))
+            continue;
+        bool ok = false;
+        const WId handle = WId(line.mid(5).toULongLong(&ok));
+        if (QWidget* window = ok ? QWidget::find(handle) : nullptr) {
+            QEvent shown(QEvent::Type(weChat ? kWeChatCodeShown : kAlipayCodeShown));
+            QCoreApplication::sendEvent(window, &shown);
+        }
+    }
 }
 
 NetPayOutcome AskNetPayOperator(const NetPayRequest& request, QWidget* parent) {
