@@ -11,6 +11,7 @@
 #include "package/features/admission/registrationpickers.h"
 #include "package/features/admission/registrationrecord.h"
 #include "tests/support/datamodulefixture.h"
+#include "tests/support/golden.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -453,16 +454,7 @@ TEST_P(RegistrationRecordTest, TheRecordXmlIsAsKept) {
     CompleteStay();
     QnRef<IQNXMLDocument> doc = QnApplication().NewXmlDocument();
     const QString xml = record.BuildSaveXml(*doc);
-    const QString golden = QStringLiteral(QN_TEST_SOURCE_DIR "/tests/golden/registration/visit-record.xml");
-    QFile file(golden);
-    if (qEnvironmentVariableIsSet("QN_UPDATE_GOLDEN")) {
-        QDir().mkpath(QFileInfo(golden).absolutePath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(xml.toUtf8());
-        file.close();
-    }
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << golden.toStdString();
-    EXPECT_EQ(xml, QString::fromUtf8(file.readAll()));
+    ExpectGolden(QStringLiteral("registration/visit-record.xml"), xml);
 }
 
 TEST_P(RegistrationRecordTest, TheHospitalsNamedCheckAndStayCountAreItsOwn) {

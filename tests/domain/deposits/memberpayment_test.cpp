@@ -12,6 +12,7 @@
 #include "package/features/deposits/payforanother.h"
 #include "package/features/deposits/prepaybill.h"
 #include "tests/domain/deposits/depositfixture.h"
+#include "tests/support/golden.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,22 +24,8 @@ qn::Money M(const char* text) {
     return qn::Money::Parse(QString::fromLatin1(text)).value();
 }
 
-// The text against its golden file (QN_UPDATE_GOLDEN=1 writes it).
-void ExpectGolden(const QString& name, const QString& text) {
-    const QString path = QStringLiteral(QN_TEST_SOURCE_DIR "/tests/golden/member/") + name;
-    QFile file(path);
-    if (qEnvironmentVariableIsSet("QN_UPDATE_GOLDEN")) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
-        return;
-    }
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    EXPECT_EQ(QString::fromUtf8(file.readAll()), text) << name.toStdString();
-}
-
 TEST(CommonCardPOS, TheSpendRequestHasTwoDecimalMoneyAndAHexMemo) {
-    ExpectGolden(QStringLiteral("consume_request.txt"),
+    ExpectGolden(QStringLiteral("member/consume_request.txt"),
                  CommonCardPOS::ConsumeRequest(2, 2, 2, M("1234.5"), QStringLiteral("住院预交款收取"),
                                                QStringLiteral("2"), 17, M("1234.5")));
     qn::Money amount;
@@ -254,7 +241,7 @@ TEST_P(MemberDeskTest, ThePayForAnotherDocumentHasItsShape) {
     EXPECT_EQ(pay.Table().FieldByName(QStringLiteral("VBU30")).AsMoney(), qn::Money()); // "x" counts as 0
     EXPECT_EQ(pay.Table().FieldByName(QStringLiteral("VBL15")).AsString(), QStringLiteral("05"));
     // The demo accounts are the first two drawn (1 and 2) on every backend.
-    ExpectGolden(QStringLiteral("payforanother_request.xml"),
+    ExpectGolden(QStringLiteral("member/payforanother_request.xml"),
                  pay.Request(1, 1, QStringLiteral("1"), M("900.5")));
     // A reply without "Trans" sets the amount to 0 and keeps the rows.
     EXPECT_EQ(pay.ApplyReply(QStringLiteral("<Other/>"), QStringLiteral("会员卡代付")), qn::Money());

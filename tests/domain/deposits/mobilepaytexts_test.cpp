@@ -4,6 +4,7 @@
 #include "host/services/devices/netpaygateway.h"
 #include "host/services/devices/wechatrefundserver.h"
 #include "package/features/deposits/mobilepaytexts.h"
+#include "tests/support/golden.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -19,20 +20,6 @@ using mobilepay::Fen;
 
 qn::Money M(const char* text) {
     return qn::Money::Parse(QString::fromLatin1(text)).value();
-}
-
-// The text against its golden file (QN_UPDATE_GOLDEN=1 writes it).
-void ExpectGolden(const QString& name, const QString& text) {
-    const QString path = QStringLiteral(QN_TEST_SOURCE_DIR "/tests/golden/mobilepay/") + name;
-    QFile file(path);
-    if (qEnvironmentVariableIsSet("QN_UPDATE_GOLDEN")) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
-        return;
-    }
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    EXPECT_EQ(QString::fromUtf8(file.readAll()), text) << name.toStdString();
 }
 
 TEST(MobilePayTexts, TheOrderNumberIsTheStayAndTheWorkstationsSecond) {
@@ -84,13 +71,13 @@ TEST(MobilePayTexts, RequestsAsTheServicesReceiveThem) {
     const qn::Money amount = M("1234.50");
     const char* kinds[] = {"09", "10", "12", "13"};
     for (const char* kind : kinds)
-        ExpectGolden(QStringLiteral("pay-%1.txt").arg(QString::fromLatin1(kind)),
+        ExpectGolden(QStringLiteral("mobilepay/pay-%1.txt").arg(QString::fromLatin1(kind)),
                      mobilepay::PayRequest(QString::fromLatin1(kind), 4242,
                                            QStringLiteral("No120720260304090507"), 31, 1207, amount));
-    ExpectGolden(QStringLiteral("command-pay.txt"),
+    ExpectGolden(QStringLiteral("mobilepay/command-pay.txt"),
                  mobilepay::CommandRequest(31, 1207, amount, QStringLiteral("No120720260304090507"), 1,
                                            QString(), QStringLiteral("接口支付"), 0));
-    ExpectGolden(QStringLiteral("command-refund.txt"),
+    ExpectGolden(QStringLiteral("mobilepay/command-refund.txt"),
                  mobilepay::CommandRequest(31, 1207, amount, QStringLiteral("No120720260304091000"), 2,
                                            QStringLiteral("4200000000000001"), QStringLiteral("接口支付"),
                                            88));
@@ -105,7 +92,7 @@ TEST(MobilePayTexts, RepliesAsTheSimulatedServiceAnswers) {
         ASSERT_EQ(gateway.Run(service, 1, text, error), 1);
         // The service's own number depends on the order of payments; the keys and the rest do not.
         text.replace(QRegularExpression(QStringLiteral("=(4200|2088)\\d{12}")), QStringLiteral("=<number>"));
-        ExpectGolden(QStringLiteral("reply-%1.txt").arg(service), text);
+        ExpectGolden(QStringLiteral("mobilepay/reply-%1.txt").arg(service), text);
     }
 }
 

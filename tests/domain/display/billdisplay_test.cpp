@@ -7,6 +7,7 @@
 #include "package/features/display/commonled.h"
 #include "tests/support/datamodulefixture.h"
 #include "tests/support/fakehost.h"
+#include "tests/support/golden.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,17 +42,7 @@ TEST(BillDisplayDocumentTest, TheDocumentsAreAsKept) {
     };
     for (const auto& c : cases) {
         const QString xml = BillDisplayDocument(c.info, c.event, c.status, c.qrCode);
-        const QString golden =
-            QStringLiteral(QN_TEST_SOURCE_DIR "/tests/golden/display/") + QLatin1String(c.file);
-        QFile file(golden);
-        if (qEnvironmentVariableIsSet("QN_UPDATE_GOLDEN")) {
-            QDir().mkpath(QFileInfo(golden).absolutePath());
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(xml.toUtf8() + '\n');
-            file.close();
-        }
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << golden.toStdString();
-        EXPECT_EQ(xml + u'\n', QString::fromUtf8(file.readAll())) << c.file;
+        ExpectGolden(QStringLiteral("display/") + QLatin1String(c.file), xml + u'\n');
     }
 }
 

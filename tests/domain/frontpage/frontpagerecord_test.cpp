@@ -6,6 +6,7 @@
 #include "package/data/recordxml.h"
 #include "package/features/frontpage/frontpagerecord.h"
 #include "tests/support/datamodulefixture.h"
+#include "tests/support/golden.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,16 +76,7 @@ TEST_P(FrontPageRecordTest, TheSaveXmlIsAsKept) {
     Complete(page);
     QnRef<IQNXMLDocument> doc = QnApplication().NewXmlDocument();
     QString xml = page.BuildSaveXml(*doc, true);
-    const QString golden = QStringLiteral(QN_TEST_SOURCE_DIR "/tests/golden/frontpage/save.xml");
-    QFile file(golden);
-    if (qEnvironmentVariableIsSet("QN_UPDATE_GOLDEN") && GetParam() == qndb::Backend::SQLite) {
-        QDir().mkpath(QFileInfo(golden).absolutePath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(xml.toUtf8());
-        file.close();
-    }
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << golden.toStdString();
-    EXPECT_EQ(xml, QString::fromUtf8(file.readAll()));
+    ExpectGolden(QStringLiteral("frontpage/save.xml"), xml, GetParam() == qndb::Backend::SQLite);
 }
 
 TEST_P(FrontPageRecordTest, ASavedPageReadsBackTheSame) {
