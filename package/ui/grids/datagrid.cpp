@@ -214,7 +214,15 @@ void TQnDataGrid::ApplyColumns() {
 
 void TQnDataGrid::SetColumnValues(const QString& fieldName, const TValueList& values) {
     columnValues_.insert(fieldName.toUpper(), values);
-    ApplyColumns();
+    // Only the column's drop-down changes: the columns themselves stay as they are.
+    const int column = ColumnOf(fieldName);
+    if (column < 0)
+        return;
+    QAbstractItemDelegate* old = view_->itemDelegateForColumn(column);
+    view_->setItemDelegateForColumn(column, new TValueListDelegate(values, view_));
+    if (old)
+        old->deleteLater();
+    view_->viewport()->update();
 }
 
 void TQnDataGrid::OnHeaderResized(int column, int newSize) {
