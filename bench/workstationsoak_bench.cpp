@@ -14,17 +14,22 @@
 // the member card service's answers lost) and from other members' accounts, racing for the same
 // accounts; a balance too small or a spend of the stay not booked yet is a refusal. Checked: every
 // member account equal to the sum of its movements and none below zero, no spend left open or
-// booked without its deposit, the service's spends equal to the spends booked.
+// booked without its deposit, the service's spends equal to the spends booked. And by scanned
+// WeChat code on the simulated payment service (one in ten of its answers lost and asked about
+// again; a payment of the stay still open is a refusal): no payment left open, every booked one
+// with its deposit, the service's money equal to the money booked.
 // Reported: operations done, failures, refusals, p50/p95 of each kind under load, and the checks'
 // findings (each 0 when sound).
 
 #include "bench/deskoperations.h"
 #include "bench/memberoperations.h"
+#include "bench/netpayoperations.h"
 #include "bench/percentile.h"
 #include "database/seed/demomembers.h"
 #include "database/seed/demovisits.h"
 #include "host/demodata/demodatawriter.h"
 #include "host/services/devices/memberdesk.h"
+#include "host/services/devices/netpaygateway.h"
 #include "host/services/devices/posterminal.h"
 #include "package/features/patient/patientlookup.h"
 #include "tests/support/testdatabase.h"
@@ -48,10 +53,12 @@ enum Kind {
     Fees,
     MemberDeposit,
     ForAnother,
+    ScanDeposit,
     KindCount
 };
-const char* const kKindNames[] = {"registration", "edit",        "deposit", "refund",         "lookup",
-                                  "card_deposit", "stay_refund", "fees",    "member_deposit", "for_another"};
+const char* const kKindNames[] = {"registration",   "edit",         "deposit",     "refund",
+                                  "lookup",         "card_deposit", "stay_refund", "fees",
+                                  "member_deposit", "for_another",  "scan_deposit"};
 
 // The stays every desk works on at once.
 struct BusyStays {
@@ -59,11 +66,13 @@ struct BusyStays {
     qnhost::PosDevice terminal;
     QList<qint64> accounts; // the member account of each busy stay's patient
     qnhost::MemberDesk members;
+    qnhost::NetPayGateway netpay;
 };
 
 // What the rules refuse when desks race for one stay: not a failure.
 bool Refused(const QString& text) {
-    for (const char* rule : {"已经退款", "余额", "尚未完成", "退款记录不能再退款", "未入账的会员卡消费"})
+    for (const char* rule :
+         {"已经退款", "余额", "尚未完成", "退款记录不能再退款", "未入账的会员卡消费", "尚未入账", "尚未确认"})
         if (text.contains(QString::fromUtf8(rule)))
             return true;
     return false;
@@ -113,6 +122,7 @@ void RunDesk(testdb::TestDatabase& database, int number, qint64 deadlineMs, cons
                     : roll < 56 ? Fees
                     : roll < 61 ? MemberDeposit
                     : roll < 64 ? ForAnother
+                    : roll < 68 ? ScanDeposit
                                 : Lookup;
         if ((kind == Deposit || kind == Edit) && desk.registered.isEmpty())
             kind = Registration;
@@ -201,6 +211,20 @@ void RunDesk(testdb::TestDatabase& database, int number, qint64 deadlineMs, cons
                             shares.append({busy.accounts.at(second), qn::Money::FromInteger(20 + pick(300))});
                         desk.allDeposits.append(bench::CollectForAnother(*db, patient, stay, shares));
                     }
+                } catch (const std::exception& e) {
+                    if (!Refused(QString::fromUtf8(e.what())))
+                        throw;
+                    ++desk.refusals;
+                }
+                break;
+            }
+            case ScanDeposit: {
+                const auto& [patient, stay] = busy.stays.at(pick(int(busy.stays.size()) - 1));
+                try {
+                    if (pick(9) == 0)
+                        busy.netpay.Queue(qnhost::NetPayOutcome::ApproveReplyLost);
+                    desk.allDeposits.append(bench::CollectByScan(*db, busy.netpay, patient, stay,
+                                                                 qn::Money::FromInteger(50 + pick(450))));
                 } catch (const std::exception& e) {
                     if (!Refused(QString::fromUtf8(e.what())))
                         throw;
@@ -368,6 +392,19 @@ void WorkstationSoak(benchmark::State& state) {
                 .Value(0, 0)
                 .value<qn::Money>();
         state.counters["terminal_ledger_off"] = double((busy.terminal.Held() - booked).Units()) / 10000.0;
+        // The scanned payments' own checks: none left open, the service's money all booked once.
+        state.counters["netpay_open"] = double(
+            Count(*db, QStringLiteral("SELECT COUNT(*) FROM FHP1 WHERE FHP03 = 1 AND FHP07 IN (0, 1, 5)")));
+        state.counters["netpay_booked_without_deposit"] = double(Count(
+            *db, QStringLiteral("SELECT COUNT(*) FROM FHP1 f WHERE f.FHP07 = 2 AND NOT EXISTS (SELECT 1 FROM "
+                                "VBL1 b WHERE b.VBL01 = f.VBL01 AND b.VBL11 = f.FHP08)")));
+        qn::Money scanned;
+        const qndb::RowSet confirmed =
+            db->Run(QStringLiteral("SELECT FHP06 FROM FHP1 WHERE FHP03 = 1 AND FHP07 = 2"));
+        for (int i = 0; i < confirmed.RowCount(); ++i)
+            scanned += confirmed.Value(i, 0).value<qn::Money>();
+        state.counters["netpay_booked"] = double(confirmed.RowCount());
+        state.counters["netpay_ledger_off"] = double((busy.netpay.Held() - scanned).Units()) / 10000.0;
         // The member accounts' own checks.
         state.counters["member_accounts_off"] = double(Count(
             *db,

@@ -25,7 +25,7 @@ qint64 CollectCashDeposit(Connection& db, qint64 patient, qint64 stay, qn::Money
 
 qint64 CollectDeposit(Connection& db, qint64 patient, qint64 stay, qn::Money amount, const QDateTime& paid,
                       const QString& summary, const QString& method, qint64 terminal,
-                      const QString& memberXml) {
+                      const QString& memberXml, const QString& transactionNo) {
     Query q(&db, true);
     q.SetSql(
         QStringLiteral("Declare @VBL01 int \r\n"
@@ -37,8 +37,9 @@ qint64 CollectDeposit(Connection& db, qint64 patient, qint64 stay, qn::Money amo
     p.ByName(QStringLiteral("VBL02"))
         .SetText(paid.toString(QStringLiteral("yyyyMMdd")) +
                  QString::number(DrawNumbers(db, QStringLiteral("VBL1"), QStringLiteral("VBL02"), 1)));
-    for (const char* empty : {"VBL03", "BAQ03", "BBO02", "VBL11"})
+    for (const char* empty : {"VBL03", "BAQ03", "BBO02"})
         p.ByName(QString::fromLatin1(empty)).SetText(QString());
+    p.ByName(QStringLiteral("VBL11")).SetText(transactionNo);
     p.ByName(QStringLiteral("MemberXml")).SetText(memberXml);
     p.ByName(QStringLiteral("VBL04")).SetInteger(4);
     for (const char* zero : {"VBL05", "FAA01", "VBU01"})

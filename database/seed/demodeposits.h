@@ -20,9 +20,10 @@ bool SeedDemoDeposits(Connection& db);
 qint64 CollectCashDeposit(Connection& db, qint64 patient, qint64 stay, qn::Money amount,
                           const QDateTime& paid, const QString& summary = QString());
 // The same with another method, and the transaction (FAF01) it books: a card deposit's terminal
-// transaction, a member card deposit's spend; memberXml: the accounts paying for another patient.
+// transaction, a member card deposit's spend; memberXml: the accounts paying for another patient;
+// transactionNo (VBL11): a scanned payment's number at the payment service.
 qint64 CollectDeposit(Connection& db, qint64 patient, qint64 stay, qn::Money amount, const QDateTime& paid,
                       const QString& summary, const QString& method, qint64 terminal,
-                      const QString& memberXml = QString());
+                      const QString& memberXml = QString(), const QString& transactionNo = QString());
 
 } // namespace qndb
