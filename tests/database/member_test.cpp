@@ -6,6 +6,7 @@
 #include "database/procedures/counters.h"
 #include "database/seed/demomembers.h"
 #include "database/seed/demovisits.h"
+#include "tests/database/refunddeposit.h"
 #include "tests/support/concurrently.h"
 #include "tests/support/testdatabase.h"
 
@@ -113,25 +114,6 @@ protected:
                        .arg(account)
                        .arg(QString::fromLatin1(money));
         return xml + QStringLiteral("</VCA></Root>");
-    }
-    static qint64 Refund(Connection& c, qint64 deposit, const QString& method = QString()) {
-        Query q(&c, true);
-        q.SetSql(QStringLiteral(
-                     "Declare @VBL01 int \r\nSet @VBL01 =%1\r\n Exec QNPatient_PrePay_Delete @VBL01 out "
-                     ",:EmpId,:VBM03,:VBL14,:VBL15,:EmpNo,:EmpName , :FAF01 , :VBL11\r\nSelect @VBL01 as "
-                     "VBL01A ")
-                     .arg(deposit));
-        auto& p = q.Parameters();
-        p.ByName("EmpId").SetInteger(2);
-        p.ByName("VBM03").SetInteger(2);
-        p.ByName("VBL14").SetText(method, 32);
-        p.ByName("VBL15").SetText(QString());
-        p.ByName("EmpNo").SetText(QStringLiteral("0101"), 20);
-        p.ByName("EmpName").SetText(QStringLiteral("张敏"), 20);
-        p.ByName("FAF01").SetInteger(0);
-        p.ByName("VBL11").SetText(QString());
-        q.Open();
-        return q.Rows().Value(0, "VBL01A").toLongLong();
     }
     QString Refusal(const std::function<void()>& save) {
         try {
@@ -271,21 +253,22 @@ TEST_P(MemberTest, ARefundByMemberCardGoesBackToTheAccountsThatPaid) {
     ASSERT_EQ(Balance(a), M("700"));
     ASSERT_EQ(Balance(b), M("100"));
 
-    const qint64 refund = Refund(*db, shared);
+    const qint64 refund = RefundDeposit(*db, shared);
     EXPECT_GT(refund, 0);
     EXPECT_EQ(Balance(a), M("900"));
     EXPECT_EQ(Balance(b), M("800"));
     EXPECT_EQ(
         Scalar(QStringLiteral("SELECT COUNT(*) FROM VBV1 WHERE VBL01 = ? AND VBV03 = 5"), {refund}).toInt(),
         2);
-    EXPECT_EQ(Refusal([&] { Refund(*db, shared); }), QStringLiteral("预交款[%1]已经退款.").arg(shared));
+    EXPECT_EQ(Refusal([&] { RefundDeposit(*db, shared); }),
+              QStringLiteral("预交款[%1]已经退款.").arg(shared));
     EXPECT_EQ(Balance(a), M("900"));
 
-    Refund(*db, own, QStringLiteral("现金"));
+    RefundDeposit(*db, own, QStringLiteral("现金"));
     EXPECT_EQ(Balance(a), M("900"));
 
     const qint64 cash = Collect(*db, 1, 1, "50", QStringLiteral("现金"), 0);
-    EXPECT_EQ(Refusal([&] { Refund(*db, cash, QStringLiteral("会员卡")); }),
+    EXPECT_EQ(Refusal([&] { RefundDeposit(*db, cash, QStringLiteral("会员卡")); }),
               QStringLiteral("预交款[%1]不是会员账户支付的，不能退回会员账户.").arg(cash));
     ExpectAccountsAddUp();
 }

@@ -24,8 +24,8 @@ namespace qnhost {
 // What the service does with the next spend of a patient's own card.
 enum class MemberOutcome {
     Confirm,
-    Refuse,          // the member refuses (wrong password): nothing spent
-    NoAnswer,        // nothing spent and no answer
+    Refuse,             // the member refuses (wrong password): nothing spent
+    NoAnswer,           // nothing spent and no answer
     ConfirmReplyLost,   // spent, the answer never reaches the cashier's desk
     ConfirmAndGoOffline // spent, and the service is cut off before it answers (until SetOnline)
 };

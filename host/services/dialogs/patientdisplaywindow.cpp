@@ -8,7 +8,7 @@
 
 namespace qnhost {
 
-// The payment code, drawn module by module with its quiet zone of four modules.
+// The payment code's picture, with its quiet zone of four modules, centred.
 class PatientDisplayWindow::CodeView : public QWidget {
 public:
     explicit CodeView(QWidget* parent) : QWidget(parent) { setFixedSize(232, 232); }
@@ -23,13 +23,9 @@ protected:
         painter.fillRect(rect(), Qt::white);
         if (!code_ || code_->width == 0)
             return;
-        const int side = code_->width + 8;
-        const int module = qMax(1, qMin(width(), height()) / side);
-        const int origin = (qMin(width(), height()) - module * code_->width) / 2;
-        for (int y = 0; y < code_->width; ++y)
-            for (int x = 0; x < code_->width; ++x)
-                if (code_->Dark(x, y))
-                    painter.fillRect(origin + x * module, origin + y * module, module, module, Qt::black);
+        const int side = qMin(width(), height());
+        const QImage picture = code_->Image(qMax(1, side / (code_->width + 8)));
+        painter.drawImage((side - picture.width()) / 2, (side - picture.height()) / 2, picture);
     }
 
 private:

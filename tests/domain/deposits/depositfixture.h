@@ -16,7 +16,9 @@ protected:
         TQNInvoice::Release();
         DataModuleTest::TearDown();
     }
-    QVariant Scalar(const QString& sql) { return dm->MainConnection().Run(sql).Value(0, 0); }
+    QVariant Scalar(const QString& sql, const QVariantList& args = {}) {
+        return dm->MainConnection().Run(sql, args).Value(0, 0);
+    }
     // Requests of each kind the terminal received.
     int Requests(const char* marker) const {
         int n = 0;

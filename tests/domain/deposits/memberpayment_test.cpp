@@ -61,11 +61,10 @@ protected:
         return {QString(), bill.PatientName(), QString::fromLatin1(amount), method};
     }
     qint64 Account(int patient) {
-        return Scalar(QStringLiteral("SELECT VBU01 FROM VBU1 WHERE VAA01 = %1").arg(patient)).toLongLong();
+        return Scalar(QStringLiteral("SELECT VBU01 FROM VBU1 WHERE VAA01 = ?"), {patient}).toLongLong();
     }
     qn::Money Balance(int patient) {
-        return Scalar(QStringLiteral("SELECT VBU14 FROM VBU1 WHERE VAA01 = %1").arg(patient))
-            .value<qn::Money>();
+        return Scalar(QStringLiteral("SELECT VBU14 FROM VBU1 WHERE VAA01 = ?"), {patient}).value<qn::Money>();
     }
     int Consumes() const {
         int n = 0;
@@ -155,7 +154,7 @@ TEST_P(MemberDeskTest, ADepositIsPaidFromTheMemberAccount) {
     EXPECT_EQ(made.DepositId, bill->SavedBillId);
     EXPECT_EQ(bill->MemberSpendId, 0);
     EXPECT_EQ(Balance(2), M("899.5"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT VBL13 FROM VBL1 WHERE VBL01 = %1").arg(bill->SavedBillId))
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT VBL13 FROM VBL1 WHERE VBL01 = ?"), {bill->SavedBillId})
                   .value<qn::Money>(),
               M("300.5"));
 }
@@ -283,7 +282,7 @@ TEST_P(MemberDeskTest, ADepositIsPaidFromOtherMembersAccounts) {
     EXPECT_EQ(Balance(2), M("1000"));
     EXPECT_EQ(Balance(7), M("0"));
     EXPECT_FALSE(bill->PayForAnother().HasRows());
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM VBV1 WHERE VBL01 = %1").arg(deposit)).toInt(), 2);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM VBV1 WHERE VBL01 = ?"), {deposit}).toInt(), 2);
     // A cancelled reading of the cards changes nothing.
     members->QueueReply(QString());
     EXPECT_FALSE(bill->PayForAnother().Ask(1, 1, bill->InpatientNumber(), amount, method, error));

@@ -110,11 +110,10 @@ TEST_P(MobilePayTest, EachKindPaysOnceAndIsBookedWithTheServicesNumber) {
         EXPECT_EQ(paid.DepositId, id);
         EXPECT_EQ(paid.MethodName, method);
         EXPECT_FALSE(paid.Number.isEmpty());
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT VBL11 FROM VBL1 WHERE VBL01 = %1").arg(id)).toString(),
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT VBL11 FROM VBL1 WHERE VBL01 = ?"), {id}).toString(),
                   paid.Number);
-        EXPECT_EQ(
-            Scalar(QStringLiteral("SELECT VBL13 FROM VBL1 WHERE VBL01 = %1").arg(id)).value<qn::Money>(),
-            qn::Money::Parse(QStringLiteral("120.35")).value());
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT VBL13 FROM VBL1 WHERE VBL01 = ?"), {id}).value<qn::Money>(),
+                  qn::Money::Parse(QStringLiteral("120.35")).value());
     }
     EXPECT_EQ(gateway->Held(), total);
     EXPECT_EQ(gateway->Payments(), 5);
@@ -271,7 +270,7 @@ TEST_P(MobilePayTest, APaymentLeftByAStoppedDeskIsBookedOnce) {
     EXPECT_EQ(gateway->Payments(), 2);
     // The same confirmation cannot book a second deposit.
     const QString number =
-        Scalar(QStringLiteral("SELECT VBL11 FROM VBL1 WHERE VBL01 = %1").arg(second)).toString();
+        Scalar(QStringLiteral("SELECT VBL11 FROM VBL1 WHERE VBL01 = ?"), {second}).toString();
     bill = Bill();
     TBillEntry again = Entry(*bill, QStringLiteral("支付宝"), "70");
     bill->Record().Edit();
@@ -331,7 +330,7 @@ TEST_P(MobilePayTest, AScanDepositIsRefundedThroughTheEndpointOnce) {
     const qint64 deposit = Collect(*bill, QStringLiteral("微信"), "12.34", error);
     ASSERT_GT(deposit, 0) << error.toStdString();
     const QString paidNumber =
-        Scalar(QStringLiteral("SELECT VBL11 FROM VBL1 WHERE VBL01 = %1").arg(deposit)).toString();
+        Scalar(QStringLiteral("SELECT VBL11 FROM VBL1 WHERE VBL01 = ?"), {deposit}).toString();
     // The endpoint fails once: nothing is refunded in the database, and the retry gives back once.
     server->statusFaults.enqueue(500);
     {
@@ -352,8 +351,7 @@ TEST_P(MobilePayTest, AScanDepositIsRefundedThroughTheEndpointOnce) {
     ASSERT_TRUE(refund.Run(nullptr, nullptr, error)) << error.toStdString();
     EXPECT_EQ(gateway->Held(), qn::Money());
     const QString refundId =
-        Scalar(QStringLiteral("SELECT VBL11 FROM VBL1 WHERE VBL05 = 1 AND VBL01A = %1").arg(deposit))
-            .toString();
+        Scalar(QStringLiteral("SELECT VBL11 FROM VBL1 WHERE VBL05 = 1 AND VBL01A = ?"), {deposit}).toString();
     EXPECT_TRUE(refundId.startsWith(QStringLiteral("5030"))) << refundId.toStdString();
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM FHP1 WHERE FHP03 = 2 AND FHP07 = 2")), 1);
     const qndb::RowSet record =
